@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/param_table.h"
+#include "platform/comm_port.h"
+#include "platform/file_dialog.h"
+#include "platform/view.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace tandrel {
+
+// How an exchange ended.
+enum class ExchangeResult {
+    Replied,     // the receive path handled a line
+    NoReply,     // no line came within the reply timeout
+    PortFailed,  // the port refused the output or failed during the wait
+    Ending,      // the program is ending
+};
+
+// The one window of the program with its form-level state. Its handlers live in the subsystem
+// folders: app/ (start-up, shut-down, port settings), link/ (exchange, receive path, one-frame send,
+// line events), params/ (transfers, busy lock, quick panel), store/ (parameter file).
+// It reaches the widgets, the port and the file dialog only through the platform interfaces.
+class frmTandrel : public QObject, public ViewEvents {
+    Q_OBJECT
+public:
+    frmTandrel(View& view, CommPort& port, FileDialog& dialog);
+    ~frmTandrel() override;
+
+    // --- events of the window (app/) ---
+    void Form_Load();
+    void Form_Unload();
+    void Command1_Click();
+    void Combo2_Click(int index);
+    void cmdSetting_Click();
+
+    // --- link (link/) ---
+    ExchangeResult SendRequest();
+    void MSComm1_OnComm();
+    void cmdSendData_Click();
+    void cmdClrData_Click();
+
+    // --- transfers (params/) ---
+    void cmdReadData_Click();
+    void Command6_Click();
+    void cmdWriteData_Click();
+    void Command5_Click();
+    void Command4_Click();
+    void LockControls();
+    void UnlockControls();
+
+    // --- parameter file (store/) ---
+    void Command2_Click();
+    QString AskSaveFileName();
+    void File_Output(const QString& FileName);
+    void Command3_Click();
+
+    // ViewEvents
+    void buttonClicked(Button button) override;
+    void comboSelected(int index) override;
+    void windowClosing() override;
+
+    // True once shut-down has begun; every running handler returns as soon as it sees it.
+    bool ending() const { return m_ending; }
+
+    // --- form-level state ---
+    ParamTable ParamData;
+    std::int16_t CurrentParam = 0;
+    std::int16_t LinkRange = 0;
+    std::int16_t ReplyDone = 0;
+    std::int16_t StopRequested = 0;
+    QString RecvBuffer;
+    QString StationId;
+
+signals:
+    // Emitted when shut-down begins, so that a running wait ends at once.
+    void endingStarted();
+
+private:
+    void endProgram();
+    void reportStartupError(const ControlError& error);
+    void reportSettingError(const ControlError& error);
+
+    View& m_view;
+    CommPort& m_port;
+    FileDialog& m_dialog;
+    bool m_ending = false;
+
+    // --- link state (link/) ---
+
+    // --- transfer state (params/) ---
+
+    // --- parameter file state (store/) ---
+};
+
+} // namespace tandrel

@@ -1,0 +1,121 @@
+#pragma once
+
+// The Jet 4.0 database engine: the narrow public face that the parameter file uses.
+// Creating a database builds it in memory and writes the whole file on close(); opening reads a
+// database (ours or one written by Jet itself) and hands out its user tables' rows.
+// Every failure is a jet::Error whose message names what was wrong and where; nothing is printed.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+namespace jet {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class FieldType {
+    Boolean, Byte, Integer, Long, Currency, Single, Double, DateTime, Binary, Text, Ole, Memo,
+    Guid, Numeric, Other
+};
+
+struct Null {};
+// A stored value of a type the reader does not decode (OLE, a memo kept outside the row, ...).
+struct Undecoded {
+    FieldType type;
+    QString reason;
+};
+// Days since 1899-12-30 00:00, the fraction being the time of day.
+struct DateTime {
+    double days;
+};
+struct Currency {
+    std::int64_t tenThousandths;
+};
+
+using Value = std::variant<Null, QString, std::int32_t, std::int64_t, double, bool, DateTime,
+                           Currency, Undecoded>;
+
+struct FieldDef {
+    QString name;
+    FieldType type;
+    int size = 0;  // Text: characters; other types: ignored
+};
+
+// Rows and fields of one table, in the table's order; a row holds one value per field.
+using Row = std::vector<Value>;
+
+struct Table {
+    QString name;
+    std::vector<FieldDef> fields;
+    std::vector<Row> rows;
+
+    // Index of the field with this name (Jet compares names case-insensitively), or nullopt.
+    std::optional<std::size_t> fieldIndex(const QString& name) const;
+};
+
+// Locale of a new database: its sort order and code page.
+struct Locale {
+    std::uint16_t langId = 0x0411;
+    std::uint16_t codePage = 932;
+};
+
+class NewTable;
+
+// A new Jet 4.0 (Access 2000 format) database, written to `path` on close().
+class NewDatabase {
+public:
+    explicit NewDatabase(Locale locale = {});
+    ~NewDatabase();
+    NewDatabase(const NewDatabase&) = delete;
+    NewDatabase& operator=(const NewDatabase&) = delete;
+
+    // Text and long-integer fields, in order, no index. Throws on a bad definition.
+    NewTable& createTable(const QString& name, const std::vector<FieldDef>& fields);
+
+    // Writes the complete file. Throws on an I/O failure; the file may then be partial.
+    void write(const QString& path) const;
+
+private:
+    struct Impl;
+    Impl* m_impl;
+};
+
+class NewTable {
+public:
+    // Appends one row (one value per field: Null, QString for text, std::int32_t for long).
+    // A value of the wrong type or a text longer than its field throws, and the row is not stored.
+    void append(const Row& row);
+    std::size_t rowCount() const;
+    const std::vector<FieldDef>& fields() const;
+
+private:
+    friend class NewDatabase;
+    NewTable() = default;
+    struct Impl;
+    Impl* m_impl = nullptr;
+};
+
+// An existing database, read from a file or from bytes.
+class Database {
+public:
+    static Database open(const QString& path);
+    static Database fromBytes(std::vector<std::uint8_t> bytes);
+
+    QStringList userTables() const;
+    // The whole table; throws when there is no such user table (names compared case-insensitively).
+    Table readTable(const QString& name) const;
+
+private:
+    Database() = default;
+    std::vector<std::uint8_t> m_bytes;
+};
+
+} // namespace jet
