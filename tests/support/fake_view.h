@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/view.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace tandrel::testing {
+
+// A window without widgets: records every operation and lets a test click like a user would
+// (a click on a disabled button, or on one inside a disabled frame, does nothing).
+class FakeView : public View {
+public:
+    struct Message {
+        QString text;
+        MsgIcon icon;
+        QString title;
+    };
+
+    // --- what the program did ---
+    QList<Message> messages;
+    bool ended = false;
+    QString focus;          // "TextBox:<n>" or "Combo2(<n>)"
+    bool progressVisible = false;
+    int progressDone = 0;
+    int progressTotal = 0;
+    // Runs while a message box is "open"; a test may click from here.
+    std::function<void(const Message&)> onMessage;
+
+    // --- acting as the user ---
+    void click(Button button)
+    {
+        if (m_events && isUsable(button))
+            m_events->buttonClicked(button);
+    }
+    void userSelect(int combo, int index)
+    {
+        comboSetCurrentIndex(combo, index);
+    }
+    void close()
+    {
+        if (m_events)
+            m_events->windowClosing();
+    }
+
+    bool isUsable(Button button) const
+    {
+        return buttonEnabled(button) && frameEnabled(frameOf(button));
+    }
+    bool buttonEnabled(Button button) const { return !m_disabledButtons.contains(int(button)); }
+    bool frameEnabled(Frame frame) const { return !m_disabledFrames.contains(int(frame)); }
+    QStringList comboItems(int combo) const { return m_combos[combo].items; }
+
+    static Frame frameOf(Button button)
+    {
+        switch (button) {
+        case Button::cmdSendData: case Button::cmdReadData: case Button::cmdWriteData:
+        case Button::Command6: case Button::cmdClrData:
+            return Frame::Frame1;
+        case Button::cmdSetting:
+            return Frame::Frame2;
+        case Button::Command5: case Button::Command4:
+            return Frame::Frame3;
+        case Button::Command3: case Button::Command2: case Button::Command1:
+            break;
+        }
+        return Frame::Frame4; // outside the frames; never disabled
+    }
+
+    // --- View ---
+    void setEvents(ViewEvents* events) override { m_events = events; }
+    QString text(TextBox box) const override { return m_texts.value(int(box)); }
+    void setText(TextBox box, const QString& text) override { m_texts[int(box)] = text; }
+    void appendLog(const QString& text) override { m_texts[int(TextBox::txtRecieveData)] += text; }
+    void clearLog() override { m_texts[int(TextBox::txtRecieveData)].clear(); }
+    void setFocus(TextBox box) override { focus = QStringLiteral("TextBox:%1").arg(int(box)); }
+    void setButtonEnabled(Button button, bool enabled) override
+    {
+        if (enabled)
+            m_disabledButtons.remove(int(button));
+        else
+            m_disabledButtons.insert(int(button), true);
+    }
+    void setFrameEnabled(Frame frame, bool enabled) override
+    {
+        if (enabled)
+            m_disabledFrames.remove(int(frame));
+        else
+            m_disabledFrames.insert(int(frame), true);
+    }
+    void comboAddItem(int combo, const QString& text) override { m_combos[combo].items << text; }
+    void comboSetCurrentIndex(int combo, int index) override
+    {
+        Combo& c = m_combos[combo];
+        if (index < -1 || index >= c.items.size())
+            throw ControlError{380, QStringLiteral("プロパティの値が不正です。")};
+        c.current = index;
+        if (m_events && index >= 0)
+            m_events->comboSelected(combo);
+    }
+    int comboCurrentIndex(int combo) const override { return m_combos[combo].current; }
+    QString comboCurrentText(int combo) const override
+    {
+        const Combo& c = m_combos[combo];
+        return c.current >= 0 ? c.items[c.current] : QString();
+    }
+    void comboSelectText(int combo, const QString& text) override
+    {
+        const qsizetype index = m_combos[combo].items.indexOf(text);
+        if (index < 0)
+            throw ControlError{383, QStringLiteral("'Text' プロパティは読み取り専用です。")};
+        comboSetCurrentIndex(combo, int(index));
+    }
+    void comboSetFocus(int combo) override { focus = QStringLiteral("Combo2(%1)").arg(combo); }
+    void msgBox(const QString& text, MsgIcon icon, const QString& title) override
+    {
+        messages << Message{text, icon, title};
+        if (onMessage)
+            onMessage(messages.last());
+    }
+    void setProgressVisible(bool visible) override { progressVisible = visible; }
+    void setProgress(int done, int total) override
+    {
+        progressDone = done;
+        progressTotal = total;
+    }
+    void endProgram() override { ended = true; }
+
+private:
+    struct Combo {
+        QStringList items;
+        int current = -1;
+    };
+    ViewEvents* m_events = nullptr;
+    QHash<int, QString> m_texts;
+    QHash<int, bool> m_disabledButtons;
+    QHash<int, bool> m_disabledFrames;
+    Combo m_combos[kComboCount];
+};
+
+} // namespace tandrel::testing
