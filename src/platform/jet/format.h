@@ -1,0 +1,198 @@
+#pragma once
+
+// Every number of the Jet 4.0 (Access 2000) file format that the engine reads or writes, by name.
+// Offsets are in bytes from the start of the structure they belong to; all integers are
+// little-endian. Parsing and building code spells no raw offset: it names one of these.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace jet::format {
+
+// ---- Pages ------------------------------------------------------------------------------------
+inline constexpr std::size_t PageSize = 4096;
+// Byte 0 of every page: what the page holds. Byte 1 is always PageMarker.
+enum class PageType : std::uint8_t {
+    Header = 0x00,
+    Data = 0x01,          // table rows, usage-map rows, long-value (LVAL) rows
+    TableDefinition = 0x02,
+    IndexNode = 0x03,
+    IndexLeaf = 0x04,
+    UsageBitmap = 0x05,   // one page of a reference usage map
+};
+inline constexpr std::size_t OffsetPageType = 0;
+inline constexpr std::size_t OffsetPageMarker = 1;
+inline constexpr std::uint8_t PageMarker = 0x01;
+
+// Fixed roles: page 0 is the header, page 1 the global usage map, page 2 MSysObjects' TDEF.
+inline constexpr std::uint32_t HeaderPage = 0;
+inline constexpr std::uint32_t GlobalUsageMapPage = 1;
+inline constexpr std::uint32_t CatalogTdefPage = 2;
+
+// ---- Header page (page 0) ---------------------------------------------------------------------
+inline constexpr std::size_t OffsetHeaderMagic = 0x00;        // 00 01 00 00
+inline constexpr std::array<std::uint8_t, 4> HeaderMagic{0x00, 0x01, 0x00, 0x00};
+inline constexpr std::size_t OffsetEngineName = 0x04;         // "Standard Jet DB" + NUL
+inline constexpr std::size_t EngineNameLength = 16;
+inline constexpr char JetEngineName[] = "Standard Jet DB";
+inline constexpr std::size_t OffsetVersion = 0x14;
+inline constexpr std::uint8_t VersionJet3 = 0x00;
+inline constexpr std::uint8_t VersionJet4 = 0x01;             // 2, 3, 5, 6: ACE 12/14/16/17
+// Bytes [MaskedStart, MaskedStart + MaskedLength) are XORed with the RC4 keystream of HeaderMaskKey.
+inline constexpr std::size_t OffsetMaskedStart = 0x18;
+inline constexpr std::size_t MaskedLength = 128;
+inline constexpr std::array<std::uint8_t, 4> HeaderMaskKey{0xC7, 0xDA, 0x39, 0x6B};
+// The rest lie inside the masked region and are read after unmasking.
+inline constexpr std::size_t OffsetCodePage = 0x3C;           // u16: 1252, 932, ...
+inline constexpr std::size_t OffsetDatabaseKey = 0x3E;        // u32: not 0 = pages 1.. RC4-encoded
+inline constexpr std::size_t OffsetPassword = 0x42;           // 40 bytes, XORed with the date mask
+inline constexpr std::size_t PasswordLength = 40;
+inline constexpr std::size_t OffsetSortOrder = 0x6E;          // u16 LCID: 0x0409, 0x0411
+inline constexpr std::size_t OffsetSortOrderVersion = 0x71;   // u8: 0 = General legacy
+inline constexpr std::size_t OffsetCreationDate = 0x72;       // double, OLE date
+
+// ---- Row pointers -----------------------------------------------------------------------------
+// 4 bytes: byte 0 the row number, bytes 1..3 the page (read as one u32: page << 8 | row).
+inline constexpr std::size_t RowPointerSize = 4;
+inline constexpr unsigned RowPointerPageShift = 8;
+inline constexpr std::uint32_t RowPointerRowMask = 0xFF;
+
+// ---- Data pages -------------------------------------------------------------------------------
+inline constexpr std::size_t OffsetDataFreeSpace = 2;         // u16
+inline constexpr std::size_t OffsetDataOwner = 4;             // u32: owning TDEF page
+inline constexpr std::size_t OffsetDataRowCount = 12;         // u16
+inline constexpr std::size_t OffsetDataRowOffsets = 14;       // u16 per row
+inline constexpr std::size_t DataPageHeaderSize = 14;
+inline constexpr std::size_t RowOffsetSize = 2;
+inline constexpr std::size_t MaxRowsPerPage = 255;            // row numbers are one byte
+// Bits of an entry in the row-offset table.
+inline constexpr std::uint16_t RowOffsetMask = 0x1FFF;
+inline constexpr std::uint16_t RowFlagOverflowTarget = 0x8000; // reached only through a pointer
+inline constexpr std::uint16_t RowFlagOverflowPointer = 0x4000; // the row is a pointer elsewhere
+inline constexpr std::uint16_t RowFlagDeleted = 0xC000;        // both bits
+
+// ---- Long-value (LVAL) pages ------------------------------------------------------------------
+inline constexpr std::size_t OffsetLvalSignature = 4;
+inline constexpr std::array<std::uint8_t, 4> LvalSignature{'L', 'V', 'A', 'L'};
+
+// ---- Usage maps -------------------------------------------------------------------------------
+inline constexpr std::size_t OffsetUsageMapType = 0;          // u8 at the start of the map row
+inline constexpr std::uint8_t UsageMapInline = 0x00;          // then u32 start page, then bitmap
+inline constexpr std::uint8_t UsageMapReference = 0x01;       // then u32 bitmap page numbers
+inline constexpr std::size_t OffsetInlineMapStartPage = 1;
+inline constexpr std::size_t OffsetInlineMapBitmap = 5;
+inline constexpr std::size_t OffsetReferenceMapPages = 1;
+inline constexpr std::size_t UsageMapRowSize = 69;            // as Access writes them: 512 pages
+inline constexpr std::size_t OffsetBitmapPageBits = 4;        // bitmap of a UsageBitmap page
+inline constexpr std::uint32_t PagesPerBitmapPage = (PageSize - OffsetBitmapPageBits) * 8;
+
+// ---- Table definition (TDEF) ------------------------------------------------------------------
+inline constexpr std::size_t OffsetTdefFreeSpace = 2;         // u16
+inline constexpr std::size_t OffsetTdefNextPage = 4;          // u32: continuation page, 0 = none
+inline constexpr std::size_t OffsetTdefLength = 8;            // u32: header through the FF FF end
+inline constexpr std::size_t OffsetTdefMagic = 12;            // u32 TdefMagic
+inline constexpr std::size_t OffsetTdefRowCount = 16;         // u32 (may be stale)
+inline constexpr std::size_t OffsetTdefAutoNumber = 20;       // u32
+inline constexpr std::size_t OffsetTdefAutoNumberFlag = 24;   // u8 1
+inline constexpr std::size_t OffsetTdefTableType = 40;        // u8
+inline constexpr std::size_t OffsetTdefMaxColumns = 41;       // u16: never shrinks on delete
+inline constexpr std::size_t OffsetTdefVarColumns = 43;       // u16
+inline constexpr std::size_t OffsetTdefColumnCount = 45;      // u16
+inline constexpr std::size_t OffsetTdefLogicalIndexCount = 47; // u32
+inline constexpr std::size_t OffsetTdefRealIndexCount = 51;   // u32
+inline constexpr std::size_t OffsetTdefOwnedMap = 55;         // row pointer
+inline constexpr std::size_t OffsetTdefFreeMap = 59;          // row pointer
+inline constexpr std::size_t TdefHeaderSize = 63;
+// A continuation page starts 02 01, free (u16), next (u32); its payload follows.
+inline constexpr std::size_t TdefContinuationHeaderSize = 8;
+inline constexpr std::uint32_t TdefMagic = 0x00000659;
+inline constexpr std::uint8_t TableTypeSystem = 0x53;
+inline constexpr std::uint8_t TableTypeUser = 0x4E;
+inline constexpr std::size_t RealIndexEntrySize = 12;         // before the column descriptors
+inline constexpr std::size_t RealIndexDefinitionSize = 52;    // after the column names
+inline constexpr std::size_t LogicalIndexDefinitionSize = 28;
+inline constexpr std::uint16_t TdefTerminator = 0xFFFF;
+
+// Column descriptor, 25 bytes.
+inline constexpr std::size_t ColumnDescriptorSize = 25;
+inline constexpr std::size_t OffsetColumnType = 0;            // u8 ColumnType
+inline constexpr std::size_t OffsetColumnMagic = 1;           // u32 TdefMagic
+inline constexpr std::size_t OffsetColumnNumber = 5;          // u16: the null-mask bit
+inline constexpr std::size_t OffsetColumnVarIndex = 7;        // u16: slot in the var-offset table
+inline constexpr std::size_t OffsetColumnNumberAgain = 9;     // u16
+inline constexpr std::size_t OffsetColumnSortOrder = 11;      // u16 LCID (text, memo)
+inline constexpr std::size_t OffsetColumnSortVersion = 14;    // u8
+inline constexpr std::size_t OffsetColumnFlags = 15;          // u8 ColumnFlag*
+inline constexpr std::size_t OffsetColumnExtraFlags = 16;     // u8
+inline constexpr std::size_t OffsetColumnFixedOffset = 21;    // u16: in the row's fixed area
+inline constexpr std::size_t OffsetColumnLength = 23;         // u16: bytes
+inline constexpr std::uint8_t ColumnFlagFixedLength = 0x01;
+inline constexpr std::uint8_t ColumnFlagUpdatable = 0x02;
+inline constexpr std::uint8_t ColumnFlagAutoNumber = 0x04;
+inline constexpr std::uint8_t ColumnFlagSystem = 0x10;
+inline constexpr std::uint8_t ColumnExtraFlagCompressedUnicode = 0x01;
+inline constexpr std::size_t ColumnNameLengthSize = 2;        // u16 byte length before each name
+// Each long-value column's map pair after the index section: u16 column, two row pointers.
+inline constexpr std::size_t LongValueMapEntrySize = 2 + 2 * RowPointerSize;
+
+// On-disk column type codes.
+enum class ColumnType : std::uint8_t {
+    Boolean = 0x01,
+    Byte = 0x02,
+    Integer = 0x03,
+    Long = 0x04,
+    Currency = 0x05,
+    Single = 0x06,
+    Double = 0x07,
+    DateTime = 0x08,
+    Binary = 0x09,
+    Text = 0x0A,
+    Ole = 0x0B,
+    Memo = 0x0C,
+    Guid = 0x0F,
+    Numeric = 0x10,
+    AccessData = 0x11,
+    Complex = 0x12,
+};
+
+// ---- Rows -------------------------------------------------------------------------------------
+// A row: u16 column count, the fixed area, variable data, then (when the table has variable
+// columns) u16 end-of-data, the var offsets in reverse and u16 var count, then the null mask.
+inline constexpr std::size_t OffsetRowColumnCount = 0;
+inline constexpr std::size_t RowColumnCountSize = 2;
+inline constexpr std::size_t RowVarCountSize = 2;
+inline constexpr std::size_t RowVarOffsetSize = 2;
+inline constexpr std::size_t RowEndOfDataSize = 2;
+
+// ---- Text -------------------------------------------------------------------------------------
+// A text value starting with these bytes uses Jet 4 Unicode compression.
+inline constexpr std::array<std::uint8_t, 2> CompressedTextMarker{0xFF, 0xFE};
+
+// ---- Long values (memo, OLE) in a row ---------------------------------------------------------
+// 12 bytes: u24 length, u8 flags, row pointer to an LVAL row, 4 unused; inline data follows.
+inline constexpr std::size_t LongValueHeaderSize = 12;
+inline constexpr std::size_t OffsetLongValueLength = 0;
+inline constexpr std::size_t OffsetLongValueFlags = 3;
+inline constexpr std::size_t OffsetLongValuePointer = 4;
+inline constexpr std::uint8_t LongValueInline = 0x80;
+inline constexpr std::uint8_t LongValueSingleRow = 0x40;
+inline constexpr std::uint8_t LongValueFlagMask = 0xC0;
+
+// ---- Catalog (MSysObjects) --------------------------------------------------------------------
+inline constexpr std::int16_t ObjectTypeMask = 0x7F;
+inline constexpr std::int16_t ObjectTypeTable = 1;
+inline constexpr std::uint32_t ObjectFlagsSystemMask = 0x80000002;
+inline constexpr std::uint32_t ObjectIdPageMask = 0x00FFFFFF;
+inline constexpr char CatalogColumnId[] = "Id";
+inline constexpr char CatalogColumnName[] = "Name";
+inline constexpr char CatalogColumnType[] = "Type";
+inline constexpr char CatalogColumnFlags[] = "Flags";
+
+// ---- Dates ------------------------------------------------------------------------------------
+// OLE dates count days from this day at midnight; the fraction is the time of day.
+inline constexpr int OleDateEpochYear = 1899;
+inline constexpr int OleDateEpochMonth = 12;
+inline constexpr int OleDateEpochDay = 30;
+
+} // namespace jet::format
