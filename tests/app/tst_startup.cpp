@@ -1,0 +1,138 @@
+// Start-up and shut-down of the window, driven with fake adapters.
+
+#include "app/frm_tandrel.h"
+#include "support/fake_comm_port.h"
+#include "support/fake_file_dialog.h"
+#include "support/fake_view.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+    struct Rig {
+        FakeView view;
+        FakeCommPort port;
+        FakeFileDialog dialog;
+        frmTandrel form{view, port, dialog};
+    };
+
+private slots:
+    void defaultsAreShownAndThePortOpens()
+    {
+        Rig rig;
+        rig.form.Form_Load();
+
+        QCOMPARE(rig.view.comboItems(0), QStringList({"Com1", "Com2", "Com3", "Com4"}));
+        QCOMPARE(rig.view.comboItems(1), QStringList({"1200", "2400", "4800", "9600", "19200"}));
+        QCOMPARE(rig.view.comboItems(2), QStringList({"Even", "Odd", "None"}));
+        QCOMPARE(rig.view.comboItems(3), QStringList({"7", "8"}));
+        QCOMPARE(rig.view.comboItems(4), QStringList({"1", "2"}));
+        QCOMPARE(rig.view.comboItems(5), QStringList({"CR+LF"}));
+        const QStringList shown = {rig.view.comboCurrentText(0), rig.view.comboCurrentText(1),
+                                   rig.view.comboCurrentText(2), rig.view.comboCurrentText(3),
+                                   rig.view.comboCurrentText(4), rig.view.comboCurrentText(5)};
+        QCOMPARE(shown, QStringList({"Com1", "4800", "None", "7", "1", "CR+LF"}));
+        QCOMPARE(rig.port.settingsHistory, QStringList({"4800,N,7,1"}));
+        QVERIFY(rig.port.portOpen());
+        QVERIFY(rig.view.frameEnabled(Frame::Frame1));
+        QVERIFY(rig.view.frameEnabled(Frame::Frame3));
+        QVERIFY(rig.view.messages.isEmpty());
+        // Start-up leaves the form-level state as created.
+        QCOMPARE(rig.form.CurrentParam, 0);
+        QCOMPARE(rig.form.StationId, QString());
+    }
+
+    void upperCaseParityReadBackLeavesParityUnselected()
+    {
+        Rig rig;
+        rig.port.settingsReadBack = QStringLiteral("4800,N,7,1");
+        rig.form.Form_Load();
+
+        QCOMPARE(rig.view.comboCurrentIndex(2), -1);
+        QCOMPARE(rig.view.comboCurrentText(1), QStringLiteral("4800"));
+        QCOMPARE(rig.view.comboCurrentText(3), QStringLiteral("7"));
+        QCOMPARE(rig.view.comboCurrentText(4), QStringLiteral("1"));
+        QVERIFY(rig.view.messages.isEmpty());
+    }
+
+    void portErrorsOnOpenLetTheWindowComeUpClosed_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("8005 held by another program") << 8005;
+        QTest::newRow("8002 no such port") << 8002;
+        QTest::newRow("8015 line state") << 8015;
+    }
+    void portErrorsOnOpenLetTheWindowComeUpClosed()
+    {
+        QFETCH(int, number);
+        Rig rig;
+        rig.port.failOpen = ControlError{number, QStringLiteral("ポートは既に開いています。")};
+        rig.form.Form_Load();
+
+        QCOMPARE(rig.view.messages.size(), 1);
+        const QString expected = QStringLiteral("エラーが発生しました。\r\nポートは既に開いています。ErrNo.=")
+                                 + QString::number(number)
+                                 + QStringLiteral("\r\n\r\nエラー番号が 8005,8002 または 8015 の場合、ポート番号を変更してみて下さい。\r\n"
+                                                  "その他のエラーの場合、終了します。");
+        QCOMPARE(rig.view.messages[0].text, expected);
+        QCOMPARE(rig.view.messages[0].icon, MsgIcon::None);
+        QCOMPARE(rig.view.messages[0].title, QStringLiteral("Tandrel"));
+        QVERIFY(!rig.port.portOpen());
+        QVERIFY(!rig.view.frameEnabled(Frame::Frame1));
+        QVERIFY(rig.view.frameEnabled(Frame::Frame3));
+        QVERIFY(!rig.view.ended);
+    }
+
+    void anotherErrorEndsTheProgramAfterItsMessage()
+    {
+        Rig rig;
+        rig.port.failSettings = ControlError{380, QStringLiteral("プロパティの値が不正です。")};
+        QSignalSpy ending(&rig.form, &frmTandrel::endingStarted);
+        rig.form.Form_Load();
+
+        QCOMPARE(rig.view.messages.size(), 1);
+        QVERIFY(rig.view.messages[0].text.contains(QStringLiteral("ErrNo.=380")));
+        QVERIFY(rig.view.ended);
+        QCOMPARE(ending.count(), 1);
+        QCOMPARE(rig.port.openCount, 0);
+        QVERIFY(rig.view.comboItems(0).isEmpty()); // nothing after the failing step ran
+    }
+
+    void exitAndCloseBoxCloseThePortAndEnd_data()
+    {
+        QTest::addColumn<bool>("byExitButton");
+        QTest::addColumn<bool>("portOpen");
+        QTest::newRow("exit button, open port") << true << true;
+        QTest::newRow("exit button, closed port") << true << false;
+        QTest::newRow("close box, open port") << false << true;
+        QTest::newRow("close box, closed port") << false << false;
+    }
+    void exitAndCloseBoxCloseThePortAndEnd()
+    {
+        QFETCH(bool, byExitButton);
+        QFETCH(bool, portOpen);
+        Rig rig;
+        rig.form.Form_Load();
+        rig.port.setPortOpen(portOpen);
+        QSignalSpy ending(&rig.form, &frmTandrel::endingStarted);
+
+        if (byExitButton)
+            rig.view.click(Button::Command1);
+        else
+            rig.view.close();
+
+        QVERIFY(!rig.port.portOpen());
+        QVERIFY(rig.view.ended);
+        QVERIFY(rig.form.ending());
+        QCOMPARE(ending.count(), 1);
+        QVERIFY(rig.view.messages.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "tst_startup.moc"
