@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/file_dialog.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tandrel {
+
+// The file dialog control over QFileDialog. Each show opens a modal dialog in the folder of the
+// previous choice. Like the control it stands in for, it adds no extension to a typed name, never
+// asks before an existing file is chosen for saving, and lets the open dialog accept a name that
+// does not exist (the caller checks and says so).
+class QtFileDialog : public FileDialog {
+public:
+    // The number of the error a cancel raises when CancelError is set.
+    static constexpr int kCancelErrorNumber = 32755;
+
+    // parent: the window the dialog is modal to (may be null).
+    explicit QtFileDialog(QWidget* parent = nullptr);
+
+    void setFileName(const QString& fileName) override;
+    QString fileName() const override;
+    void setDialogTitle(const QString& title) override;
+    void setCancelError(bool cancelError) override;
+    void setFilter(const QString& filter) override;
+    // Both throw ControlError after a cancel when CancelError is set.
+    void showSave() override;
+    void showOpen() override;
+
+    // The control's filter ("Description|*.a;*.b|...") as QFileDialog name filters: a description
+    // that already ends in its patterns in brackets is shown as it is, "Access ﾌｧｲﾙ(*.mdb)".
+    static QStringList nameFilters(const QString& filter);
+
+private:
+    enum class Mode { Save, Open };
+    void show(Mode mode);
+
+    QWidget* m_parent;
+    QString m_fileName;
+    QString m_title;
+    QString m_filter;
+    bool m_cancelError = false;
+    QString m_directory;
+};
+
+} // namespace tandrel
