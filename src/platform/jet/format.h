@@ -113,6 +113,7 @@ inline constexpr std::size_t RealIndexEntrySize = 12;         // before the colu
 inline constexpr std::size_t RealIndexDefinitionSize = 52;    // after the column names
 inline constexpr std::size_t LogicalIndexDefinitionSize = 28;
 inline constexpr std::uint16_t TdefTerminator = 0xFFFF;
+inline constexpr std::size_t MaxColumns = 255;               // Jet's limit per table
 
 // Column descriptor, 25 bytes.
 inline constexpr std::size_t ColumnDescriptorSize = 25;
@@ -177,6 +178,7 @@ inline constexpr std::size_t OffsetLongValueFlags = 3;
 inline constexpr std::size_t OffsetLongValuePointer = 4;
 inline constexpr std::uint8_t LongValueInline = 0x80;
 inline constexpr std::uint8_t LongValueSingleRow = 0x40;
+inline constexpr std::uint8_t LongValueChain = 0x00;
 inline constexpr std::uint8_t LongValueFlagMask = 0xC0;
 
 // ---- Catalog (MSysObjects) --------------------------------------------------------------------
@@ -194,5 +196,129 @@ inline constexpr char CatalogColumnFlags[] = "Flags";
 inline constexpr int OleDateEpochYear = 1899;
 inline constexpr int OleDateEpochMonth = 12;
 inline constexpr int OleDateEpochDay = 30;
+
+// ==== Writing a new database ===================================================================
+// Values that every Jet 4.0 file carries and whose meaning is unknown are written as Access-made
+// files have them.
+
+// ---- Header page (plaintext, before the mask is applied) ---------------------------------------
+inline constexpr std::size_t OffsetHeaderConstantBlock = 0x18;
+inline constexpr std::array<std::uint8_t, 24> HeaderConstantBlock{
+    0x00, 0x01, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
+    0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00};
+inline constexpr std::size_t OffsetHeaderUnknown6A = 0x6A;     // varies between Access files
+inline constexpr std::uint16_t HeaderUnknown6A = 0x21AA;
+inline constexpr std::size_t OffsetHeaderTrailer = 0x98;       // outside the masked region
+inline constexpr std::array<std::uint8_t, 8> HeaderTrailer{0x54, 0x06, 0x00, 0x00,
+                                                           0x34, 0x2E, 0x30, 0x00};
+// 256 u16 entries: the first differs, the rest repeat.
+inline constexpr std::size_t OffsetHeaderPageTable = 0xE00;
+inline constexpr std::size_t HeaderPageTableEntries = 256;
+inline constexpr std::uint16_t HeaderPageTableFirst = 0x0101;
+inline constexpr std::uint16_t HeaderPageTableRest = 0x0100;
+// The empty password is stored as the password mask itself: the int32 of the truncated creation
+// date, repeated over the field.
+inline constexpr std::size_t PasswordMaskSize = 4;
+// Creation date of the database whose owner and ACE SIDs below are known to belong together.
+// The SIDs are masked per database by a rule tied to this date, so the two are kept as one set.
+inline constexpr std::array<std::uint8_t, 8> CreationDateBytes{0xBC, 0x72, 0x1F, 0x7D,
+                                                               0xF1, 0x9F, 0xE2, 0x40};
+
+// ---- Global usage map (page 1) ----------------------------------------------------------------
+// A data page owned by "1" with two 69-byte rows: an inline map in which a set bit means the page
+// is free, and a second, all-zero row.
+inline constexpr std::uint32_t GlobalUsageMapOwner = 1;
+inline constexpr std::size_t GlobalUsageMapRows = 2;
+inline constexpr std::uint32_t UsageMapPageOwner = 0;           // pages holding usage-map rows
+inline constexpr std::size_t InlineMapPages = (UsageMapRowSize - OffsetInlineMapBitmap) * 8;
+
+// ---- Rows -------------------------------------------------------------------------------------
+inline constexpr std::size_t MaxRowSize = 4060;
+
+// ---- Column descriptor values ----------------------------------------------------------------
+inline constexpr std::uint8_t ColumnFlagSystemBinary = 0x20;    // Owner, SID
+inline constexpr std::uint16_t SortOrderGeneral = 0x0409;
+inline constexpr std::uint16_t MaxTextCharacters = 255;
+inline constexpr std::size_t MaxObjectNameLength = 64;
+
+// ---- Index definitions in a TDEF --------------------------------------------------------------
+// Real index, 52 bytes.
+inline constexpr std::size_t OffsetRealIndexSignature = 0;
+inline constexpr std::uint32_t RealIndexSignature = 0x00000783;
+inline constexpr std::size_t OffsetRealIndexColumns = 4;        // 10 slots: u16 column, u8 order
+inline constexpr std::size_t RealIndexColumnSlots = 10;
+inline constexpr std::size_t RealIndexColumnSlotSize = 3;
+inline constexpr std::uint16_t RealIndexUnusedColumn = 0xFFFF;
+inline constexpr std::uint8_t RealIndexAscending = 0x01;
+inline constexpr std::size_t OffsetRealIndexUsageMap = 34;      // row pointer
+inline constexpr std::size_t OffsetRealIndexRootPage = 38;      // u32
+inline constexpr std::size_t OffsetRealIndexFlags = 46;         // u8
+inline constexpr std::uint8_t IndexFlagUnique = 0x01;
+inline constexpr std::uint8_t IndexFlagIgnoreNulls = 0x02;
+inline constexpr std::uint8_t IndexFlagRequired = 0x08;
+inline constexpr std::uint8_t IndexFlagAccess = 0x80;           // set on every Access index
+// Real-index entry before the column descriptors: u32 0, u32 unique keys, u32 0.
+inline constexpr std::size_t OffsetRealIndexEntryUniqueKeys = 4;
+// Logical index, 28 bytes.
+inline constexpr std::size_t OffsetLogicalIndexMagic = 0;       // u32 TdefMagic
+inline constexpr std::size_t OffsetLogicalIndexNumber = 4;
+inline constexpr std::size_t OffsetLogicalIndexRealNumber = 8;
+inline constexpr std::size_t OffsetLogicalIndexRelatedIndex = 13;
+inline constexpr std::uint32_t NoRelatedIndex = 0xFFFFFFFF;
+inline constexpr std::size_t OffsetLogicalIndexUnknown21 = 21;  // 2 bytes, 04 04 in Access files
+inline constexpr std::uint8_t LogicalIndexUnknown21 = 0x04;
+inline constexpr std::size_t LogicalIndexUnknown21Length = 2;
+inline constexpr std::size_t OffsetLogicalIndexType = 23;
+inline constexpr std::uint8_t LogicalIndexPrimaryKey = 0x01;
+
+// ---- Index leaf pages -------------------------------------------------------------------------
+inline constexpr std::size_t OffsetLeafFreeSpace = 2;          // u16
+inline constexpr std::size_t OffsetLeafOwner = 4;              // u32: the table's TDEF page
+inline constexpr std::size_t OffsetLeafEntryBitmap = 27;       // bit n: an entry starts at n
+inline constexpr std::size_t LeafEntriesStart = 0x1E0;
+// An entry: the key bytes, then the row's page (u24 big-endian) and row number (u8).
+inline constexpr std::size_t LeafEntryRowPointerSize = 4;
+inline constexpr std::uint8_t IndexKeyAscendingStart = 0x7F;   // leads each column's key
+inline constexpr std::uint8_t TextKeyEnd = 0x01;
+inline constexpr std::uint32_t LongKeySignFlip = 0x80000000;
+
+// ---- Catalog rows that the Jet engine writes into every database ------------------------------
+inline constexpr std::int16_t ObjectTypeDatabase = 2;
+inline constexpr std::int16_t ObjectTypeContainer = 3;
+inline constexpr std::uint32_t ObjectFlagsSystem = 0x80000000;
+inline constexpr std::int32_t TopContainerId = 0x0F000000;
+inline constexpr std::int32_t TablesContainerId = 0x0F000001;
+inline constexpr std::int32_t DatabasesContainerId = 0x0F000002;
+inline constexpr std::int32_t RelationshipsContainerId = 0x0F000003;
+inline constexpr std::int32_t DatabaseObjectId = 0x10000000;   // MSysDb
+
+// ---- Security: owner SIDs and access masks -----------------------------------------------------
+// The SIDs that go with CreationDateBytes: the engine's (owner of the Jet objects), the Admin
+// user's (owner of MSysDb and of user tables) and the two groups that ACE rows name.
+inline constexpr std::array<std::uint8_t, 2> EngineSid{0xA7, 0x31};
+inline constexpr std::array<std::uint8_t, 2> AdminSid{0xA6, 0x33};
+inline constexpr std::array<std::uint8_t, 2> UsersGroupSid{0xA7, 0x33};
+inline constexpr std::array<std::uint8_t, 2> AdminsGroupSid{0xA7, 0x36};
+inline constexpr std::array<std::uint8_t, 102> AdminsSid{
+    0xA4, 0xF7, 0x46, 0x67, 0xE1, 0x71, 0x67, 0xEE, 0xD7, 0xB1, 0x0F, 0x8F, 0xFE, 0xEF, 0x76,
+    0xFF, 0xAA, 0xE3, 0x66, 0x51, 0x05, 0xBD, 0xD2, 0x9D, 0x4D, 0x4B, 0x39, 0x52, 0xD9, 0xFB,
+    0x9A, 0x07, 0x66, 0x0C, 0x5B, 0xD2, 0xD8, 0x7D, 0xDD, 0xB3, 0x1E, 0x65, 0x90, 0x19, 0x00,
+    0x94, 0x89, 0xC2, 0x3C, 0x25, 0x6A, 0xCF, 0xDB, 0x34, 0x9A, 0x57, 0xAF, 0x50, 0xC5, 0x14,
+    0x9A, 0x98, 0x30, 0xE6, 0x2C, 0x35, 0x55, 0x3F, 0x0E, 0x95, 0xCF, 0xB6, 0xEC, 0xB5, 0x70,
+    0xB2, 0xF0, 0xA9, 0x9B, 0x1C, 0xDB, 0xCE, 0x60, 0x74, 0x7B, 0x7B, 0x13, 0xCF, 0x1D, 0xAF,
+    0xC3, 0xD6, 0x18, 0x5F, 0x9C, 0x5B, 0xE4, 0xE8, 0x7E, 0x37, 0xED, 0xB3};
+// Access masks (MSysACEs.ACM) as Jet grants them on a new database.
+inline constexpr std::int32_t AcmFull = 0x000FFFFF;
+inline constexpr std::int32_t AcmTablesContainer = 0x000FFEFF;  // also what a new table gets
+inline constexpr std::int32_t AcmAdminsContainer = 0x000F00FE;
+inline constexpr std::int32_t AcmDatabasesAdmin = 0x00060000;
+inline constexpr std::int32_t AcmRelationshipsAdmin = 0x00060001;
+inline constexpr std::int32_t AcmDatabaseAdmin = 0x0006000E;
+inline constexpr std::int32_t AcmDatabaseUsers = 0x0000000E;
+inline constexpr std::int32_t AcmSystemTableAdmin = 0x00060000;
+inline constexpr std::int32_t AcmRelationshipsTableAdmin = 0x000E0000;
+inline constexpr std::int32_t AcmSystemTableAdminsWrite = 0x00060054;
+inline constexpr std::int32_t AcmSystemTableAdminsRead = 0x00060014;
+inline constexpr std::int32_t AcmSystemTableUsers = 0x00000014;
 
 } // namespace jet::format

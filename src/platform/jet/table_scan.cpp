@@ -1,0 +1,94 @@
+#include "platform/jet/table_scan.h"
+
+#include "platform/jet/data_page.h"
+#include "platform/jet/error_context.h"
+#include "platform/jet/row_decoder.h"
+#include "platform/jet/usage_map.h"
+
+#include <set>
+
+namespace jet {
+
+namespace {
+
+class TableScan {
+public:
+    TableScan(const PageFile& file, const TableDefinition& definition)
+        : m_file(file), m_definition(definition), m_longValues(file)
+    {
+    }
+
+    std::vector<Row> run()
+    {
+        for (const auto pageNumber : readUsageMap(m_file, m_definition.ownedPagesMap)) {
+            if (!belongsToTable(pageNumber))
+                continue;
+            const DataPage page(m_file, pageNumber);
+            for (std::size_t index = 0; index < page.rowCount(); ++index)
+                readSlot(page, index);
+        }
+        return std::move(m_rows);
+    }
+
+private:
+    bool belongsToTable(std::uint32_t pageNumber) const
+    {
+        const auto bytes = m_file.page(pageNumber);
+        return bytes[format::OffsetPageType] == static_cast<std::uint8_t>(format::PageType::Data)
+            && readU32(bytes, format::OffsetDataOwner) == m_definition.page;
+    }
+
+    void readSlot(const DataPage& page, std::size_t index)
+    {
+        RowSlot slot = page.row(index);
+        if (slot.isDeleted() || slot.isOverflowTarget())
+            return;
+        try {
+            if (slot.isOverflowPointer())
+                slot = followOverflow(slot);
+            m_rows.push_back(decodeRow(m_definition, slot.bytes, m_longValues));
+        } catch (const Error& error) {
+            throw Error(rowLocation(page.number(), index) + ": " + error.what());
+        }
+    }
+
+    // The moved row, which must belong to this table and be reached through one pointer only.
+    RowSlot followOverflow(RowSlot slot)
+    {
+        while (slot.isOverflowPointer()) {
+            const auto pointer = readU32(slot.bytes, 0);
+            const auto target = RowAddress::fromPointer(pointer);
+            if (!m_overflowTargets.insert(pointer).second) {
+                throw Error("overflow pointer leads to " + rowLocation(target.page, target.row)
+                            + ", which was already reached");
+            }
+            const DataPage page(m_file, target.page);
+            if (page.owner() != m_definition.page) {
+                throw Error("overflow pointer leads to " + pageLocation(target.page)
+                            + ", owned by " + pageLocation(page.owner()) + ", expected "
+                            + pageLocation(m_definition.page));
+            }
+            slot = page.row(target.row);
+            if (slot.isDeleted()) {
+                throw Error("overflow pointer leads to the deleted "
+                            + rowLocation(target.page, target.row));
+            }
+        }
+        return slot;
+    }
+
+    const PageFile& m_file;
+    const TableDefinition& m_definition;
+    LongValueReader m_longValues;
+    std::set<std::uint32_t> m_overflowTargets;
+    std::vector<Row> m_rows;
+};
+
+} // namespace
+
+std::vector<Row> readRows(const PageFile& file, const TableDefinition& definition)
+{
+    return TableScan(file, definition).run();
+}
+
+} // namespace jet

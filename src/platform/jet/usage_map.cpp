@@ -1,0 +1,74 @@
+#include "platform/jet/usage_map.h"
+
+#include "platform/jet/data_page.h"
+#include "platform/jet/error_context.h"
+
+namespace jet {
+
+namespace {
+
+// Appends the page of every set bit; bit i of `bitmap` stands for page `firstPage + i`.
+void collectPages(const PageFile& file, ConstBytes bitmap, std::uint64_t firstPage,
+                  std::vector<std::uint32_t>& pages)
+{
+    for (std::size_t byteIndex = 0; byteIndex < bitmap.size(); ++byteIndex) {
+        const auto bits = bitmap[byteIndex];
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((bits & (1u << bit)) == 0)
+                continue;
+            const auto page = firstPage + byteIndex * 8 + bit;
+            if (page >= file.pageCount()) {
+                throw Error("bit " + std::to_string(byteIndex * 8 + bit) + " lists page "
+                            + std::to_string(page) + ", outside the file's "
+                            + std::to_string(file.pageCount()) + " pages");
+            }
+            pages.push_back(static_cast<std::uint32_t>(page));
+        }
+    }
+}
+
+void readInlineMap(const PageFile& file, ConstBytes map, std::vector<std::uint32_t>& pages)
+{
+    const auto startPage = readU32(map, format::OffsetInlineMapStartPage);
+    requireRange(map.size(), format::OffsetInlineMapBitmap, 0);
+    collectPages(file, map.subspan(format::OffsetInlineMapBitmap), startPage, pages);
+}
+
+void readReferenceMap(const PageFile& file, ConstBytes map, std::vector<std::uint32_t>& pages)
+{
+    const std::size_t slotCount = (map.size() - format::OffsetReferenceMapPages) / 4;
+    for (std::size_t slot = 0; slot < slotCount; ++slot) {
+        const auto bitmapPage = readU32(map, format::OffsetReferenceMapPages + slot * 4);
+        if (bitmapPage == 0)
+            continue;
+        withContext("bitmap " + pageLocation(bitmapPage), [&] {
+            const auto bitmap = file.page(bitmapPage, format::PageType::UsageBitmap);
+            collectPages(file, bitmap.subspan(format::OffsetBitmapPageBits),
+                         std::uint64_t{slot} * format::PagesPerBitmapPage, pages);
+        });
+    }
+}
+
+} // namespace
+
+std::vector<std::uint32_t> readUsageMap(const PageFile& file, std::uint32_t rowPointer)
+{
+    const auto address = RowAddress::fromPointer(rowPointer);
+    return withContext("usage map at " + rowLocation(address.page, address.row), [&] {
+        const ConstBytes map = readRow(file, address).bytes;
+        std::vector<std::uint32_t> pages;
+        const auto type = readU8(map, format::OffsetUsageMapType);
+        if (type == format::UsageMapInline) {
+            readInlineMap(file, map, pages);
+        } else if (type == format::UsageMapReference) {
+            readReferenceMap(file, map, pages);
+        } else {
+            throw Error("map type " + hex(type) + ", expected "
+                        + hex(format::UsageMapInline) + " (inline) or "
+                        + hex(format::UsageMapReference) + " (reference)");
+        }
+        return pages;
+    });
+}
+
+} // namespace jet

@@ -1,0 +1,279 @@
+// The reader against files written by the Jet engine itself and by another Jet writer: every table
+// of every fixture is compared with the export made beside it.
+
+#include "fixture_files.h"
+
+#include "platform/jet/jet.h"
+#include "platform/jet/text_codec.h"
+
+#include <QDate>
+#include <QDir>
+#include <QTest>
+
+#include <cmath>
+
+using jet::test::fixtureBytes;
+using jet::test::fixturePath;
+
+namespace {
+
+// Records of an export in mdb-export's csv form: quoted fields may hold commas, doubled quotes and
+// line breaks.
+QList<QStringList> parseCsv(const QString& text)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            record.append(field);
+            field.clear();
+        } else if (c == u'\n') {
+            record.append(field);
+            records.append(record);
+            record.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !record.isEmpty()) {
+        record.append(field);
+        records.append(record);
+    }
+    return records;
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// An OLE date as the export prints it: days from 1899-12-30, the fraction as the time of day (for
+// dates before the epoch the fraction still counts forward from midnight).
+QString formatDate(double days)
+{
+    double wholeDays = std::trunc(days);
+    auto seconds = std::llround(std::fabs(days - wholeDays) * 86400.0);
+    if (seconds == 86400) {
+        seconds = 0;
+        wholeDays += days < 0 ? -1 : 1;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(wholeDays));
+    const QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds));
+    return date.toString(u"yyyy-MM-dd") + u' ' + time.toString(u"HH:mm:ss");
+}
+
+// The value as the export prints it; nullopt for a value the reader reports as not decoded.
+std::optional<QString> exported(const jet::Value& value)
+{
+    struct Printer {
+        std::optional<QString> operator()(jet::Null) const { return QString(); }
+        std::optional<QString> operator()(const QString& text) const { return text; }
+        std::optional<QString> operator()(std::int32_t number) const { return QString::number(number); }
+        std::optional<QString> operator()(std::int64_t number) const { return QString::number(number); }
+        std::optional<QString> operator()(double number) const { return QString::number(number); }
+        std::optional<QString> operator()(bool flag) const { return QString::number(flag ? 1 : 0); }
+        std::optional<QString> operator()(jet::DateTime date) const { return formatDate(date.days); }
+        std::optional<QString> operator()(jet::Currency) const { return std::nullopt; }
+        std::optional<QString> operator()(const jet::Undecoded&) const { return std::nullopt; }
+    };
+    return std::visit(Printer{}, value);
+}
+
+bool isUndecodedType(jet::FieldType type)
+{
+    using jet::FieldType;
+    return type == FieldType::Numeric || type == FieldType::Ole || type == FieldType::Binary
+        || type == FieldType::Guid || type == FieldType::Other;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class ReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void matchesExport_data();
+    void matchesExport();
+    void listsUserTables_data();
+    void listsUserTables();
+    void readsParameterFile_data();
+    void readsParameterFile();
+    void decodesText_data();
+    void decodesText();
+};
+
+void ReaderTest::matchesExport_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("csvPath");
+    const QDir dir(fixturePath(QStringLiteral("jet4")));
+    const auto csvFiles = dir.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+    QVERIFY(!csvFiles.isEmpty());
+    for (const auto& csv : csvFiles) {
+        const auto parts = csv.split(u'.');
+        QTest::newRow(qPrintable(csv)) << dir.filePath(parts[0] + QStringLiteral(".mdb"))
+                                       << parts[1] << dir.filePath(csv);
+    }
+}
+
+// Rows are compared as sets: the export lists moved rows where they now lie, the reader where the
+// table's order puts them.
+void ReaderTest::matchesExport()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, table);
+    QFETCH(QString, csvPath);
+
+    const auto records = parseCsv(readText(csvPath));
+    QVERIFY(!records.isEmpty());
+    // Jet compares table names case-insensitively.
+    const jet::Table read = jet::Database::open(database).readTable(table.toUpper());
+
+    QStringList names;
+    for (const auto& field : read.fields)
+        names.append(field.name);
+    QCOMPARE(names, records.front());
+
+    QStringList expectedRows;
+    for (qsizetype r = 1; r < records.size(); ++r) {
+        QStringList record = records[r];
+        for (std::size_t c = 0; c < read.fields.size(); ++c) {
+            if (isUndecodedType(read.fields[c].type))
+                record[static_cast<qsizetype>(c)] = QStringLiteral("<undecoded>");
+        }
+        expectedRows.append(record.join(u'|'));
+    }
+    QStringList actualRows;
+    for (const auto& row : read.rows) {
+        QStringList fields;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const auto text = exported(row[c]);
+            if (!text)
+                QVERIFY2(isUndecodedType(read.fields[c].type), qPrintable(read.fields[c].name));
+            fields.append(text.value_or(QStringLiteral("<undecoded>")));
+        }
+        actualRows.append(fields.join(u'|'));
+    }
+    QCOMPARE(sorted(actualRows), sorted(expectedRows));
+}
+
+void ReaderTest::listsUserTables_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QStringList>("tables");
+    const QDir dir(fixturePath(QStringLiteral("jet4")));
+    for (const auto& mdb : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
+        const auto base = mdb.chopped(4);
+        QStringList tables;
+        for (const auto& csv : dir.entryList({base + QStringLiteral(".*.csv")}, QDir::Files))
+            tables.append(csv.split(u'.')[1]);
+        QTest::newRow(qPrintable(mdb)) << dir.filePath(mdb) << tables;
+    }
+    QTest::newRow("full-read.mdb") << fixturePath(QStringLiteral("paramfile/full-read.mdb"))
+                                   << QStringList{QStringLiteral("設定値")};
+}
+
+void ReaderTest::listsUserTables()
+{
+    QFETCH(QString, database);
+    QFETCH(QStringList, tables);
+    QCOMPARE(sorted(jet::Database::open(database).userTables()), sorted(tables));
+}
+
+void ReaderTest::readsParameterFile_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::newRow("uncompressed") << fixturePath(QStringLiteral("paramfile/full-read.mdb"));
+    QTest::newRow("compressed") << fixturePath(QStringLiteral("paramfile/full-read-compressed.mdb"));
+}
+
+// The rows in file order; an empty column of the listing is a null field, never an empty text.
+void ReaderTest::readsParameterFile()
+{
+    QFETCH(QString, database);
+    const auto db = jet::Database::open(database);
+    const jet::Table table = db.readTable(QStringLiteral("設定値"));
+
+    const QStringList columns{QStringLiteral("ﾊﾟﾗﾒｰﾀ"), QStringLiteral("ﾘﾝｸﾊﾟﾗﾒｰﾀ"),
+                              QStringLiteral("設定値"),  QStringLiteral("局番"),
+                              QStringLiteral("機能"),    QStringLiteral("名称"),
+                              QStringLiteral("読出"),    QStringLiteral("書込")};
+    std::vector<std::size_t> indexes;
+    for (const auto& column : columns) {
+        const auto index = table.fieldIndex(column);
+        QVERIFY2(index.has_value(), qPrintable(column));
+        indexes.push_back(*index);
+    }
+    QCOMPARE(table.fields[indexes[0]].type, jet::FieldType::Long);
+    QCOMPARE(table.fields[indexes[2]].type, jet::FieldType::Text);
+    QCOMPARE(table.fields[indexes[2]].size, 6);
+
+    auto lines = readText(fixturePath(QStringLiteral("paramfile/full-read.rows.tsv")))
+                     .split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(table.rows.size(), static_cast<std::size_t>(lines.size()));
+    for (qsizetype r = 0; r < lines.size(); ++r) {
+        const auto expected = lines[r].split(u'\t');
+        QCOMPARE(expected.size(), columns.size());
+        const auto& row = table.rows[static_cast<std::size_t>(r)];
+        QCOMPARE(std::get<std::int32_t>(row[indexes[0]]), expected[0].toInt());
+        for (qsizetype c = 1; c < columns.size(); ++c) {
+            const auto& value = row[indexes[static_cast<std::size_t>(c)]];
+            if (expected[c].isEmpty()) {
+                QVERIFY2(std::holds_alternative<jet::Null>(value), qPrintable(lines[r]));
+            } else {
+                QVERIFY2(std::holds_alternative<QString>(value), qPrintable(lines[r]));
+                QCOMPARE(std::get<QString>(value), expected[c]);
+            }
+        }
+    }
+}
+
+void ReaderTest::decodesText_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UCS-2") << QByteArray::fromHex("41002d4e") << QStringLiteral("A中");
+    QTest::newRow("UCS-2, odd byte dropped") << QByteArray::fromHex("410042") << QStringLiteral("A");
+    QTest::newRow("compressed") << QByteArray::fromHex("fffe4142e4") << QStringLiteral("ABä");
+    QTest::newRow("compressed, empty") << QByteArray::fromHex("fffe") << QString();
+    QTest::newRow("compressed, modes mixed")
+        << QByteArray::fromHex("fffe41002d4e0042") << QStringLiteral("A中B");
+    QTest::newRow("compressed, ends in two-byte mode with an odd byte")
+        << QByteArray::fromHex("fffe41002d4e30") << QStringLiteral("A中");
+}
+
+void ReaderTest::decodesText()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, text);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(stored.constData());
+    QCOMPARE(jet::decodeText({data, static_cast<std::size_t>(stored.size())}), text);
+}
+
+QTEST_GUILESS_MAIN(ReaderTest)
+#include "reader_test.moc"
