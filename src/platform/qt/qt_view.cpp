@@ -1,0 +1,340 @@
+#include "platform/qt/qt_view.h"
+
+#include "app/window_layout.h"
+#include "platform/qt/receive_log_box.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <utility>
+
+namespace tandrel {
+
+namespace {
+
+using layout::ControlKind;
+using layout::ControlSpec;
+
+template <typename Id>
+using NameTable = std::pair<Id, QStringView>;
+
+const NameTable<TextBox> kTextBoxNames[] = {
+    {TextBox::ID, u"ID"}, {TextBox::txtSendData, u"txtSendData"},
+    {TextBox::txtRecieveData, u"txtRecieveData"}, {TextBox::High, u"High"},
+    {TextBox::Low, u"Low"}, {TextBox::Inting, u"Inting"}, {TextBox::Up, u"Up"},
+    {TextBox::Down, u"Down"},
+};
+
+const NameTable<Button> kButtonNames[] = {
+    {Button::cmdSendData, u"cmdSendData"}, {Button::cmdReadData, u"cmdReadData"},
+    {Button::cmdWriteData, u"cmdWriteData"}, {Button::Command6, u"Command6"},
+    {Button::cmdClrData, u"cmdClrData"}, {Button::cmdSetting, u"cmdSetting"},
+    {Button::Command5, u"Command5"}, {Button::Command4, u"Command4"},
+    {Button::Command3, u"Command3"}, {Button::Command2, u"Command2"},
+    {Button::Command1, u"Command1"},
+};
+
+const NameTable<Frame> kFrameNames[] = {
+    {Frame::Frame1, u"Frame1"}, {Frame::Frame2, u"Frame2"},
+    {Frame::Frame3, u"Frame3"}, {Frame::Frame4, u"Frame4"},
+};
+
+template <typename Id, std::size_t N>
+QStringView nameOf(const NameTable<Id> (&table)[N], Id id)
+{
+    const auto* entry = std::find_if(std::begin(table), std::end(table),
+                                     [id](const NameTable<Id>& e) { return e.first == id; });
+    Q_ASSERT(entry != std::end(table));
+    return entry->second;
+}
+
+QString comboName(int index)
+{
+    return QStringLiteral("Combo2(%1)").arg(index);
+}
+
+// The lists raise the list control's own error for a value it cannot take.
+[[noreturn]] void throwInvalidValue()
+{
+    throw ControlError{380, QStringLiteral("プロパティの値が不正です。")};
+}
+
+QFont windowFont()
+{
+    for (QStringView family : layout::fontFamilies()) {
+        if (QFontDatabase::hasFamily(family.toString()))
+            return QFont(family.toString(), layout::fontPointSize());
+    }
+    // None of the Gothic faces is installed: the font matcher falls back per character.
+    QFont font;
+    font.setPointSize(layout::fontPointSize());
+    return font;
+}
+
+QWidget* createControl(const ControlSpec& spec, QWidget* parent)
+{
+    const QString caption = spec.caption.toString();
+    switch (spec.kind) {
+    case ControlKind::Frame:
+        return new QGroupBox(caption, parent);
+    case ControlKind::Label: {
+        auto* label = new QLabel(caption, parent);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    case ControlKind::TextBox:
+        return new QLineEdit(parent);
+    case ControlKind::MultiLineTextBox:
+        return new ReceiveLogBox(parent);
+    case ControlKind::Button:
+        return new QPushButton(caption, parent);
+    case ControlKind::DropDownList:
+        return new QComboBox(parent);
+    case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+        return bar;
+    }
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+QtView::QtView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(layout::windowName().toString());
+    setWindowTitle(layout::windowCaption().toString());
+    setFont(windowFont());
+    const layout::TwipsSize client = layout::clientArea();
+    setFixedSize(layout::twipsToPixels(client.width, logicalDpiX()),
+                 layout::twipsToPixels(client.height, logicalDpiY()));
+
+    buildControls();
+    connectEvents();
+    applyTabOrder();
+}
+
+QtView::~QtView() = default;
+
+void QtView::buildControls()
+{
+    const auto px = [this](const layout::TwipsRect& r) {
+        return QRect(layout::twipsToPixels(r.left, logicalDpiX()),
+                     layout::twipsToPixels(r.top, logicalDpiY()),
+                     layout::twipsToPixels(r.width, logicalDpiX()),
+                     layout::twipsToPixels(r.height, logicalDpiY()));
+    };
+    for (const ControlSpec& spec : layout::controls()) {
+        QWidget* parent = spec.frame.isEmpty() ? this : control(spec.frame);
+        QWidget* widget = createControl(spec, parent);
+        widget->setObjectName(spec.name.toString());
+        QRect rect = px(spec.rect);
+        // A label sizes itself to its caption; the layout's size is the caption's in the
+        // window's own font, so a fallback font may need a little more.
+        if (spec.kind == ControlKind::Label)
+            rect.setSize(rect.size().expandedTo(widget->sizeHint()));
+        widget->setGeometry(rect);
+    }
+    m_log = findChild<ReceiveLogBox*>(nameOf(kTextBoxNames, TextBox::txtRecieveData).toString());
+    m_progress = findChild<QProgressBar*>();
+    for (int i = 0; i < kComboCount; ++i)
+        m_combos << qobject_cast<QComboBox*>(control(comboName(i)));
+}
+
+void QtView::connectEvents()
+{
+    for (const auto& [button, name] : kButtonNames) {
+        connect(qobject_cast<QPushButton*>(control(name)), &QPushButton::clicked, this,
+                [this, id = button] {
+                    if (m_events)
+                        m_events->buttonClicked(id);
+                });
+    }
+    // activated comes from the user's choice only; the program's selections report themselves
+    // in comboSetCurrentIndex.
+    for (int i = 0; i < kComboCount; ++i) {
+        connect(m_combos[i], &QComboBox::activated, this, [this, i] {
+            if (m_events)
+                m_events->comboSelected(i);
+        });
+    }
+}
+
+void QtView::applyTabOrder()
+{
+    const auto order = layout::tabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(control(order[i - 1]), control(order[i]));
+}
+
+QWidget* QtView::control(QStringView name) const
+{
+    auto* widget = findChild<QWidget*>(name.toString());
+    Q_ASSERT(widget);
+    return widget;
+}
+
+QLineEdit* QtView::lineEdit(TextBox box) const
+{
+    return qobject_cast<QLineEdit*>(control(nameOf(kTextBoxNames, box)));
+}
+
+QComboBox* QtView::comboBox(int combo) const
+{
+    return m_combos.at(combo);
+}
+
+void QtView::setEvents(ViewEvents* events)
+{
+    m_events = events;
+}
+
+QString QtView::text(TextBox box) const
+{
+    if (box == TextBox::txtRecieveData)
+        return m_log->text();
+    return lineEdit(box)->text();
+}
+
+void QtView::setText(TextBox box, const QString& text)
+{
+    if (box == TextBox::txtRecieveData)
+        m_log->setText(text);
+    else
+        lineEdit(box)->setText(text);
+}
+
+void QtView::appendLog(const QString& text)
+{
+    m_log->append(text);
+}
+
+void QtView::clearLog()
+{
+    m_log->setText({});
+}
+
+void QtView::setFocus(TextBox box)
+{
+    control(nameOf(kTextBoxNames, box))->setFocus(Qt::OtherFocusReason);
+}
+
+void QtView::setButtonEnabled(Button button, bool enabled)
+{
+    control(nameOf(kButtonNames, button))->setEnabled(enabled);
+}
+
+void QtView::setFrameEnabled(Frame frame, bool enabled)
+{
+    // Qt keeps a child's own disabled state apart from the one it inherits from its parent, so
+    // enabling the frame again gives each control back its own state.
+    control(nameOf(kFrameNames, frame))->setEnabled(enabled);
+}
+
+void QtView::comboAddItem(int combo, const QString& text)
+{
+    comboBox(combo)->addItem(text);
+}
+
+void QtView::comboSetCurrentIndex(int combo, int index)
+{
+    QComboBox* list = comboBox(combo);
+    if (index < -1 || index >= list->count())
+        throwInvalidValue();
+    list->setCurrentIndex(index);
+    if (index >= 0 && m_events)
+        m_events->comboSelected(combo);
+}
+
+int QtView::comboCurrentIndex(int combo) const
+{
+    return comboBox(combo)->currentIndex();
+}
+
+QString QtView::comboCurrentText(int combo) const
+{
+    return comboBox(combo)->currentText();
+}
+
+void QtView::comboSelectText(int combo, const QString& text)
+{
+    const QComboBox* list = comboBox(combo);
+    for (int index = 0; index < list->count(); ++index) {
+        if (list->itemText(index) == text) {
+            comboSetCurrentIndex(combo, index);
+            return;
+        }
+    }
+    throwInvalidValue();
+}
+
+void QtView::comboSetFocus(int combo)
+{
+    comboBox(combo)->setFocus(Qt::OtherFocusReason);
+}
+
+void QtView::msgBox(const QString& text, MsgIcon icon, const QString& title)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QMessageBox box(icon == MsgIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title,
+                    shown, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setFont(font());
+    box.exec();
+}
+
+void QtView::setProgressVisible(bool visible)
+{
+    m_progress->setVisible(visible);
+}
+
+void QtView::setProgress(int done, int total)
+{
+    m_progress->setRange(0, std::max(total, 1));
+    m_progress->setValue(std::clamp(done, 0, std::max(total, 1)));
+}
+
+void QtView::endProgram()
+{
+    if (m_endRequested)
+        return;
+    m_endRequested = true;
+    // From inside closeEvent() this close is a no-op and the pending close is accepted instead.
+    close();
+    QCoreApplication::exit(0);
+}
+
+void QtView::closeEvent(QCloseEvent* event)
+{
+    // The close box only reports; shut-down decides and ends the program through endProgram().
+    if (!m_endRequested && m_events)
+        m_events->windowClosing();
+    if (m_endRequested || !m_events)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void QtView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        control(layout::startFocus())->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace tandrel

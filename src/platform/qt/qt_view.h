@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/view.h"
+
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace tandrel {
+
+class ReceiveLogBox;
+
+// The main window in Qt Widgets, built from the layout table: every control placed at its
+// twips converted to pixels at the screen's logical DPI, named as in the table.
+//
+// Ending the program: endProgram() closes the window and leaves the event loop. When that
+// happens before the loop runs (start-up gave up), there is no loop to leave yet, so main()
+// checks endRequested() before it shows the window and enters the loop.
+class QtView : public QWidget, public View {
+public:
+    explicit QtView(QWidget* parent = nullptr);
+    ~QtView() override;
+
+    bool endRequested() const { return m_endRequested; }
+
+    // --- View ---
+    void setEvents(ViewEvents* events) override;
+    QString text(TextBox box) const override;
+    void setText(TextBox box, const QString& text) override;
+    void appendLog(const QString& text) override;
+    void clearLog() override;
+    void setFocus(TextBox box) override;
+    using QWidget::setFocus;
+    void setButtonEnabled(Button button, bool enabled) override;
+    void setFrameEnabled(Frame frame, bool enabled) override;
+    void comboAddItem(int combo, const QString& text) override;
+    void comboSetCurrentIndex(int combo, int index) override;
+    int comboCurrentIndex(int combo) const override;
+    QString comboCurrentText(int combo) const override;
+    void comboSelectText(int combo, const QString& text) override;
+    void comboSetFocus(int combo) override;
+    // A modal box with one OK button over the window. Tests that drive the real window override
+    // it to record the messages instead of waiting for a click.
+    void msgBox(const QString& text, MsgIcon icon, const QString& title) override;
+    void setProgressVisible(bool visible) override;
+    void setProgress(int done, int total) override;
+    void endProgram() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void connectEvents();
+    void applyTabOrder();
+    QWidget* control(QStringView name) const;
+    QLineEdit* lineEdit(TextBox box) const;
+    QComboBox* comboBox(int combo) const;
+
+    ViewEvents* m_events = nullptr;
+    ReceiveLogBox* m_log = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QList<QComboBox*> m_combos;
+    bool m_endRequested = false;
+    bool m_shown = false;
+};
+
+} // namespace tandrel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+namespace tandrel {
+
+// The multi-line receive log. The program appends CR LF lines to it for as long as it runs, so
+// an append costs the same however long the log is: the text goes in at the document's end and
+// into a copy of the text as given, which is what text() returns with its line ends untouched.
+// The operator may still type into the box like into any text box.
+class ReceiveLogBox : public QPlainTextEdit {
+public:
+    explicit ReceiveLogBox(QWidget* parent = nullptr);
+
+    // The whole text, CR LF line ends kept. After the operator has edited the box, its lines
+    // as shown, each break given back as CR LF.
+    QString text() const;
+    // Replaces the whole text, like a text box: the caret goes to the start.
+    void setText(const QString& text);
+    // Puts the text directly behind the current text; moves neither the caret nor the view.
+    void append(const QString& text);
+
+private:
+    void syncText() const;
+
+    mutable QString m_text;
+    mutable bool m_textStale = false; // the operator has changed the document since m_text
+    bool m_programEdit = false;
+};
+
+} // namespace tandrel
