@@ -1,0 +1,131 @@
+#include "store/param_file_reader.h"
+
+#include "app/param_table.h"
+#include "store/param_file_format.h"
+
+#include <cmath>
+#include <exception>
+
+namespace tandrel {
+
+namespace {
+
+using namespace param_file;
+
+// Link ranges the open loads: column 10 of the value table never receives a file's value.
+constexpr int kLoadableLinkRanges = ParamTable::kLinkRanges - 1;
+
+ParamFileRead refuse(const QString& reason)
+{
+    return {std::nullopt, reason};
+}
+
+// The numeric value of a stored field as the open reads it: a number field as it is, a text field
+// by the decimal number it holds, blanks around it allowed (" 3", "3.0", "3e0"). Nothing for a
+// null, for text that is no number and for values of other types.
+std::optional<double> numericValue(const jet::Value& value)
+{
+    if (const auto* text = std::get_if<QString>(&value)) {
+        bool ok = false;
+        const double number = text->trimmed().toDouble(&ok);
+        return ok && std::isfinite(number) ? std::optional(number) : std::nullopt;
+    }
+    if (const auto* number = std::get_if<std::int32_t>(&value))
+        return *number;
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+        return static_cast<double>(*number);
+    if (const auto* number = std::get_if<double>(&value))
+        return std::isfinite(*number) ? std::optional(*number) : std::nullopt;
+    if (const auto* money = std::get_if<jet::Currency>(&value))
+        return static_cast<double>(money->tenThousandths) / 10000.0;
+    return std::nullopt;
+}
+
+std::optional<int> wholeNumberWithin(double number, int lowest, int highest)
+{
+    if (number != std::floor(number) || number < lowest || number > highest)
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+QString rowNotANumber(std::size_t row, FieldIndex field)
+{
+    return QStringLiteral("%1 行目の「%2」が数値ではありません。").arg(row + 1).arg(fieldName(field));
+}
+
+ParamFileRead checkTable(jet::Table table)
+{
+    std::optional<std::size_t> column[kFieldCount];
+    for (const FieldIndex field : {kLinkRange, kParameter, kValue}) {
+        column[field] = table.fieldIndex(fieldName(field));
+        if (!column[field])
+            return refuse(QStringLiteral("フィールド「%1」がありません。").arg(fieldName(field)));
+    }
+    if (table.fields[*column[kValue]].type != jet::FieldType::Text)
+        return refuse(QStringLiteral("フィールド「%1」が文字列型ではありません。").arg(fieldName(kValue)));
+
+    // Row of the table that fills each loadable cell, or -1; a later row replaces an earlier one.
+    std::vector<int> fillingRow(std::size_t(kLoadableLinkRanges) * ParamTable::kNumbers, -1);
+    int passedOver = 0;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const jet::Row& row = table.rows[r];
+        if (row.size() != table.fields.size())
+            return refuse(QStringLiteral("%1 行目が壊れています。").arg(r + 1));
+        const std::optional<double> linkRange = numericValue(row[*column[kLinkRange]]);
+        if (!linkRange)
+            return refuse(rowNotANumber(r, kLinkRange));
+        const std::optional<double> number = numericValue(row[*column[kParameter]]);
+        if (!number)
+            return refuse(rowNotANumber(r, kParameter));
+        const std::optional<int> range = wholeNumberWithin(*linkRange, 0, kLoadableLinkRanges - 1);
+        const std::optional<int> parameter = wholeNumberWithin(*number, 0, ParamTable::kNumbers - 1);
+        const auto* value = std::get_if<QString>(&row[*column[kValue]]);
+        // An empty value would empty a cell, and an open only ever adds values.
+        if (!range || !parameter || !value || value->isEmpty()) {
+            ++passedOver;
+            continue;
+        }
+        fillingRow[std::size_t(*range) * ParamTable::kNumbers + std::size_t(*parameter)] = int(r);
+    }
+
+    ParamFileContent content;
+    for (std::size_t cell = 0; cell < fillingRow.size(); ++cell) {
+        if (fillingRow[cell] < 0)
+            continue;
+        const jet::Row& row = table.rows[std::size_t(fillingRow[cell])];
+        content.cells.push_back({int(cell % ParamTable::kNumbers), int(cell / ParamTable::kNumbers),
+                                 std::get<QString>(row[*column[kValue]])});
+    }
+    content.passedOver = passedOver;
+    content.table = std::move(table);
+    return {std::move(content), {}};
+}
+
+QString unreadable(const std::exception& error)
+{
+    return QStringLiteral("Jet データベースとして読めません（%1）。").arg(QString::fromUtf8(error.what()));
+}
+
+} // namespace
+
+ParamFileRead readParamFile(const jet::Database& database)
+{
+    try {
+        if (!database.userTables().contains(kTable, Qt::CaseInsensitive))
+            return refuse(QStringLiteral("テーブル「%1」がありません。").arg(kTable));
+        return checkTable(database.readTable(kTable));
+    } catch (const std::exception& error) {
+        return refuse(unreadable(error));
+    }
+}
+
+ParamFileRead readParamFile(const QString& path)
+{
+    try {
+        return readParamFile(jet::Database::open(path));
+    } catch (const std::exception& error) {
+        return refuse(unreadable(error));
+    }
+}
+
+} // namespace tandrel

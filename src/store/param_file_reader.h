@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/jet/jet.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tandrel {
+
+// One value that an open puts into the value table.
+struct LoadedCell {
+    int number;
+    int linkRange;
+    QString value;
+};
+
+// A parameter file read whole and checked, ready to be applied.
+struct ParamFileContent {
+    jet::Table table;               // the table as stored, every field
+    // One per cell of the value table, ordered by link range, then number. When two rows name the
+    // same cell, the later row of the table is the one kept.
+    std::vector<LoadedCell> cells;
+    // Rows whose link range is not a whole number from 0 to 9, whose number is not a whole number
+    // from 0 to 999, or that hold no value.
+    int passedOver = 0;
+};
+
+// What reading a parameter file gave: its content, or the reason an open refuses the file.
+struct ParamFileRead {
+    std::optional<ParamFileContent> content;
+    QString refusal;
+};
+
+// Reads and checks the whole file before anything is applied, so that a file refused halfway
+// loads nothing. Never throws for a bad file.
+ParamFileRead readParamFile(const QString& path);
+ParamFileRead readParamFile(const jet::Database& database);
+
+} // namespace tandrel
