@@ -3,6 +3,9 @@
 #include "app/param_table.h"
 #include "store/param_file_format.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -119,10 +122,17 @@ ParamFileRead readParamFile(const jet::Database& database)
     }
 }
 
+// The file is read here rather than by the engine so that its messages stay short: they name
+// what is wrong inside the file, and the user knows which file was chosen.
 ParamFileRead readParamFile(const QString& path)
 {
+    QFile file(path);
+    std::vector<std::uint8_t> bytes(std::size_t(std::max<qint64>(file.size(), 0)));
+    if (!file.open(QIODevice::ReadOnly)
+        || file.read(reinterpret_cast<char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        return refuse(QStringLiteral("ファイルを読めません（%1）。").arg(file.errorString()));
     try {
-        return readParamFile(jet::Database::open(path));
+        return readParamFile(jet::Database::fromBytes(std::move(bytes)));
     } catch (const std::exception& error) {
         return refuse(unreadable(error));
     }

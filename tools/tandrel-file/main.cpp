@@ -1,0 +1,62 @@
+// tandrel-file: looks into a parameter file from the command line, with the reader of the window.
+//   tandrel-file show FILE.mdb    the rows as CSV (UTF-8)
+//   tandrel-file check FILE.mdb   whether the window can open the file
+
+#include "param_file_csv.h"
+#include "store/param_file_reader.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+enum ExitCode { kOk = 0, kRefused = 1, kUsage = 2 };
+
+constexpr char kUsageText[] =
+    "usage: tandrel-file show FILE.mdb    print the rows of a parameter file as CSV (UTF-8)\n"
+    "       tandrel-file check FILE.mdb   tell whether the window can open the file\n"
+    "Exit status: 0 the file can be opened, 1 it cannot, 2 wrong usage.\n";
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        out << kUsageText;
+        return kOk;
+    }
+    const QString command = args.value(0);
+    if (args.size() != 2 || (command != QLatin1String("show") && command != QLatin1String("check"))) {
+        err << kUsageText;
+        return kUsage;
+    }
+
+    const QString& path = args[1];
+    if (!QFileInfo(path).isFile()) {
+        err << "tandrel-file: " << path << ": ファイルが見つかりません\n";
+        return kRefused;
+    }
+    const tandrel::ParamFileRead read = tandrel::readParamFile(path);
+    if (!read.content) {
+        err << "tandrel-file: " << path << ": ファイルを読み込めません。" << read.refusal << '\n';
+        return kRefused;
+    }
+
+    const tandrel::ParamFileContent& content = *read.content;
+    if (command == QLatin1String("show")) {
+        out << tandrel::paramFileCsv(content.table);
+        return kOk;
+    }
+    const std::size_t rows = content.table.rows.size();
+    const std::size_t replaced = rows - std::size_t(content.passedOver) - content.cells.size();
+    out << path << ": can be opened: " << rows << " rows, " << content.cells.size()
+        << " values to load, " << content.passedOver << " rows passed over, " << replaced
+        << " rows replaced by a later row for the same cell\n";
+    return kOk;
+}

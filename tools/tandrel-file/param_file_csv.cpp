@@ -1,0 +1,70 @@
+#include "param_file_csv.h"
+
+#include "store/param_file_format.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace tandrel {
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+QString quoted(QString text)
+{
+    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString csvValue(const jet::Value& value)
+{
+    return std::visit(Overloaded{
+                          [](const jet::Null&) { return QString(); },
+                          [](const QString& text) { return quoted(text); },
+                          [](std::int32_t whole) { return QString::number(whole); },
+                          [](std::int64_t whole) { return QString::number(whole); },
+                          [](double real) { return number(real); },
+                          [](bool flag) { return QString::number(flag ? 1 : 0); },
+                          [](const jet::DateTime& date) { return number(date.days); },
+                          [](const jet::Currency& money) {
+                              return number(static_cast<double>(money.tenThousandths) / 10000.0);
+                          },
+                          [](const jet::Undecoded&) { return QString(); },
+                      },
+                      value);
+}
+
+} // namespace
+
+QString paramFileCsv(const jet::Table& table)
+{
+    using namespace param_file;
+    std::optional<std::size_t> column[kFieldCount];
+    QStringList header;
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
+        column[field] = table.fieldIndex(fields()[field].name);
+        header << fields()[field].name;
+    }
+
+    QString csv = header.join(QLatin1Char(',')) + QLatin1Char('\n');
+    for (const jet::Row& row : table.rows) {
+        QStringList line;
+        for (const std::optional<std::size_t>& index : column)
+            line << (index ? csvValue(row[*index]) : QString());
+        csv += line.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    return csv;
+}
+
+} // namespace tandrel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/jet/jet.h"
+
+#include <QString>
+
+namespace tandrel {
+
+// The table of a parameter file as CSV: a header line with the eight field names, then one line
+// per row in the table's order. Text is always quoted (so an empty text differs from a null,
+// which prints as nothing); a field the table lacks prints as a null. Lines end in LF.
+QString paramFileCsv(const jet::Table& table);
+
+} // namespace tandrel
