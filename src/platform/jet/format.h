@@ -106,6 +106,7 @@ inline constexpr std::size_t OffsetTdefFreeMap = 59;          // row pointer
 inline constexpr std::size_t TdefHeaderSize = 63;
 // A continuation page starts 02 01, free (u16), next (u32); its payload follows.
 inline constexpr std::size_t TdefContinuationHeaderSize = 8;
+inline constexpr std::size_t TdefFreeSpaceReserve = 8;        // free = page - tdef length - this
 inline constexpr std::uint32_t TdefMagic = 0x00000659;
 inline constexpr std::uint8_t TableTypeSystem = 0x53;
 inline constexpr std::uint8_t TableTypeUser = 0x4E;
@@ -293,13 +294,14 @@ inline constexpr std::int32_t RelationshipsContainerId = 0x0F000003;
 inline constexpr std::int32_t DatabaseObjectId = 0x10000000;   // MSysDb
 
 // ---- Security: owner SIDs and access masks -----------------------------------------------------
-// The SIDs that go with CreationDateBytes: the engine's (owner of the Jet objects), the Admin
-// user's (owner of MSysDb and of user tables) and the two groups that ACE rows name.
+// The SIDs that go with CreationDateBytes, as one Access-made database holds them: the owner of
+// the Jet objects, the owner of MSysDb and of user tables, and the three further SIDs that the ACE
+// rows grant rights to (their roles are not documented; they are named by their bytes).
 inline constexpr std::array<std::uint8_t, 2> EngineSid{0xA7, 0x31};
 inline constexpr std::array<std::uint8_t, 2> AdminSid{0xA6, 0x33};
-inline constexpr std::array<std::uint8_t, 2> UsersGroupSid{0xA7, 0x33};
-inline constexpr std::array<std::uint8_t, 2> AdminsGroupSid{0xA7, 0x36};
-inline constexpr std::array<std::uint8_t, 102> AdminsSid{
+inline constexpr std::array<std::uint8_t, 2> GrantSidA733{0xA7, 0x33};
+inline constexpr std::array<std::uint8_t, 2> GrantSidA736{0xA7, 0x36};
+inline constexpr std::array<std::uint8_t, 102> GrantSidLong{
     0xA4, 0xF7, 0x46, 0x67, 0xE1, 0x71, 0x67, 0xEE, 0xD7, 0xB1, 0x0F, 0x8F, 0xFE, 0xEF, 0x76,
     0xFF, 0xAA, 0xE3, 0x66, 0x51, 0x05, 0xBD, 0xD2, 0x9D, 0x4D, 0x4B, 0x39, 0x52, 0xD9, 0xFB,
     0x9A, 0x07, 0x66, 0x0C, 0x5B, 0xD2, 0xD8, 0x7D, 0xDD, 0xB3, 0x1E, 0x65, 0x90, 0x19, 0x00,
@@ -310,15 +312,15 @@ inline constexpr std::array<std::uint8_t, 102> AdminsSid{
 // Access masks (MSysACEs.ACM) as Jet grants them on a new database.
 inline constexpr std::int32_t AcmFull = 0x000FFFFF;
 inline constexpr std::int32_t AcmTablesContainer = 0x000FFEFF;  // also what a new table gets
-inline constexpr std::int32_t AcmAdminsContainer = 0x000F00FE;
+inline constexpr std::int32_t AcmContainerA736 = 0x000F00FE;
 inline constexpr std::int32_t AcmDatabasesAdmin = 0x00060000;
 inline constexpr std::int32_t AcmRelationshipsAdmin = 0x00060001;
 inline constexpr std::int32_t AcmDatabaseAdmin = 0x0006000E;
-inline constexpr std::int32_t AcmDatabaseUsers = 0x0000000E;
+inline constexpr std::int32_t AcmDatabaseA733 = 0x0000000E;
 inline constexpr std::int32_t AcmSystemTableAdmin = 0x00060000;
 inline constexpr std::int32_t AcmRelationshipsTableAdmin = 0x000E0000;
-inline constexpr std::int32_t AcmSystemTableAdminsWrite = 0x00060054;
-inline constexpr std::int32_t AcmSystemTableAdminsRead = 0x00060014;
-inline constexpr std::int32_t AcmSystemTableUsers = 0x00000014;
+inline constexpr std::int32_t AcmCatalogLongSid = 0x00060054;
+inline constexpr std::int32_t AcmSystemTableLongSid = 0x00060014;
+inline constexpr std::int32_t AcmSystemTableA733 = 0x00000014;
 
 } // namespace jet::format
