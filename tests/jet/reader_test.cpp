@@ -2,6 +2,7 @@
 // of every fixture is compared with the export made beside it.
 
 #include "fixture_files.h"
+#include "fixture_surgery.h"
 
 #include "platform/jet/jet.h"
 #include "platform/jet/text_codec.h"
@@ -104,6 +105,90 @@ bool isUndecodedType(jet::FieldType type)
         || type == FieldType::Guid || type == FieldType::Other;
 }
 
+// Each value with its kind, so that null and the empty text differ.
+QString describe(const jet::Value& value)
+{
+    if (std::holds_alternative<jet::Null>(value))
+        return QStringLiteral("null");
+    if (const auto* text = std::get_if<QString>(&value))
+        return u'"' + *text + u'"';
+    return exported(value).value_or(QStringLiteral("<undecoded>"));
+}
+
+QStringList describe(const jet::Table& table)
+{
+    QStringList lines;
+    QStringList header;
+    for (const auto& field : table.fields)
+        header.append(field.name + u':' + QString::number(static_cast<int>(field.type)) + u':'
+                      + QString::number(field.size));
+    lines.append(header.join(u'|'));
+    for (const auto& row : table.rows) {
+        QStringList fields;
+        for (const auto& value : row)
+            fields.append(describe(value));
+        lines.append(fields.join(u'|'));
+    }
+    return lines;
+}
+
+enum class Edit { ReferenceUsageMap, DefinitionOverTwoPages, DeletedColumn, AddedColumn };
+
+const QString parameterTable = QStringLiteral("設定値");
+
+// Applies `edit` to the bytes of a parameter file; returns the table the reader must then see,
+// derived from the unedited one.
+jet::Table applyEdit(Edit edit, jet::test::Bytes& bytes, jet::Table expected)
+{
+    using namespace jet;
+    const auto tdefPage = test::tableDefinitionPage(bytes, parameterTable);
+    switch (edit) {
+    case Edit::ReferenceUsageMap: {
+        const auto pages = test::dataPages(bytes, parameterTable);
+        const auto mapPointer = test::ownedMapPointer(bytes, parameterTable);
+        const auto bitmapPage = test::appendPage(bytes);
+        auto bitmap = test::pageOf(bytes, bitmapPage);
+        bitmap[format::OffsetPageType] = static_cast<std::uint8_t>(format::PageType::UsageBitmap);
+        bitmap[format::OffsetPageMarker] = format::PageMarker;
+        for (const auto page : pages)
+            bitmap[format::OffsetBitmapPageBits + page / 8] |= static_cast<std::uint8_t>(1u << (page % 8));
+        auto map = test::rowAt(bytes, mapPointer);
+        std::fill(map.begin(), map.end(), std::uint8_t{0});
+        map[format::OffsetUsageMapType] = format::UsageMapReference;
+        writeU32(map, format::OffsetReferenceMapPages, bitmapPage);
+        break;
+    }
+    case Edit::DefinitionOverTwoPages: {
+        test::TdefSurgery tdef(bytes, tdefPage);
+        tdef.insertIndexEntries(340);
+        tdef.store();
+        break;
+    }
+    case Edit::DeletedColumn: {
+        const auto name = QStringLiteral("名称");
+        test::TdefSurgery tdef(bytes, tdefPage);
+        tdef.removeColumn(tdef.find(name));
+        tdef.store();
+        const auto index = static_cast<long>(expected.fieldIndex(name).value());
+        expected.fields.erase(expected.fields.begin() + index);
+        for (auto& row : expected.rows)
+            row.erase(row.begin() + index);
+        break;
+    }
+    case Edit::AddedColumn: {
+        const auto name = QStringLiteral("備考");
+        test::TdefSurgery tdef(bytes, tdefPage);
+        tdef.addTextColumn(name, 10);
+        tdef.store();
+        expected.fields.push_back({name, FieldType::Text, 10});
+        for (auto& row : expected.rows)
+            row.push_back(Null{});
+        break;
+    }
+    }
+    return expected;
+}
+
 QStringList sorted(QStringList list)
 {
     list.sort();
@@ -122,6 +207,8 @@ private slots:
     void listsUserTables();
     void readsParameterFile_data();
     void readsParameterFile();
+    void readsEditedStructure_data();
+    void readsEditedStructure();
     void decodesText_data();
     void decodesText();
 };
@@ -251,6 +338,28 @@ void ReaderTest::readsParameterFile()
             }
         }
     }
+}
+
+void ReaderTest::readsEditedStructure_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::newRow("reference usage map") << Edit::ReferenceUsageMap;
+    QTest::newRow("definition over two pages") << Edit::DefinitionOverTwoPages;
+    QTest::newRow("deleted column, still in the rows") << Edit::DeletedColumn;
+    QTest::newRow("added column, absent from older rows") << Edit::AddedColumn;
+}
+
+// Structures no fixture has, made by editing a copy of the parameter file.
+void ReaderTest::readsEditedStructure()
+{
+    QFETCH(Edit, edit);
+    auto bytes = fixtureBytes(QStringLiteral("paramfile/full-read.mdb"));
+    QVERIFY(!bytes.empty());
+    const auto original = jet::Database::fromBytes(bytes).readTable(parameterTable);
+    const auto expected = applyEdit(edit, bytes, original);
+
+    const auto edited = jet::Database::fromBytes(bytes).readTable(parameterTable);
+    QCOMPARE(describe(edited), describe(expected));
 }
 
 void ReaderTest::decodesText_data()

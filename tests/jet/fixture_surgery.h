@@ -1,0 +1,223 @@
+#pragma once
+
+// Edits of a database's bytes for reader tests: a fixture is copied into memory and changed there to
+// hold a structure (or a fault) that no fixture has. The edits use the reader's own internals to
+// find what they change, so they work on any fixture.
+
+#include "platform/jet/byte_codec.h"
+#include "platform/jet/catalog.h"
+#include "platform/jet/format.h"
+#include "platform/jet/header_mask.h"
+#include "platform/jet/table_definition.h"
+#include "platform/jet/usage_map.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace jet::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline MutableBytes pageOf(Bytes& bytes, std::uint32_t page)
+{
+    return MutableBytes(bytes).subspan(std::size_t{page} * format::PageSize, format::PageSize);
+}
+
+inline std::uint32_t appendPage(Bytes& bytes)
+{
+    const auto page = static_cast<std::uint32_t>(bytes.size() / format::PageSize);
+    bytes.resize(bytes.size() + format::PageSize, 0);
+    return page;
+}
+
+inline std::uint32_t tableDefinitionPage(const Bytes& bytes, const QString& table)
+{
+    return findUserTable(PageFile(bytes), table).value().definitionPage;
+}
+
+inline std::uint32_t ownedMapPointer(const Bytes& bytes, const QString& table)
+{
+    return readTableDefinition(PageFile(bytes), tableDefinitionPage(bytes, table)).ownedPagesMap;
+}
+
+inline std::vector<std::uint32_t> dataPages(const Bytes& bytes, const QString& table)
+{
+    return readUsageMap(PageFile(bytes), ownedMapPointer(bytes, table));
+}
+
+// The bytes of the row at `pointer`, which must be a live row.
+inline MutableBytes rowAt(Bytes& bytes, std::uint32_t pointer)
+{
+    const auto page = pointer >> format::RowPointerPageShift;
+    const auto row = pointer & format::RowPointerRowMask;
+    auto pageBytes = pageOf(bytes, page);
+    const std::size_t entryAt = format::OffsetDataRowOffsets + row * format::RowOffsetSize;
+    const std::size_t start = readU16(pageBytes, entryAt) & format::RowOffsetMask;
+    const std::size_t end = row == 0
+        ? format::PageSize
+        : (readU16(pageBytes, entryAt - format::RowOffsetSize) & format::RowOffsetMask);
+    return pageBytes.subspan(start, end - start);
+}
+
+// Changes a field inside the header's masked region.
+template <typename Edit>
+void editMaskedHeader(Bytes& bytes, Edit&& edit)
+{
+    auto header = pageOf(bytes, format::HeaderPage);
+    toggleHeaderMask(header);
+    edit(header);
+    toggleHeaderMask(header);
+}
+
+// Pages the reader visits for the tables of a file: header, catalog, every table definition, usage
+// map and data page. Byte flips aimed at them reach the reader's checks.
+inline std::vector<std::uint32_t> visitedPages(const Bytes& bytes)
+{
+    const PageFile file(bytes);
+    std::set<std::uint32_t> pages{format::HeaderPage, format::GlobalUsageMapPage,
+                                  format::CatalogTdefPage};
+    std::vector<std::uint32_t> definitions{format::CatalogTdefPage};
+    for (const auto& table : readUserTables(file))
+        definitions.push_back(table.definitionPage);
+    for (const auto page : definitions) {
+        pages.insert(page);
+        const auto map = readTableDefinition(file, page).ownedPagesMap;
+        pages.insert(map >> format::RowPointerPageShift);
+        for (const auto dataPage : readUsageMap(file, map))
+            pages.insert(dataPage);
+    }
+    return {pages.begin(), pages.end()};
+}
+
+// A single-page table definition, taken apart so that columns can be removed or added and the
+// definition stored again (spread over a second page when it has grown past one).
+class TdefSurgery {
+public:
+    TdefSurgery(Bytes& bytes, std::uint32_t page) : m_bytes(bytes), m_page(page)
+    {
+        const auto tdef = pageOf(bytes, page);
+        m_data.assign(tdef.begin(), tdef.end());
+    }
+
+    std::size_t columnCount() const { return readU16(m_data, format::OffsetTdefColumnCount); }
+
+    std::size_t descriptorAt(std::size_t index) const
+    {
+        return format::TdefHeaderSize
+            + readU32(m_data, format::OffsetTdefRealIndexCount) * format::RealIndexEntrySize
+            + index * format::ColumnDescriptorSize;
+    }
+
+    std::size_t nameAt(std::size_t index) const
+    {
+        std::size_t offset = descriptorAt(columnCount());
+        for (std::size_t i = 0; i < index; ++i)
+            offset += format::ColumnNameLengthSize + readU16(m_data, offset);
+        return offset;
+    }
+
+    // Index of the descriptor whose name is `name`.
+    std::size_t find(const QString& name) const
+    {
+        for (std::size_t i = 0; i < columnCount(); ++i) {
+            const auto at = nameAt(i);
+            const std::size_t length = readU16(m_data, at);
+            QString text;
+            for (std::size_t c = 0; c < length; c += 2)
+                text.append(QChar(readU16(m_data, at + format::ColumnNameLengthSize + c)));
+            if (text == name)
+                return i;
+        }
+        return columnCount();
+    }
+
+    void removeColumn(std::size_t index)
+    {
+        const bool variable =
+            (m_data[descriptorAt(index) + format::OffsetColumnFlags] & format::ColumnFlagFixedLength) == 0;
+        const auto nameStart = nameAt(index);
+        erase(nameStart, format::ColumnNameLengthSize + readU16(m_data, nameStart));
+        erase(descriptorAt(index), format::ColumnDescriptorSize);
+        addToU16(format::OffsetTdefColumnCount, -1);
+        if (variable)
+            addToU16(format::OffsetTdefVarColumns, -1);
+    }
+
+    // Appends a variable text column after every existing one, as ALTER TABLE ADD COLUMN does.
+    void addTextColumn(const QString& name, std::uint16_t characters)
+    {
+        const auto number = readU16(m_data, format::OffsetTdefMaxColumns);
+        const auto varIndex = readU16(m_data, format::OffsetTdefVarColumns);
+        Bytes encodedName;
+        appendU16(encodedName, static_cast<std::uint16_t>(name.size() * 2));
+        for (const QChar c : name)
+            appendU16(encodedName, c.unicode());
+        const auto namesEnd = nameAt(columnCount());
+        m_data.insert(m_data.begin() + static_cast<long>(namesEnd), encodedName.begin(), encodedName.end());
+
+        Bytes descriptor(format::ColumnDescriptorSize, 0);
+        descriptor[format::OffsetColumnType] = static_cast<std::uint8_t>(format::ColumnType::Text);
+        writeU32(descriptor, format::OffsetColumnMagic, format::TdefMagic);
+        writeU16(descriptor, format::OffsetColumnNumber, number);
+        writeU16(descriptor, format::OffsetColumnVarIndex, varIndex);
+        writeU16(descriptor, format::OffsetColumnNumberAgain, number);
+        descriptor[format::OffsetColumnFlags] = format::ColumnFlagUpdatable;
+        writeU16(descriptor, format::OffsetColumnLength, static_cast<std::uint16_t>(characters * 2));
+        const auto descriptorsEnd = descriptorAt(columnCount());
+        m_data.insert(m_data.begin() + static_cast<long>(descriptorsEnd), descriptor.begin(), descriptor.end());
+
+        addToU16(format::OffsetTdefColumnCount, 1);
+        addToU16(format::OffsetTdefMaxColumns, 1);
+        addToU16(format::OffsetTdefVarColumns, 1);
+    }
+
+    // Inserts unused real-index entries before the columns, which pushes them past the first page.
+    void insertIndexEntries(std::size_t count)
+    {
+        const auto at = descriptorAt(0);
+        m_data.insert(m_data.begin() + static_cast<long>(at), count * format::RealIndexEntrySize, 0);
+        writeU32(m_data, format::OffsetTdefRealIndexCount,
+                 static_cast<std::uint32_t>(readU32(m_data, format::OffsetTdefRealIndexCount) + count));
+    }
+
+    // Stores the definition: on its page, continued on a new page when it has grown past one.
+    void store()
+    {
+        auto first = pageOf(m_bytes, m_page);
+        if (m_data.size() <= format::PageSize) {
+            m_data.resize(format::PageSize, 0);
+            std::copy(m_data.begin(), m_data.end(), first.begin());
+            return;
+        }
+        const auto next = appendPage(m_bytes);
+        first = pageOf(m_bytes, m_page);
+        writeU32(m_data, format::OffsetTdefNextPage, next);
+        std::copy_n(m_data.begin(), format::PageSize, first.begin());
+        auto continuation = pageOf(m_bytes, next);
+        continuation[format::OffsetPageType] = static_cast<std::uint8_t>(format::PageType::TableDefinition);
+        continuation[format::OffsetPageMarker] = format::PageMarker;
+        const auto rest = std::min(m_data.size() - format::PageSize,
+                                   format::PageSize - format::TdefContinuationHeaderSize);
+        std::copy_n(m_data.begin() + static_cast<long>(format::PageSize), rest,
+                    continuation.begin() + static_cast<long>(format::TdefContinuationHeaderSize));
+    }
+
+private:
+    void erase(std::size_t at, std::size_t length)
+    {
+        m_data.erase(m_data.begin() + static_cast<long>(at), m_data.begin() + static_cast<long>(at + length));
+    }
+
+    void addToU16(std::size_t at, int delta)
+    {
+        writeU16(m_data, at, static_cast<std::uint16_t>(readU16(m_data, at) + delta));
+    }
+
+    Bytes& m_bytes;
+    std::uint32_t m_page;
+    Bytes m_data;
+};
+
+} // namespace jet::test
