@@ -93,6 +93,16 @@ private:
     // --- link state (link/) ---
 
     // --- transfer state (params/) ---
+    // The continuous read, the continuous write and the quick write share one runner; they differ
+    // in their requests and in what they check before the first one.
+    enum class TransferKind { Read, Write, QuickWrite };
+    enum class TransferEnd { Complete, Stopped, NoReply, PortFailed, Ending };
+    void runTransfer(TransferKind kind);
+    void endTransfer(TransferKind kind, TransferEnd end);
+    // From the start of a transfer until it ends, also after a stop while its last wait goes on.
+    // The busy lock leaves the transfer buttons enabled; a second transfer would share the one
+    // exchange and file its replies under the wrong parameters, so it is not started.
+    bool m_transferRunning = false;
 
     // --- parameter file state (store/) ---
 };

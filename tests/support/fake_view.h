@@ -27,6 +27,7 @@ public:
     bool progressVisible = false;
     int progressDone = 0;
     int progressTotal = 0;
+    QStringList enableCalls; // "Button:<n>=<0|1>" and "Frame:<n>=<0|1>", in call order
     // Runs while a message box is "open"; a test may click from here.
     std::function<void(const Message&)> onMessage;
 
@@ -79,6 +80,7 @@ public:
     void setFocus(TextBox box) override { focus = QStringLiteral("TextBox:%1").arg(int(box)); }
     void setButtonEnabled(Button button, bool enabled) override
     {
+        enableCalls << QStringLiteral("Button:%1=%2").arg(int(button)).arg(int(enabled));
         if (enabled)
             m_disabledButtons.remove(int(button));
         else
@@ -86,6 +88,7 @@ public:
     }
     void setFrameEnabled(Frame frame, bool enabled) override
     {
+        enableCalls << QStringLiteral("Frame:%1=%2").arg(int(frame)).arg(int(enabled));
         if (enabled)
             m_disabledFrames.remove(int(frame));
         else

@@ -1,0 +1,40 @@
+// The busy lock that a running transfer holds, and the stop button that asks it to end.
+
+#include "app/frm_tandrel.h"
+
+namespace tandrel {
+
+namespace {
+
+// The controls that must not be used while a transfer runs, in the order they are switched.
+// Everything else, the transfer buttons and the stop button among them, stays usable.
+void setBusyControlsEnabled(View& view, bool enabled)
+{
+    view.setButtonEnabled(Button::cmdSendData, enabled);
+    view.setButtonEnabled(Button::Command2, enabled);
+    view.setButtonEnabled(Button::Command3, enabled);
+    view.setFrameEnabled(Frame::Frame2, enabled);
+    view.setFrameEnabled(Frame::Frame3, enabled);
+}
+
+} // namespace
+
+void frmTandrel::LockControls()
+{
+    setBusyControlsEnabled(m_view, false);
+}
+
+void frmTandrel::UnlockControls()
+{
+    setBusyControlsEnabled(m_view, true);
+}
+
+// The stop ends no wait: the running transfer handles the reply it waits for and meets the flag at
+// its next stop test.
+void frmTandrel::Command6_Click()
+{
+    StopRequested = -1;
+    UnlockControls();
+}
+
+} // namespace tandrel

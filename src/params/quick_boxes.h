@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/view.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// The five boxes of the quick panel and the parameters they stand for. The pairing is the panel's
+// own: the box labelled "高速" is parameter 26, not parameter 4.
+
+namespace tandrel {
+
+struct QuickBox {
+    TextBox box;
+    QStringView label;      // the caption beside the box, used to name it in a refusal
+    std::int16_t parameter; // in link range 0, whose codes have no offset
+};
+
+// In the order in which a write sends them.
+inline constexpr std::array<QuickBox, 5> kQuickBoxes{{
+    {TextBox::Inting, u"ｲﾝﾁﾝｸﾞ", 4},
+    {TextBox::Low, u"低速", 5},
+    {TextBox::Up, u"加速時間", 7},
+    {TextBox::Down, u"減速時間", 8},
+    {TextBox::High, u"高速", 26},
+}};
+
+// The link range of the five parameters, whose codes are the numbers themselves.
+inline constexpr std::int16_t kQuickLinkRange = 0;
+inline constexpr std::int16_t kQuickCodeOffset = 0;
+
+// The data fields of the five boxes in the order of kQuickBoxes; empty for an empty box.
+using QuickFields = std::array<QString, kQuickBoxes.size()>;
+
+// The four upper-case hexadecimal digits that a box's decimal text is written as: rounded to a
+// whole number (a half to the even neighbour), taken modulo 65536. Nothing for a text that is not
+// a decimal number, or whose rounded value lies outside -32768..65535, since the modulo would
+// silently turn it into some other value.
+std::optional<QString> quickBoxDataField(QStringView text);
+
+} // namespace tandrel

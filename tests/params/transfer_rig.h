@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/frm_tandrel.h"
+#include "support/fake_comm_port.h"
+#include "support/fake_file_dialog.h"
+#include "support/fake_view.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+
+namespace tandrel::testing {
+
+// An inverter behind the fake port. It keeps the link range last selected, answers a read with a
+// value made from that range and the code, keeps what a write sends, and records every request
+// text (the frame without ENQ, station, sum check and CR LF).
+class FakeInverter {
+public:
+    QStringList requests;
+    QHash<QString, QString> written;          // "<range>:<read code>" -> data
+    // Runs as a request arrives, before its answer is queued; a test clicks from here.
+    std::function<void(const QString& request)> onRequest;
+    int answersLeft = -1;                     // falls silent when it reaches 0; -1 never
+    bool refusesWrites = false;               // answers writes with NAK and keeps nothing
+
+    explicit FakeInverter(FakeCommPort& port) : m_port(port)
+    {
+        port.onOutput = [this](const QString& frame) { answer(frame); };
+    }
+
+    static QString valueFor(int linkRange, int code)
+    {
+        return QString::asprintf("%04X", 0x1000 + linkRange * 0x100 + code);
+    }
+    static QString key(int linkRange, int code) { return QStringLiteral("%1:%2").arg(linkRange).arg(code); }
+
+private:
+    static constexpr int kStationLength = 2;
+    static constexpr int kWriteBit = 0x80;
+
+    void answer(const QString& frame)
+    {
+        const QString request = frame.mid(1 + kStationLength, frame.size() - 1 - kStationLength - 4);
+        requests << request;
+        if (onRequest)
+            onRequest(request);
+        if (answersLeft == 0)
+            return;
+        if (answersLeft > 0)
+            --answersLeft;
+
+        const QString station = frame.mid(1, kStationLength);
+        const QString ack = QChar(0x06) + station + QStringLiteral("\r\n");
+        const int code = request.left(2).toInt(nullptr, 16);
+        if (request.startsWith(QLatin1String("FF"))) {
+            m_range = request.mid(2).toInt();
+            m_port.receive(ack);
+        } else if (code >= kWriteBit) {
+            if (refusesWrites) {
+                m_port.receive(QChar(0x15) + station + QStringLiteral("1\r\n"));
+                return;
+            }
+            written[key(m_range, code - kWriteBit)] = request.mid(2);
+            m_port.receive(ack);
+        } else {
+            // Split in two chunks, as a real line delivers them.
+            m_port.receive(QChar(0x02) + station);
+            m_port.receive(valueFor(m_range, code) + QChar(0x03) + QStringLiteral("00\r\n"));
+        }
+    }
+
+    FakeCommPort& m_port;
+    int m_range = 0;
+};
+
+// The window on fake adapters with its port open, station 01 typed in, the inverter on the line.
+struct TransferRig {
+    FakeView view;
+    FakeCommPort port;
+    FakeFileDialog dialog;
+    frmTandrel form{view, port, dialog};
+    FakeInverter inverter{port};
+
+    TransferRig()
+    {
+        port.setPortOpen(true);
+        view.setText(TextBox::ID, QStringLiteral("01"));
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const FakeView::Message& m : view.messages)
+            texts << m.text;
+        return texts;
+    }
+
+    // True when exactly the five controls of the busy lock are unusable.
+    bool locked() const { return lockState() == QStringList({"cmdSendData", "Command2", "Command3", "Frame2", "Frame3"}); }
+    bool unlocked() const { return lockState().isEmpty(); }
+
+private:
+    QStringList lockState() const
+    {
+        QStringList off;
+        const std::pair<Button, const char*> buttons[] = {
+            {Button::cmdSendData, "cmdSendData"}, {Button::cmdReadData, "cmdReadData"},
+            {Button::cmdWriteData, "cmdWriteData"}, {Button::Command6, "Command6"},
+            {Button::cmdClrData, "cmdClrData"}, {Button::Command2, "Command2"},
+            {Button::Command3, "Command3"}, {Button::Command1, "Command1"}};
+        for (const auto& [button, name] : buttons)
+            if (!view.buttonEnabled(button))
+                off << QLatin1String(name);
+        const std::pair<Frame, const char*> frames[] = {
+            {Frame::Frame1, "Frame1"}, {Frame::Frame2, "Frame2"}, {Frame::Frame3, "Frame3"}};
+        for (const auto& [frame, name] : frames)
+            if (!view.frameEnabled(frame))
+                off << QLatin1String(name);
+        return off;
+    }
+};
+
+} // namespace tandrel::testing
