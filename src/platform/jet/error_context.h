@@ -25,6 +25,19 @@ inline std::string hex(std::uint64_t value)
     return "0x" + text;
 }
 
+// Bytes as they lie in the file, e.g. "00 01 00 00".
+template <typename ByteRange>
+std::string hexBytes(const ByteRange& bytes)
+{
+    std::string text;
+    for (const auto byte : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += hex(byte).substr(2);
+    }
+    return text;
+}
+
 inline std::string pageLocation(std::uint32_t page)
 {
     return "page " + std::to_string(page);

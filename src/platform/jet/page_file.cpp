@@ -51,8 +51,8 @@ std::array<std::uint8_t, format::PageSize> checkedHeader(ConstBytes bytes)
     const ConstBytes raw = bytes.first(format::PageSize);
     if (!std::equal(format::HeaderMagic.begin(), format::HeaderMagic.end(), raw.begin())) {
         throw Error("not a Jet database: " + pageLocation(format::HeaderPage)
-                    + " offset 0 holds " + hex(readU32(raw, 0)) + ", expected "
-                    + hex(readU32(format::HeaderMagic, 0)));
+                    + " offset 0 holds " + hexBytes(raw.first(format::HeaderMagic.size()))
+                    + ", expected " + hexBytes(format::HeaderMagic));
     }
     const auto engineName = raw.subspan(format::OffsetEngineName, format::EngineNameLength);
     if (printable(engineName) != format::JetEngineName) {

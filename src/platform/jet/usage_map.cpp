@@ -13,6 +13,8 @@ void collectPages(const PageFile& file, ConstBytes bitmap, std::uint64_t firstPa
 {
     for (std::size_t byteIndex = 0; byteIndex < bitmap.size(); ++byteIndex) {
         const auto bits = bitmap[byteIndex];
+        if (bits == 0)
+            continue;
         for (unsigned bit = 0; bit < 8; ++bit) {
             if ((bits & (1u << bit)) == 0)
                 continue;

@@ -385,4 +385,4 @@ void ReaderTest::decodesText()
 }
 
 QTEST_GUILESS_MAIN(ReaderTest)
-#include "reader_test.moc"
+#include "tst_jet_reader.moc"

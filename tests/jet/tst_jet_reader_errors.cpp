@@ -204,4 +204,4 @@ void ReaderErrorsTest::survivesByteFlips()
 }
 
 QTEST_GUILESS_MAIN(ReaderErrorsTest)
-#include "reader_errors_test.moc"
+#include "tst_jet_reader_errors.moc"
