@@ -91,6 +91,14 @@ private:
     bool m_ending = false;
 
     // --- link state (link/) ---
+    struct ExchangeWait;   // one running SendRequest; they nest, innermost first
+    ExchangeResult waitForReply(ExchangeWait& wait);
+    void wakeWaits();            // a line was handled: every wait looks at ReplyDone again
+    void frameLeftPort();        // the reply timeouts start now
+    void failWaits();            // the port failed under the waits
+    void receiveChunk();
+    void reportDeviceLost();
+    ExchangeWait* m_innermostWait = nullptr;
 
     // --- transfer state (params/) ---
     // The continuous read, the continuous write and the quick write share one runner; they differ

@@ -18,7 +18,12 @@ inline constexpr int kPortAlreadyOpen = 8005;
 inline constexpr int kSetStateFailed = 8015;
 inline constexpr int kInvalidSettings = 380;   // an invalid property value
 inline constexpr int kPortNotOpen = 8018;      // the operation needs an open port
+inline constexpr int kDeviceIo = 8020;         // the device refused to be read or written
 } // namespace comm_error
+
+// The code page of the line: frames and replies travel in code page 932, one byte per single-byte
+// character. ICU knows it under this name.
+inline constexpr const char* kLineCodec = "Shift_JIS";
 
 // Values of CommEvent.
 namespace comm_event {
@@ -31,6 +36,9 @@ inline constexpr int kRxOver = 1008;
 inline constexpr int kRxParity = 1009;
 inline constexpr int kTxFull = 1010;
 inline constexpr int kDcb = 1011;
+// Not one of the control's own codes: the device went away under an open port (a USB adapter
+// pulled, the far end of a pseudo-terminal closed). Raised once; the port is closed by then.
+inline constexpr int kDeviceLost = 2001;
 } // namespace comm_event
 
 class CommPort {
@@ -53,7 +61,9 @@ public:
     virtual QString input() = 0;
     virtual int commEvent() const = 0;
 
-    // Raised on the window's thread from its event loop, once per notification.
+    // Raised on the window's thread from its event loop, once per notification: kReceive when at
+    // least RThreshold characters wait (never with RThreshold 0), kSend when everything written
+    // has left the port (never with SThreshold 0), the line errors, kDeviceLost.
     virtual void setOnComm(std::function<void()> handler) = 0;
 };
 

@@ -34,7 +34,7 @@ public:
     // Delivers a chunk of received characters with the next turn of the event loop.
     void receive(const QString& chunk)
     {
-        QTimer::singleShot(0, [this, chunk] {
+        QTimer::singleShot(0, &m_context, [this, chunk] {
             m_input += chunk;
             notify(comm_event::kReceive);
         });
@@ -42,8 +42,18 @@ public:
     // Raises a line event with the next turn of the event loop.
     void raiseEvent(int code)
     {
-        QTimer::singleShot(0, [this, code] { notify(code); });
+        QTimer::singleShot(0, &m_context, [this, code] { notify(code); });
     }
+    // The device goes away: the port closes and reports it once, as a real one does.
+    void loseDevice()
+    {
+        QTimer::singleShot(0, &m_context, [this] {
+            m_open = false;
+            notify(comm_event::kDeviceLost);
+        });
+    }
+    // Whether an output is followed by the notification that it has left the port.
+    bool sendEvents = true;
 
     // --- CommPort ---
     void setCommPort(int number) override
@@ -89,6 +99,8 @@ public:
         if (failOutput)
             throw *failOutput;
         frames << text;
+        if (sendEvents)
+            raiseEvent(comm_event::kSend);
         if (onOutput)
             onOutput(text);
     }
@@ -115,6 +127,8 @@ private:
     QString m_input;
     int m_event = 0;
     std::function<void()> m_onComm;
+    // Notifications still pending when the port goes away go with it.
+    QObject m_context;
 };
 
 } // namespace tandrel::testing

@@ -1,0 +1,51 @@
+// The receive path: characters gathered up to a line feed, one log line per reply, the data of a
+// data reply filed in the value table and mirrored into the quick-edit boxes.
+
+#include "app/frm_tandrel.h"
+#include "link/reply_display.h"
+
+#include <optional>
+
+namespace tandrel {
+
+namespace {
+
+std::optional<TextBox> quickEditBox(int parameter)
+{
+    switch (parameter) {
+    case 4: return TextBox::Inting;
+    case 5: return TextBox::Low;
+    case 7: return TextBox::Up;
+    case 8: return TextBox::Down;
+    case 26: return TextBox::High;
+    default: return std::nullopt;
+    }
+}
+
+constexpr int kSixDigitParameter = 37;
+
+} // namespace
+
+void frmTandrel::receiveChunk()
+{
+    const QString chunk = m_port.input();
+    RecvBuffer += chunk;
+    // The buffer is emptied after every line, so only the new chunk can hold a line feed.
+    if (!chunk.contains(QLatin1Char('\n')))
+        return;
+
+    const ReplyLine line = readReplyLine(RecvBuffer, LinkRange == 0 && CurrentParam == kSixDigitParameter);
+    m_view.appendLog(QStringLiteral("Pr.") + QString::number(CurrentParam) + QStringLiteral(" = ")
+                     + line.display);
+    if (line.dataField && CurrentParam != -1 && ParamTable::inBounds(CurrentParam, LinkRange)) {
+        ParamData.set(CurrentParam, LinkRange, *line.dataField);
+        const std::optional<TextBox> box = quickEditBox(CurrentParam);
+        if (LinkRange == 0 && box && line.number)
+            m_view.setText(*box, QString::number(*line.number));
+    }
+    RecvBuffer.clear();
+    ReplyDone = -1;
+    wakeWaits();
+}
+
+} // namespace tandrel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+
+namespace tandrel {
+
+// The data field of a reply read as a number: hexadecimal digits from the first character up to
+// the first other one (none reads as 0); up to FFFF a 16-bit, up to FFFFFFFF a 32-bit two's-
+// complement value. Nothing for a larger value, which no parameter of the inverter carries.
+std::optional<std::int32_t> readDataNumber(QStringView field);
+
+// How a handled reply line shows in the receive log, and the data it carries.
+struct ReplyLine {
+    QString display;                   // the log text after "Pr.<n> = "
+    std::optional<QString> dataField;  // for a data reply: the field exactly as received
+    std::optional<std::int32_t> number;
+};
+
+// `line` is everything gathered for one line; `sixDigits` is set for the one parameter whose
+// values need six digits (Pr.37 in link range 0).
+ReplyLine readReplyLine(const QString& line, bool sixDigits);
+
+} // namespace tandrel

@@ -1,0 +1,51 @@
+#include "link/request_frame.h"
+
+#include "platform/comm_port.h"
+
+#include <QByteArray>
+#include <QStringEncoder>
+
+#include <cstdint>
+
+namespace tandrel {
+
+namespace {
+
+bool isLeadByte(std::uint8_t byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Wider than the 32 bits the sum needs for boxes of up to 32766 characters, so that longer texts
+// are summed the same way instead of overflowing.
+std::int64_t codeSum(const QString& text)
+{
+    QStringEncoder encoder(kLineCodec);
+    const QByteArray bytes = encoder.encode(text);
+    std::int64_t sum = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(bytes[i]);
+        if (isLeadByte(byte) && i + 1 < bytes.size()) {
+            const auto trail = static_cast<std::uint8_t>(bytes[++i]);
+            sum += static_cast<std::int16_t>(static_cast<std::uint16_t>(byte << 8 | trail));
+        } else {
+            sum += byte;
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
+QString sumCheck(const QString& station, const QString& request)
+{
+    const auto low = static_cast<unsigned>((codeSum(station) + codeSum(request)) & 0xFF);
+    return QStringLiteral("%1").arg(low, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString requestFrame(const QString& station, const QString& request)
+{
+    return QChar(0x05) + station + request + sumCheck(station, request) + QStringLiteral("\r\n");
+}
+
+} // namespace tandrel

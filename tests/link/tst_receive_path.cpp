@@ -1,0 +1,161 @@
+// The receive path: chunks of received characters in; the log, the value table, the quick-edit
+// boxes and the link state out.
+
+#include "link_rig.h"
+
+#include <QTest>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+namespace {
+
+const QChar kStx(0x02);
+const QChar kEtx(0x03);
+
+const TextBox kQuickBoxes[] = {TextBox::Inting, TextBox::Low, TextBox::Up, TextBox::Down, TextBox::High};
+
+QStringList quickBoxTexts(const FakeView& view)
+{
+    QStringList texts;
+    for (const TextBox box : kQuickBoxes)
+        texts << view.text(box);
+    return texts;
+}
+
+// Every cell that holds a value, as "number/range=text".
+QStringList filledCells(const ParamTable& table)
+{
+    QStringList cells;
+    for (int n = 0; n < ParamTable::kNumbers; ++n)
+        for (int r = 0; r < ParamTable::kLinkRanges; ++r)
+            if (!table.at(n, r).isEmpty())
+                cells << QStringLiteral("%1/%2=%3").arg(n).arg(r).arg(table.at(n, r));
+    return cells;
+}
+
+const QStringList kNoBoxes = {"", "", "", "", ""};
+
+QStringList boxes(int index, const QString& text)
+{
+    QStringList texts = kNoBoxes;
+    texts[index] = text;
+    return texts;
+}
+
+} // namespace
+
+class ReceivePathTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lineHandling_data()
+    {
+        QTest::addColumn<QStringList>("chunks");
+        QTest::addColumn<int>("currentParam");
+        QTest::addColumn<int>("linkRange");
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QStringList>("quickBoxes");   // Inting, Low, Up, Down, High
+        QTest::addColumn<int>("replyDone");
+        QTest::addColumn<QString>("recvBuffer");
+
+        const auto row = [](const char* name, const QStringList& chunks, int param, int range,
+                            const QString& log, const QStringList& cells,
+                            const QStringList& quick = kNoBoxes, int done = -1,
+                            const QString& rest = QString()) {
+            QTest::newRow(name) << chunks << param << range << log << cells << quick << done << rest;
+        };
+
+        // The display: zero-filled to four digits (Pr.37 in range 0: six), never cut, sign first.
+        row("Pr.4 1770", {dataLine("1770")}, 4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"}, boxes(0, "6000"));
+        row("Pr.5 000C", {dataLine("000C")}, 5, 0, "Pr.5 = 0012\r\n", {"5/0=000C"}, boxes(1, "12"));
+        row("Pr.7 2EE0 not cut", {dataLine("2EE0")}, 7, 0, "Pr.7 = 12000\r\n", {"7/0=2EE0"},
+            boxes(2, "12000"));
+        row("Pr.8 8CA0 negative", {dataLine("8CA0")}, 8, 0, "Pr.8 = -29536\r\n", {"8/0=8CA0"},
+            boxes(3, "-29536"));
+        row("Pr.26 FFFE sign in front", {dataLine("FFFE")}, 26, 0, "Pr.26 = -0002\r\n",
+            {"26/0=FFFE"}, boxes(4, "-2"));
+        row("Pr.4 FFFF not set", {dataLine("FFFF")}, 4, 0, "Pr.4 = 9999\r\n", {"4/0=FFFF"},
+            boxes(0, "-1"));
+        row("ffff in lower case is a number", {dataLine("ffff")}, 2, 0, "Pr.2 = -0001\r\n", {"2/0=ffff"});
+        row("Pr.1 empty field", {dataLine("")}, 1, 0, "Pr.1 = 0000\r\n", {});
+        row("Pr.37 0BB8 six digits", {dataLine("0BB8")}, 37, 0, "Pr.37 = 003000\r\n", {"37/0=0BB8"});
+        row("Pr.37 FFFF", {dataLine("FFFF")}, 37, 0, "Pr.37 = -000001\r\n", {"37/0=FFFF"});
+        row("Pr.37 of range 1 has four", {dataLine("0BB8")}, 37, 1, "Pr.37 = 3000\r\n", {"37/1=0BB8"});
+        row("lower-case digits", {dataLine("2ee0")}, 2, 0, "Pr.2 = 12000\r\n", {"2/0=2ee0"});
+        row("read up to a non-digit", {dataLine("12G4")}, 2, 0, "Pr.2 = 0018\r\n", {"2/0=12G4"});
+        row("32-bit value", {dataLine("10000")}, 2, 0, "Pr.2 = 65536\r\n", {"2/0=10000"});
+        row("FFFFFFFF", {dataLine("FFFFFFFF")}, 2, 0, "Pr.2 = -0001\r\n", {"2/0=FFFFFFFF"});
+        // Chosen: a value beyond FFFFFFFF is shown as received and leaves the quick box alone.
+        row("beyond FFFFFFFF", {dataLine("100000000")}, 4, 0, "Pr.4 = 100000000\r\n",
+            {"4/0=100000000"});
+        row("leading zeros do not count", {dataLine("0000000001")}, 2, 0, "Pr.2 = 0001\r\n",
+            {"2/0=0000000001"});
+
+        // Lines and chunks.
+        row("reply in four chunks", {kStx + QStringLiteral("01"), "17", "70" + QString(kEtx) + "3F", "\r\n"},
+            4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"}, boxes(0, "6000"));
+        row("no line feed yet", {kStx + QStringLiteral("01"), "17"}, 4, 0, "", {}, kNoBoxes, 0,
+            kStx + QStringLiteral("0117"));
+        row("characters after the line feed go with the line",
+            {dataLine("1770") + kStx + QStringLiteral("01")}, 4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"},
+            boxes(0, "6000"));
+        row("no ETX: the tail as it came", {QChar(0x15) + QStringLiteral("01B\r\n")}, 4, 0,
+            "Pr.4 = B\r\n", {});
+        row("acknowledgement", {ackLine()}, 5, 0, "Pr.5 = \r\n", {});
+        row("three characters or fewer", {"01\n"}, 4, 0, "Pr.4 = ", {});
+        // Chosen: an ETX inside the first three characters closes no data field.
+        row("ETX among the first three", {kEtx + QStringLiteral("01B\r\n")}, 4, 0, "Pr.4 = B\r\n", {});
+        row("ETX in the header and behind it", {kEtx + QStringLiteral("011770") + kEtx + "3F\r\n"}, 4, 0,
+            "Pr.4 = 6000\r\n", {"4/0=1770"}, boxes(0, "6000"));
+        row("CurrentParam -1 stores nothing", {dataLine("1770")}, -1, 0, "Pr.-1 = 6000\r\n", {});
+        row("before any request", {dataLine("0064")}, 0, 0, "Pr.0 = 0100\r\n", {"0/0=0064"});
+        row("range 1 does not mirror", {dataLine("1770")}, 4, 1, "Pr.4 = 6000\r\n", {"4/1=1770"});
+        row("range 9 cell", {dataLine("0001")}, 991, 9, "Pr.991 = 0001\r\n", {"991/9=0001"});
+        row("double-byte characters decoded", {QChar(0x15) + QStringLiteral("01設定\r\n")}, 4, 0,
+            "Pr.4 = 設定\r\n", {});
+    }
+    void lineHandling()
+    {
+        QFETCH(QStringList, chunks);
+        QFETCH(int, currentParam);
+        QFETCH(int, linkRange);
+
+        LinkRig rig;
+        rig.form.CurrentParam = std::int16_t(currentParam);
+        rig.form.LinkRange = std::int16_t(linkRange);
+        for (const QString& chunk : chunks) {
+            rig.port.receive(chunk);
+            QCoreApplication::processEvents();
+        }
+
+        QTEST(rig.view.text(TextBox::txtRecieveData), "log");
+        QTEST(filledCells(rig.form.ParamData), "cells");
+        QTEST(quickBoxTexts(rig.view), "quickBoxes");
+        QTEST(int(rig.form.ReplyDone), "replyDone");
+        QTEST(rig.form.RecvBuffer, "recvBuffer");
+        QCOMPARE(rig.form.CurrentParam, currentParam);
+        QCOMPARE(rig.form.LinkRange, linkRange);
+    }
+
+    // The rest of a line stays in the buffer across exchanges and is the front of the next line.
+    void consecutiveLinesAppendToTheLog()
+    {
+        LinkRig rig;
+        rig.form.CurrentParam = 4;
+        rig.port.receive(dataLine("1770"));
+        QCoreApplication::processEvents();
+        rig.form.CurrentParam = 5;
+        rig.port.receive(kStx + QStringLiteral("01"));
+        QCoreApplication::processEvents();
+        rig.port.receive(QStringLiteral("000C") + kEtx + QStringLiteral("00\r\n"));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.4 = 6000\r\nPr.5 = 0012\r\n"));
+        QCOMPARE(rig.view.text(TextBox::Low), QStringLiteral("12"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ReceivePathTest)
+#include "tst_receive_path.moc"

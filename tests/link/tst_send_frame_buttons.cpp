@@ -1,0 +1,101 @@
+// The one-frame send and the clearing of the log.
+
+#include "link/request_frame.h"
+#include "link_rig.h"
+
+#include <QTest>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+class SendFrameButtonsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checksInOrder_data()
+    {
+        QTest::addColumn<bool>("portOpen");
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("frames");
+        QTest::newRow("port closed: nothing visible") << false << "" << "" << QStringList() << QStringList();
+        QTest::newRow("both empty: the station first") << true << "" << "" << QStringList({"ID番号が必要です。"})
+                                                       << QStringList();
+        QTest::newRow("station empty") << true << "" << "01" << QStringList({"ID番号が必要です。"}) << QStringList();
+        QTest::newRow("request empty") << true << "01" << "" << QStringList({"送信ﾃﾞｰﾀが必要です。"})
+                                       << QStringList();
+        QTest::newRow("sent unchanged") << true << "00" << "01" << QStringList() << QStringList({"\x05" "0001C1\r\n"});
+        QTest::newRow("blanks are not empty") << true << " " << " " << QStringList()
+                                              << QStringList({"\x05" "  " + sumCheck(" ", " ") + "\r\n"});
+    }
+    void checksInOrder()
+    {
+        QFETCH(bool, portOpen);
+        LinkRig rig;
+        rig.port.setPortOpen(portOpen);
+        QFETCH(QString, station);
+        QFETCH(QString, request);
+        rig.view.setText(TextBox::ID, station);
+        rig.view.setText(TextBox::txtSendData, request);
+        rig.form.CurrentParam = 12;
+        rig.form.LinkRange = 3;
+        rig.form.ReplyDone = -1;
+
+        rig.view.click(Button::cmdSendData);
+
+        QStringList shown;
+        for (const FakeView::Message& m : rig.view.messages) {
+            QCOMPARE(m.icon, MsgIcon::None);
+            QCOMPARE(m.title, QStringLiteral("Tandrel"));
+            shown << m.text;
+        }
+        QTEST(shown, "messages");
+        QTEST(rig.port.frames, "frames");
+        QCOMPARE(rig.form.CurrentParam, -1);
+        QCOMPARE(rig.form.LinkRange, 3);
+        QCOMPARE(rig.form.ReplyDone, -1);
+    }
+
+    void twoClicksSendTwoFramesAndBothRepliesAreLogged()
+    {
+        LinkRig rig;
+        rig.view.setText(TextBox::txtSendData, "FF01");
+        rig.view.click(Button::cmdSendData);
+        rig.view.click(Button::cmdSendData);
+        QCOMPARE(rig.port.frames.size(), 2);
+        rig.port.receive(ackLine());
+        rig.port.receive(dataLine("0001"));
+        QTRY_COMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.-1 = \r\nPr.-1 = 0001\r\n"));
+        QCOMPARE(rig.form.LinkRange, 0);
+    }
+
+    void refusedOutputIsReported()
+    {
+        LinkRig rig;
+        rig.view.setText(TextBox::txtSendData, "01");
+        rig.port.failOutput = ControlError{8020, QStringLiteral("書き込めません。")};
+        rig.view.click(Button::cmdSendData);
+        QCOMPARE(rig.view.messages.size(), 1);
+        QCOMPARE(rig.view.messages[0].text, QStringLiteral("書き込めません。ErrNo.=8020"));
+        QCOMPARE(rig.view.messages[0].icon, MsgIcon::Warning);
+    }
+
+    // A half-received reply survives the clearing and is logged when its line feed comes.
+    void clearingKeepsAHalfReceivedLine()
+    {
+        LinkRig rig;
+        rig.form.CurrentParam = 4;
+        rig.port.receive(dataLine("1770"));
+        rig.port.receive(QChar(0x02) + QStringLiteral("01"));
+        QTRY_COMPARE(rig.form.RecvBuffer, QChar(0x02) + QStringLiteral("01"));
+        rig.view.click(Button::cmdClrData);
+        QCOMPARE(rig.view.text(TextBox::txtRecieveData), QString());
+        rig.port.receive(QStringLiteral("000C") + QChar(0x03) + QStringLiteral("00\r\n"));
+        QTRY_COMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.4 = 0012\r\n"));
+        QCOMPARE(rig.form.ParamData.at(4, 0), QStringLiteral("000C"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SendFrameButtonsTest)
+#include "tst_send_frame_buttons.moc"
