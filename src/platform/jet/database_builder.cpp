@@ -3,6 +3,8 @@
 #include "platform/jet/data_page_builder.h"
 #include "platform/jet/format.h"
 #include "platform/jet/header_page_builder.h"
+#include "platform/jet/index_keys.h"
+#include "platform/jet/index_leaf_builder.h"
 #include "platform/jet/system_objects.h"
 #include "platform/jet/system_tables.h"
 #include "platform/jet/tdef_builder.h"
@@ -41,11 +43,31 @@ private:
     std::vector<Bytes> m_pages;
 };
 
-// Rows of usage maps, all on one page owned by no table.
+// Rows of usage maps, all on one page owned by no table. Each table's maps are added in the order
+// Jet writes them: owned pages, free space, the long-value columns' pairs, the indexes.
 class UsageMapRows {
 public:
     explicit UsageMapRows(std::uint32_t page) : m_page(page), m_builder(format::UsageMapPageOwner) {}
 
+    void addTableMaps(const TableLayout& table, const std::vector<std::uint32_t>& dataPages,
+                      const std::vector<std::uint32_t>& indexPages, TableStorage& storage)
+    {
+        // The last data page is the one that still takes inserts.
+        storage.ownedMap = add(dataPages);
+        storage.freeMap = dataPages.empty() ? add({}) : add({dataPages.back()});
+        for (std::size_t i = 0; i < table.longValueColumns().size(); ++i) {
+            const MapPointer owned = add({});
+            storage.longValues.push_back({owned, add({})});
+        }
+        storage.indexes.resize(indexPages.size());
+        for (std::size_t i = 0; i < indexPages.size(); ++i) {
+            storage.indexes[i].usageMap = add({indexPages[i]});
+            storage.indexes[i].rootPage = indexPages[i];
+        }
+    }
+    const Bytes& page() const { return m_builder.page(); }
+
+private:
     MapPointer add(const std::vector<std::uint32_t>& pages)
     {
         const Bytes row = inlineUsageMap(pages);
@@ -53,28 +75,38 @@ public:
             throw Error("the usage maps of this many tables do not fit their page");
         return rowPointer(m_page, m_builder.addRow(row));
     }
-    // A table's owned-pages and free-space maps: every data page, and the last one, which still
-    // takes inserts.
-    void addTableMaps(const std::vector<std::uint32_t>& dataPages, TableStorage& storage)
-    {
-        storage.ownedMap = add(dataPages);
-        storage.freeMap = dataPages.empty() ? add({}) : add({dataPages.back()});
-    }
-    void addLongValueMaps(const TableLayout& table, TableStorage& storage)
-    {
-        for (std::size_t i = 0; i < table.longValueColumns().size(); ++i) {
-            const MapPointer owned = add({});
-            storage.longValues.push_back({owned, add({})});
-        }
-    }
-    const Bytes& page() const { return m_builder.page(); }
 
-private:
     std::uint32_t m_page;
     DataPageBuilder m_builder;
 };
 
-// Packs `rows` onto as many data pages of `owner` as they need, reserving the pages in order.
+// A Jet table: its layout, its TDEF and index leaf pages, and (for the catalog and MSysACEs) the
+// one data page its rows fill.
+struct SystemTable {
+    TableLayout layout;
+    std::uint32_t tdefPage = 0;
+    std::vector<std::uint32_t> indexPages;
+    std::vector<std::uint32_t> dataPages;
+    std::vector<std::vector<IndexEntry>> indexEntries;  // per index; empty for empty tables
+    TableStorage storage;
+};
+
+// Packs rows onto `page`, returning where each landed (row numbers in order).
+std::vector<std::uint8_t> fillSinglePage(DataPageBuilder& page, const TableLayout& table,
+                                         const std::vector<std::vector<Cell>>& rows)
+{
+    std::vector<std::uint8_t> rowNumbers;
+    for (const std::vector<Cell>& cells : rows) {
+        const Bytes row = packRow(table, cells);
+        if (!page.fits(row.size()))
+            throw Error(table.name.toStdString() + ": the rows of this many tables do not fit "
+                        "its page");
+        rowNumbers.push_back(page.addRow(row));
+    }
+    return rowNumbers;
+}
+
+// Packs a user table's rows onto as many data pages as they need, reserving them in order.
 std::vector<std::uint32_t> placeRows(PagePlan& plan, std::uint32_t owner,
                                      const std::vector<Bytes>& rows,
                                      std::vector<std::pair<std::uint32_t, DataPageBuilder>>& built)
@@ -95,25 +127,38 @@ std::vector<std::uint32_t> placeRows(PagePlan& plan, std::uint32_t owner,
 
 Bytes buildDatabase(const Locale& locale, const std::vector<UserTableContent>& tables)
 {
+    // The page plan of a database Jet creates: header, global map, the four Jet TDEFs, their
+    // usage maps, their index leaves, then the catalog's and MSysACEs' data pages. User tables
+    // follow, each with its TDEF and then its data pages.
     PagePlan plan;
     const std::uint32_t headerPage = plan.reserve();
     const std::uint32_t globalMapPage = plan.reserve();
-    const std::uint32_t catalogPage = plan.reserve();
+    std::vector<SystemTable> system;
+    for (TableLayout layout : {catalogTableLayout(), accessEntriesTableLayout(),
+                               queriesTableLayout(), relationshipsTableLayout()}) {
+        system.push_back({std::move(layout), plan.reserve(), {}, {}, {}, {}});
+    }
+    SystemTable& catalog = system[0];
+    SystemTable& accessEntries = system[1];
     const std::uint32_t mapsPage = plan.reserve();
-    const std::uint32_t catalogDataPage = plan.reserve();
+    for (SystemTable& table : system) {
+        for (std::size_t i = 0; i < table.layout.indexes.size(); ++i)
+            table.indexPages.push_back(plan.reserve());
+        table.indexEntries.resize(table.indexPages.size());
+    }
+    catalog.dataPages.push_back(plan.reserve());
+    accessEntries.dataPages.push_back(plan.reserve());
 
+    std::vector<std::uint32_t> systemTablePages;
+    for (const SystemTable& table : system)
+        systemTablePages.push_back(table.tdefPage);
     const DateTime created{headerCreationDate()};
-    const TableLayout catalog = [] {
-        TableLayout layout = catalogTableLayout();
-        layout.indexes.clear();
-        return layout;
-    }();
-    std::vector<CatalogObject> objects = jetCatalogObjects({catalogPage}, created);
+    std::vector<CatalogObject> objects = jetCatalogObjects(systemTablePages, created);
+    std::vector<AccessEntry> entries = jetAccessEntries(systemTablePages);
 
     UsageMapRows maps(mapsPage);
-    TableStorage catalogStorage;
-    maps.addTableMaps({catalogDataPage}, catalogStorage);
-    maps.addLongValueMaps(catalog, catalogStorage);
+    for (SystemTable& table : system)
+        maps.addTableMaps(table.layout, table.dataPages, table.indexPages, table.storage);
 
     std::vector<std::pair<std::uint32_t, DataPageBuilder>> dataPages;
     for (const UserTableContent& table : tables) {
@@ -121,19 +166,50 @@ Bytes buildDatabase(const Locale& locale, const std::vector<UserTableContent>& t
         const std::vector<std::uint32_t> pages = placeRows(plan, tdefPage, table.rows, dataPages);
         TableStorage storage;
         storage.rowCount = static_cast<std::uint32_t>(table.rows.size());
-        maps.addTableMaps(pages, storage);
+        maps.addTableMaps(table.layout, pages, {}, storage);
         plan.set(tdefPage, buildTdefPage(table.layout, storage));
         objects.push_back(userTableObject(tdefPage, table.layout.name, table.created));
+        const std::vector<AccessEntry> tableEntries = userTableAccessEntries(tdefPage);
+        entries.insert(entries.end(), tableEntries.begin(), tableEntries.end());
     }
 
-    DataPageBuilder catalogRows(catalogPage);
-    for (const CatalogObject& object : objects) {
-        const Bytes row = packRow(catalog, catalogRow(object));
-        if (!catalogRows.fits(row.size()))
-            throw Error("the catalog rows of this many tables do not fit their page");
-        catalogRows.addRow(row);
+    // Catalog rows, with their entries in the Id and ParentIdName indexes.
+    DataPageBuilder catalogRows(catalog.tdefPage);
+    std::vector<std::vector<Cell>> catalogCells;
+    for (const CatalogObject& object : objects)
+        catalogCells.push_back(catalogRow(object));
+    const std::vector<std::uint8_t> catalogRowNumbers =
+        fillSinglePage(catalogRows, catalog.layout, catalogCells);
+    std::vector<IndexEntry>& byParentAndName = catalog.indexEntries[0];
+    std::vector<IndexEntry>& byId = catalog.indexEntries[1];
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        std::vector<std::uint8_t> key = longKey(objects[i].parentId);
+        const std::vector<std::uint8_t> nameKey = generalLegacyTextKey(objects[i].name);
+        key.insert(key.end(), nameKey.begin(), nameKey.end());
+        byParentAndName.push_back({key, catalog.dataPages[0], catalogRowNumbers[i]});
+        byId.push_back({longKey(objects[i].id), catalog.dataPages[0], catalogRowNumbers[i]});
     }
-    catalogStorage.rowCount = static_cast<std::uint32_t>(objects.size());
+
+    DataPageBuilder aceRows(accessEntries.tdefPage);
+    std::vector<std::vector<Cell>> aceCells;
+    for (const AccessEntry& entry : entries)
+        aceCells.push_back(accessEntryRow(entry));
+    const std::vector<std::uint8_t> aceRowNumbers =
+        fillSinglePage(aceRows, accessEntries.layout, aceCells);
+    std::vector<IndexEntry>& byObjectId = accessEntries.indexEntries[0];
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        byObjectId.push_back({longKey(entries[i].objectId), accessEntries.dataPages[0],
+                              aceRowNumbers[i]});
+
+    catalog.storage.rowCount = static_cast<std::uint32_t>(objects.size());
+    accessEntries.storage.rowCount = static_cast<std::uint32_t>(entries.size());
+    for (SystemTable& table : system) {
+        for (std::size_t i = 0; i < table.indexPages.size(); ++i) {
+            table.storage.indexes[i].uniqueKeys = uniqueKeyCount(table.indexEntries[i]);
+            plan.set(table.indexPages[i], buildIndexLeaf(table.tdefPage, table.indexEntries[i]));
+        }
+        plan.set(table.tdefPage, buildTdefPage(table.layout, table.storage));
+    }
 
     if (plan.pageCount() > format::InlineMapPages)
         throw Error("the database would need " + std::to_string(plan.pageCount())
@@ -144,9 +220,9 @@ Bytes buildDatabase(const Locale& locale, const std::vector<UserTableContent>& t
     globalMap.addRow(globalUsageMap(plan.pageCount()));
     globalMap.addRow(Bytes(format::UsageMapRowSize, 0));
     plan.set(globalMapPage, globalMap.page());
-    plan.set(catalogPage, buildTdefPage(catalog, catalogStorage));
     plan.set(mapsPage, maps.page());
-    plan.set(catalogDataPage, catalogRows.page());
+    plan.set(catalog.dataPages[0], catalogRows.page());
+    plan.set(accessEntries.dataPages[0], aceRows.page());
     for (const auto& [page, builder] : dataPages)
         plan.set(page, builder.page());
     return plan.fileBytes();

@@ -3,6 +3,7 @@
 
 #include "platform/jet/database_builder.h"
 #include "platform/jet/format.h"
+#include "platform/jet/index_keys.h"
 #include "platform/jet/jet.h"
 #include "platform/jet/row_packer.h"
 
@@ -57,6 +58,10 @@ TableLayout userTableLayout(const QString& name, const std::vector<FieldDef>& fi
                             std::uint16_t sortOrder)
 {
     checkObjectName(name, "table");
+    // The catalog's ParentIdName index lists every table by its name's sort key.
+    if (!hasGeneralLegacyKey(name))
+        throw Error("table name " + quoted(name) + " has a character whose General sort key is "
+                    "not known, so the catalog's name index could not list it");
     if (fields.empty() || fields.size() > format::MaxColumns)
         throw Error("table " + quoted(name) + " has " + std::to_string(fields.size())
                     + " fields; a table has 1 to " + std::to_string(format::MaxColumns));

@@ -26,6 +26,16 @@ ColumnSpec variableColumn(const char* name, ColumnType type, std::uint8_t flags 
     return {name, type, length, flags, format::SortOrderGeneral};
 }
 
+// Column numbers the indexes name.
+namespace catalog_column {
+inline constexpr std::uint16_t Id = 0;
+inline constexpr std::uint16_t ParentId = 1;
+inline constexpr std::uint16_t Name = 2;
+} // namespace catalog_column
+namespace ace_column {
+inline constexpr std::uint16_t ObjectId = 0;
+} // namespace ace_column
+
 constexpr std::uint8_t uniqueIndex = format::IndexFlagUnique | format::IndexFlagAccess;
 constexpr std::uint8_t requiredIndex = format::IndexFlagRequired | format::IndexFlagAccess;
 constexpr std::uint8_t ignoreNullsIndex = format::IndexFlagIgnoreNulls | format::IndexFlagAccess;

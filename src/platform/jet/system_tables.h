@@ -13,14 +13,4 @@ TableLayout accessEntriesTableLayout();
 TableLayout queriesTableLayout();
 TableLayout relationshipsTableLayout();
 
-// Column numbers the writer fills in.
-namespace catalog_column {
-inline constexpr std::uint16_t Id = 0;
-inline constexpr std::uint16_t ParentId = 1;
-inline constexpr std::uint16_t Name = 2;
-} // namespace catalog_column
-namespace ace_column {
-inline constexpr std::uint16_t ObjectId = 0;
-} // namespace ace_column
-
 } // namespace jet

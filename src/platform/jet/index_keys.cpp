@@ -1,0 +1,82 @@
+#include "platform/jet/index_keys.h"
+
+#include "platform/jet/format.h"
+#include "platform/jet/jet.h"
+
+#include <array>
+#include <optional>
+
+namespace jet {
+
+namespace {
+
+// General (legacy) sort codes of the letters a..z; upper case shares them.
+constexpr std::array<std::uint8_t, 26> letterCodes{
+    0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x57, 0x59, 0x5B, 0x5C, 0x5E, 0x60,
+    0x62, 0x64, 0x66, 0x68, 0x69, 0x6B, 0x6D, 0x6F, 0x71, 0x73, 0x75, 0x76, 0x78};
+constexpr std::uint8_t digitZeroCode = 0x36;  // digits step by 2
+constexpr std::uint8_t digitCodeStep = 2;
+
+// Ideographs take two code bytes.
+struct IdeographCode {
+    char16_t character;
+    std::array<std::uint8_t, 2> code;
+};
+constexpr std::array<IdeographCode, 3> ideographCodes{{
+    {u'設', {0xDC, 0x09}},
+    {u'定', {0xAC, 0xF2}},
+    {u'値', {0xA1, 0x49}},
+}};
+
+std::optional<std::vector<std::uint8_t>> characterCode(char16_t character)
+{
+    if (character >= u'a' && character <= u'z')
+        return std::vector<std::uint8_t>{letterCodes[character - u'a']};
+    if (character >= u'A' && character <= u'Z')
+        return std::vector<std::uint8_t>{letterCodes[character - u'A']};
+    if (character >= u'0' && character <= u'9')
+        return std::vector<std::uint8_t>{
+            static_cast<std::uint8_t>(digitZeroCode + digitCodeStep * (character - u'0'))};
+    for (const IdeographCode& ideograph : ideographCodes) {
+        if (ideograph.character == character)
+            return std::vector<std::uint8_t>(ideograph.code.begin(), ideograph.code.end());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> longKey(std::int32_t value)
+{
+    // Big-endian with the sign bit flipped, so that keys sort as the numbers do.
+    const std::uint32_t ordered = static_cast<std::uint32_t>(value) ^ format::LongKeySignFlip;
+    return {format::IndexKeyAscendingStart, static_cast<std::uint8_t>(ordered >> 24),
+            static_cast<std::uint8_t>(ordered >> 16), static_cast<std::uint8_t>(ordered >> 8),
+            static_cast<std::uint8_t>(ordered)};
+}
+
+bool hasGeneralLegacyKey(const QString& text)
+{
+    for (const QChar character : text) {
+        if (!characterCode(character.unicode()))
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> generalLegacyTextKey(const QString& text)
+{
+    std::vector<std::uint8_t> key{format::IndexKeyAscendingStart};
+    for (const QChar character : text) {
+        const auto code = characterCode(character.unicode());
+        if (!code)
+            throw Error("no General sort key is known for the character '"
+                        + QString(character).toStdString() + "' in \"" + text.toStdString()
+                        + "\"");
+        key.insert(key.end(), code->begin(), code->end());
+    }
+    key.push_back(format::TextKeyEnd);
+    return key;
+}
+
+} // namespace jet

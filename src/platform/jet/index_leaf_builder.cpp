@@ -1,0 +1,68 @@
+#include "platform/jet/index_leaf_builder.h"
+
+#include "platform/jet/byte_codec.h"
+#include "platform/jet/format.h"
+#include "platform/jet/jet.h"
+
+#include <algorithm>
+#include <set>
+
+namespace jet {
+
+namespace {
+
+std::vector<std::uint8_t> entryBytes(const IndexEntry& entry)
+{
+    std::vector<std::uint8_t> bytes = entry.key;
+    bytes.push_back(static_cast<std::uint8_t>(entry.page >> 16));
+    bytes.push_back(static_cast<std::uint8_t>(entry.page >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(entry.page));
+    bytes.push_back(entry.row);
+    return bytes;
+}
+
+void markEntryStart(std::vector<std::uint8_t>& page, std::size_t offset)
+{
+    const std::size_t bit = offset - format::LeafEntriesStart;
+    page[format::OffsetLeafEntryBitmap + bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> buildIndexLeaf(std::uint32_t tdefPage, std::vector<IndexEntry> entries)
+{
+    std::vector<std::vector<std::uint8_t>> sorted;
+    for (const IndexEntry& entry : entries)
+        sorted.push_back(entryBytes(entry));
+    std::sort(sorted.begin(), sorted.end());
+
+    std::vector<std::uint8_t> page(format::PageSize, 0);
+    writeU8(page, format::OffsetPageType, static_cast<std::uint8_t>(format::PageType::IndexLeaf));
+    writeU8(page, format::OffsetPageMarker, format::PageMarker);
+    writeU32(page, format::OffsetLeafOwner, tdefPage);
+    std::size_t offset = format::LeafEntriesStart;
+    for (const auto& entry : sorted) {
+        if (offset + entry.size() > format::PageSize)
+            throw Error("the index entries of table page " + std::to_string(tdefPage)
+                        + " do not fit one leaf page");
+        // The first entry's start is implied; every later start, and the end, is marked.
+        if (offset != format::LeafEntriesStart)
+            markEntryStart(page, offset);
+        std::copy(entry.begin(), entry.end(), page.begin() + static_cast<std::ptrdiff_t>(offset));
+        offset += entry.size();
+    }
+    if (!sorted.empty())
+        markEntryStart(page, offset);
+    writeU16(page, format::OffsetLeafFreeSpace, static_cast<std::uint16_t>(format::PageSize - offset));
+    return page;
+}
+
+std::uint32_t uniqueKeyCount(const std::vector<IndexEntry>& entries)
+{
+    std::set<std::vector<std::uint8_t>> keys;
+    for (const IndexEntry& entry : entries)
+        keys.insert(entry.key);
+    return static_cast<std::uint32_t>(keys.size());
+}
+
+} // namespace jet
