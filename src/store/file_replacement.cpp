@@ -47,7 +47,10 @@ FileReplacement::FileReplacement(const QString& target)
     const QFileInfo targetInfo(m_target);
     if (targetInfo.isDir())
         fail(QStringLiteral("%1 is a folder").arg(m_target));
-    if (targetInfo.exists() && !targetInfo.isWritable())
+    // A file without any write permission is read-only for everyone, the administrator included:
+    // the rename would replace it where the folder is writable.
+    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (targetInfo.exists() && (!targetInfo.isWritable() || !(targetInfo.permissions() & kAnyWrite)))
         fail(QStringLiteral("%1 is read-only").arg(m_target));
 
     m_temporary.setFileTemplate(targetInfo.absoluteDir().filePath(targetInfo.fileName() + QStringLiteral(".XXXXXX")));

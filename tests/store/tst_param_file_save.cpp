@@ -1,0 +1,208 @@
+// The save of the value table to a parameter file, through the window on fake adapters.
+
+#include "param_file_test_data.h"
+
+#include "params/param_catalogue.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+class ParamFileSaveTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString save(Window& window, const QString& name = QStringLiteral("params.mdb"))
+    {
+        const QString path = m_dir->filePath(name);
+        window.dialog.answers << path;
+        window.view.click(Button::Command2);
+        return path;
+    }
+
+    static jet::Table savedTable(const QString& path)
+    {
+        return jet::Database::open(path).readTable(QStringLiteral("設定値"));
+    }
+
+    QStringList filesInFolder() const
+    {
+        return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    void theTableHasTheEightFieldsInOrder()
+    {
+        Window window;
+        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        const QString path = save(window);
+        QCOMPARE(jet::Database::open(path).userTables(), QStringList{QStringLiteral("設定値")});
+        const jet::Table table = savedTable(path);
+
+        QStringList fields;
+        for (const jet::FieldDef& field : table.fields)
+            fields << QStringLiteral("%1 %2 %3").arg(field.name).arg(int(field.type)).arg(
+                          field.type == jet::FieldType::Text ? field.size : 0);
+        auto text = [](const char* name, int size) {
+            return QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(name)).arg(int(jet::FieldType::Text)).arg(size);
+        };
+        QCOMPARE(fields, QStringList({text("機能", 20),
+                                      QStringLiteral("ﾊﾟﾗﾒｰﾀ %1 0").arg(int(jet::FieldType::Long)),
+                                      text("名称", 50), text("読出", 2), text("書込", 2),
+                                      text("ﾘﾝｸﾊﾟﾗﾒｰﾀ", 2), text("局番", 2), text("設定値", 6)}));
+        // With every cell empty the table is there without rows.
+        QVERIFY(table.rows.empty());
+        QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("保存完了")});
+    }
+
+    // After a complete read the file holds exactly the rows an independent writer made for the
+    // same values: order by catalogue range, nulls where the catalogue lists no number.
+    void aFullReadSavesTheReferenceRows()
+    {
+        const QList<ReferenceRow> reference = fullReadRows();
+        Window window;
+        for (const ReferenceRow& row : reference)
+            window.form.ParamData.set(row.number, row.linkRange, row.value);
+        // Cells outside the saved ranges and columns stay out of the file.
+        window.form.ParamData.set(5, 1, QStringLiteral("0001"));
+        window.form.ParamData.set(5, 4, QStringLiteral("0004"));
+        window.form.ParamData.set(100, 0, QStringLiteral("0100"));
+        window.form.ParamData.set(901, 9, QStringLiteral("0901"));
+        window.form.ParamData.set(5, 10, QStringLiteral("0010"));
+        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        const QString path = save(window);
+
+        QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("保存完了")});
+        QCOMPARE(tableTexts(savedTable(path)), tableTexts(reference));
+        QCOMPARE(filesInFolder(), QStringList{QStringLiteral("params.mdb")});
+    }
+
+    // Every cell of the six ranges filled: 310 rows in walking order, 900..905 after range 3,
+    // the station taken from the ID box at the moment of saving.
+    void everyCellOfTheRangesGivesThreeHundredTenRows()
+    {
+        Window window;
+        QStringList expectedOrder;
+        for (const CatalogueRange& range : catalogueRanges()) {
+            for (int number = range.first; number <= range.last; ++number) {
+                window.form.ParamData.set(number, range.linkRange,
+                                          QStringLiteral("%1").arg(number, 4, 16, QLatin1Char('0')).toUpper());
+                expectedOrder << QStringLiteral("%1/%2").arg(number).arg(range.linkRange);
+            }
+        }
+        window.form.StationId = QStringLiteral("01");
+        window.view.setText(TextBox::ID, QStringLiteral("07"));
+        const jet::Table table = savedTable(save(window));
+
+        QCOMPARE(table.rows.size(), std::size_t(310));
+        QStringList order;
+        for (const QStringList& row : tableTexts(table)) {
+            order << row[1] + QLatin1Char('/') + row[5];
+            QCOMPARE(row[6], QStringLiteral("07"));
+            QCOMPARE(row[7], QStringLiteral("%1").arg(row[1].toInt(), 4, 16, QLatin1Char('0')).toUpper());
+        }
+        QCOMPARE(order, expectedOrder);
+        QCOMPARE(window.form.StationId, QStringLiteral("07"));
+        const QStringList row160 = rowTexts(table.rows[std::size_t(expectedOrder.indexOf(QStringLiteral("160/2")))]);
+        QCOMPARE(row160.mid(3, 3), QStringList({QStringLiteral("00"), QStringLiteral("80"), QStringLiteral("2")}));
+    }
+
+    void anExistingFileIsReplacedWithoutAQuestion()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("params.mdb"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("not a database");
+        old.close();
+        Window window;
+        window.form.ParamData.set(0, 0, QStringLiteral("0064"));
+        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        save(window);
+
+        QCOMPARE(window.dialog.shown, 1);
+        QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("保存完了")});
+        QCOMPARE(savedTable(path).rows.size(), std::size_t(1));
+        QCOMPARE(filesInFolder(), QStringList{QStringLiteral("params.mdb")});
+    }
+
+    void theDialogAsksForAnAccessFile()
+    {
+        Window window;
+        window.dialog.setFileName(QStringLiteral("left over"));
+        window.view.click(Button::Command2);  // cancelled: no answer prepared
+
+        QCOMPARE(window.dialog.lastTitle, QStringLiteral("保存"));
+        QCOMPARE(window.dialog.lastFilter, QStringLiteral("Access ﾌｧｲﾙ(*.mdb)|*.mdb"));
+        QVERIFY(window.view.messages.isEmpty());
+        QVERIFY(filesInFolder().isEmpty());
+
+        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        save(window);
+        QCOMPARE(window.dialog.fileName(), QString());
+    }
+
+    // A save that cannot finish leaves an existing file byte for byte and nothing beside it.
+    void aRefusedSaveKeepsTheExistingFile_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty ID") << "" << "0064" << false << "ID番号が必要です。";
+        QTest::newRow("three-character station") << "001" << "0064" << false << "エラー発生";
+        QTest::newRow("seven-character value") << "01" << "1234567" << false << "エラー発生";
+        QTest::newRow("read-only file") << "01" << "0064" << true << "エラー発生";
+    }
+    void aRefusedSaveKeepsTheExistingFile()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, value);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, message);
+        const QString path = m_dir->filePath(QStringLiteral("params.mdb"));
+        QVERIFY(QFile::copy(fixture(QStringLiteral("paramfile/full-read.mdb")), path));
+        QVERIFY(QFile::setPermissions(path, readOnly ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner));
+        const QByteArray before = fileBytes(path);
+
+        Window window;
+        window.form.StationId = QStringLiteral("05");
+        window.form.ParamData.set(0, 0, value);
+        window.view.setText(TextBox::ID, id);
+        save(window);
+
+        QCOMPARE(window.messageTexts(), QStringList{message});
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(filesInFolder(), QStringList{QStringLiteral("params.mdb")});
+        QCOMPARE(window.form.StationId, id.isEmpty() ? QStringLiteral("05") : id);
+    }
+
+    void aFolderOrAMissingFolderGivesTheErrorMessage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the name of a folder") << "folder.mdb";
+        QTest::newRow("in a folder that does not exist") << "missing/params.mdb";
+    }
+    void aFolderOrAMissingFolderGivesTheErrorMessage()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.mdb")));
+        Window window;
+        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        save(window, name);
+
+        QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("エラー発生")});
+        QCOMPARE(filesInFolder(), QStringList{QStringLiteral("folder.mdb")});
+        QVERIFY(QDir(m_dir->filePath(QStringLiteral("folder.mdb"))).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(ParamFileSaveTest)
+#include "tst_param_file_save.moc"
