@@ -61,6 +61,40 @@ inline MutableBytes rowAt(Bytes& bytes, std::uint32_t pointer)
     return pageBytes.subspan(start, end - start);
 }
 
+// The stored bytes of variable column `varIndex` in a row of a table with variable columns.
+inline MutableBytes variableField(MutableBytes row, std::size_t varIndex)
+{
+    const std::size_t maskSize = (readU16(row, format::OffsetRowColumnCount) + 7u) / 8u;
+    const std::size_t varCountAt = row.size() - maskSize - format::RowVarCountSize;
+    const std::size_t varCount = readU16(row, varCountAt);
+    const auto offsetAt = [&](std::size_t index) {
+        return varCountAt - (index + 1) * format::RowVarOffsetSize;
+    };
+    const std::size_t start = readU16(row, offsetAt(varIndex));
+    const std::size_t end = readU16(row, offsetAt(varIndex + 1 < varCount ? varIndex + 1 : varCount));
+    return row.subspan(start, end - start);
+}
+
+// Appends a long-value page holding `rows`, packed from the end of the page as Jet does.
+inline std::uint32_t appendLvalPage(Bytes& bytes, const std::vector<Bytes>& rows)
+{
+    const auto number = appendPage(bytes);
+    auto page = pageOf(bytes, number);
+    page[format::OffsetPageType] = static_cast<std::uint8_t>(format::PageType::Data);
+    page[format::OffsetPageMarker] = format::PageMarker;
+    std::copy(format::LvalSignature.begin(), format::LvalSignature.end(),
+              page.begin() + format::OffsetLvalSignature);
+    writeU16(page, format::OffsetDataRowCount, static_cast<std::uint16_t>(rows.size()));
+    std::size_t end = format::PageSize;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        end -= rows[i].size();
+        std::copy(rows[i].begin(), rows[i].end(), page.begin() + static_cast<long>(end));
+        writeU16(page, format::OffsetDataRowOffsets + i * format::RowOffsetSize,
+                 static_cast<std::uint16_t>(end));
+    }
+    return number;
+}
+
 // Changes a field inside the header's masked region.
 template <typename Edit>
 void editMaskedHeader(Bytes& bytes, Edit&& edit)

@@ -133,6 +133,7 @@ QStringList describe(const jet::Table& table)
 }
 
 enum class Edit { ReferenceUsageMap, DefinitionOverTwoPages, DeletedColumn, AddedColumn };
+enum class MemoForm { SingleLvalRow, LvalChain };
 
 const QString parameterTable = QStringLiteral("設定値");
 
@@ -209,6 +210,8 @@ private slots:
     void readsParameterFile();
     void readsEditedStructure_data();
     void readsEditedStructure();
+    void readsMemoOutsideRow_data();
+    void readsMemoOutsideRow();
     void decodesText_data();
     void decodesText();
 };
@@ -360,6 +363,61 @@ void ReaderTest::readsEditedStructure()
 
     const auto edited = jet::Database::fromBytes(bytes).readTable(parameterTable);
     QCOMPARE(describe(edited), describe(expected));
+}
+
+void ReaderTest::readsMemoOutsideRow_data()
+{
+    QTest::addColumn<MemoForm>("form");
+    QTest::newRow("one long-value row") << MemoForm::SingleLvalRow;
+    QTest::newRow("chain of two long-value rows") << MemoForm::LvalChain;
+}
+
+// The first row's memo, moved out of the row into long-value rows, reads the same.
+void ReaderTest::readsMemoOutsideRow()
+{
+    using namespace jet;
+    QFETCH(MemoForm, form);
+    const QString table = QStringLiteral("DateTest");
+    const QString column = QStringLiteral("LongTextCol");
+    auto bytes = fixtureBytes(QStringLiteral("jet4/dates-v2000.mdb"));
+    QVERIFY(!bytes.empty());
+    const auto expected = Database::fromBytes(bytes).readTable(table);
+
+    const auto definition =
+        readTableDefinition(PageFile(bytes), test::tableDefinitionPage(bytes, table));
+    const auto memo = std::find_if(definition.columns.begin(), definition.columns.end(),
+                                   [&](const auto& c) { return c.name == column; });
+    QVERIFY(memo != definition.columns.end());
+    const auto firstRow = test::dataPages(bytes, table).front() << format::RowPointerPageShift;
+    auto field = test::variableField(test::rowAt(bytes, firstRow), memo->varIndex);
+    QCOMPARE(field[format::OffsetLongValueFlags], format::LongValueInline);
+    const test::Bytes data(field.begin() + format::LongValueHeaderSize, field.end());
+    QVERIFY(data.size() >= 2);
+
+    // Appending a page moves the bytes, so the field is looked up again afterwards.
+    std::uint32_t pointer = 0;
+    std::uint8_t flags = 0;
+    if (form == MemoForm::SingleLvalRow) {
+        pointer = test::appendLvalPage(bytes, {data}) << format::RowPointerPageShift;
+        flags = format::LongValueSingleRow;
+    } else {
+        // Row 0 holds the first half and points at row 1 on the same page, which ends the chain.
+        const auto half = static_cast<long>(data.size() / 2);
+        const auto page = static_cast<std::uint32_t>(bytes.size() / format::PageSize);
+        test::Bytes first;
+        appendU32(first, page << format::RowPointerPageShift | 1u);
+        first.insert(first.end(), data.begin(), data.begin() + half);
+        test::Bytes second;
+        appendU32(second, 0);
+        second.insert(second.end(), data.begin() + half, data.end());
+        pointer = test::appendLvalPage(bytes, {first, second}) << format::RowPointerPageShift;
+        flags = format::LongValueChain;
+    }
+    field = test::variableField(test::rowAt(bytes, firstRow), memo->varIndex);
+    field[format::OffsetLongValueFlags] = flags;
+    writeU32(field, format::OffsetLongValuePointer, pointer);
+
+    QCOMPARE(describe(Database::fromBytes(bytes).readTable(table)), describe(expected));
 }
 
 void ReaderTest::decodesText_data()
