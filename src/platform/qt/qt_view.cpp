@@ -13,6 +13,9 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -80,12 +83,27 @@ QFont windowFont()
     return font;
 }
 
-QWidget* createControl(const ControlSpec& spec, QWidget* parent)
+// The layout puts a frame's caption on the frame's top edge, the classic way; styles that draw
+// the caption above the edge would push the edge into the first row of controls. Only the frames
+// take this style: the controls inside them keep the application's.
+QStyle* frameStyle(QObject* owner)
+{
+    QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
+    if (style)
+        style->setParent(owner);
+    return style;
+}
+
+QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* frameStyle)
 {
     const QString caption = spec.caption.toString();
     switch (spec.kind) {
-    case ControlKind::Frame:
-        return new QGroupBox(caption, parent);
+    case ControlKind::Frame: {
+        auto* frame = new QGroupBox(caption, parent);
+        if (frameStyle)
+            frame->setStyle(frameStyle);
+        return frame;
+    }
     case ControlKind::Label: {
         auto* label = new QLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);
@@ -136,9 +154,10 @@ void QtView::buildControls()
                      layout::twipsToPixels(r.width, logicalDpiX()),
                      layout::twipsToPixels(r.height, logicalDpiY()));
     };
+    QStyle* framesStyle = frameStyle(this);
     for (const ControlSpec& spec : layout::controls()) {
         QWidget* parent = spec.frame.isEmpty() ? this : control(spec.frame);
-        QWidget* widget = createControl(spec, parent);
+        QWidget* widget = createControl(spec, parent, framesStyle);
         widget->setObjectName(spec.name.toString());
         QRect rect = px(spec.rect);
         // A label sizes itself to its caption; the layout's size is the caption's in the
@@ -245,7 +264,13 @@ void QtView::setFrameEnabled(Frame frame, bool enabled)
 
 void QtView::comboAddItem(int combo, const QString& text)
 {
-    comboBox(combo)->addItem(text);
+    // A Qt list selects its first entry by itself; this list stays without a selection until
+    // one is made.
+    QComboBox* list = comboBox(combo);
+    const bool unselected = list->currentIndex() < 0;
+    list->addItem(text);
+    if (unselected)
+        list->setCurrentIndex(-1);
 }
 
 void QtView::comboSetCurrentIndex(int combo, int index)
@@ -314,7 +339,11 @@ void QtView::endProgram()
     m_endRequested = true;
     // From inside closeEvent() this close is a no-op and the pending close is accepted instead.
     close();
-    QCoreApplication::exit(0);
+    // Leaving the loops also marks the application as quitting, which would make the next loop
+    // return at once; with no loop running there is nothing to leave and main() sees
+    // endRequested() instead.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void QtView::closeEvent(QCloseEvent* event)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/view.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace tandrel::testing {
+
+// Records what the window reports; onClosing runs when the close box is used.
+struct RecordingEvents : ViewEvents {
+    QList<Button> clicks;
+    QList<int> selections;
+    int closings = 0;
+    std::function<void()> onClosing;
+
+    void buttonClicked(Button button) override { clicks << button; }
+    void comboSelected(int index) override { selections << index; }
+    void windowClosing() override
+    {
+        ++closings;
+        if (onClosing)
+            onClosing();
+    }
+};
+
+} // namespace tandrel::testing

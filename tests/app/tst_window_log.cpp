@@ -1,0 +1,132 @@
+// The receive log of the real window: appends come back exactly as given and show as lines,
+// without moving the operator's caret or view.
+
+#include "platform/qt/qt_view.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace tandrel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPlainTextEdit* logBox(const QtView& view)
+{
+    return view.findChild<QPlainTextEdit*>(u"txtRecieveData"_s);
+}
+
+QStringList shownLines(const QtView& view)
+{
+    QStringList lines;
+    for (QTextBlock block = logBox(view)->document()->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
+}
+
+} // namespace
+
+class WindowLogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void appendsComeBackAsGivenAndShowAsLines_data()
+    {
+        QTest::addColumn<QStringList>("appends");
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("two texts back to back")
+            << QStringList{u"Pr."_s, u"0 = 0100\r\n"_s} << QStringList{u"Pr.0 = 0100"_s, QString()};
+        QTest::newRow("lines") << QStringList{u"Pr.0 = 0100\r\n"_s, u"Pr.1 = 12000\r\n"_s}
+                               << QStringList{u"Pr.0 = 0100"_s, u"Pr.1 = 12000"_s, QString()};
+        QTest::newRow("CR and LF in two appends")
+            << QStringList{u"A\r"_s, u"\nB"_s} << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("CR LF alone after a CR")
+            << QStringList{u"A\r"_s, u"\n"_s, u"\r\n"_s} << QStringList{u"A"_s, QString(), QString()};
+        QTest::newRow("line without an end")
+            << QStringList{u"ｱｲｳ"_s, QString(), u"設定"_s} << QStringList{u"ｱｲｳ設定"_s};
+    }
+
+    void appendsComeBackAsGivenAndShowAsLines()
+    {
+        QFETCH(QStringList, appends);
+        QFETCH(QStringList, lines);
+        QtView view;
+        for (const QString& text : appends)
+            view.appendLog(text);
+        QCOMPARE(view.text(TextBox::txtRecieveData), appends.join(QString()));
+        QCOMPARE(shownLines(view), lines);
+
+        // As if the whole text had been set at once.
+        QtView replaced;
+        replaced.setText(TextBox::txtRecieveData, appends.join(QString()));
+        QCOMPARE(shownLines(replaced), lines);
+    }
+
+    void appendLeavesCaretAndViewAlone_data()
+    {
+        QTest::addColumn<bool>("caretAtEnd");
+        QTest::newRow("caret inside") << false;
+        QTest::newRow("caret at the end") << true;
+    }
+
+    void appendLeavesCaretAndViewAlone()
+    {
+        QFETCH(bool, caretAtEnd);
+        QtView view;
+        view.show();
+        for (int n = 0; n < 100; ++n)
+            view.appendLog(QStringLiteral("Pr.%1 = 0100\r\n").arg(n));
+        QPlainTextEdit* box = logBox(view);
+        QTextCursor caret(box->document());
+        caret.movePosition(caretAtEnd ? QTextCursor::End : QTextCursor::NextBlock);
+        box->setTextCursor(caret);
+        box->verticalScrollBar()->setValue(40);
+        const int position = box->textCursor().position();
+
+        view.appendLog(u"Pr.100 = 0100\r\n"_s);
+        view.appendLog(u"Pr.101 = 0100\r\n"_s);
+
+        QCOMPARE(box->textCursor().position(), position);
+        QVERIFY(!box->textCursor().hasSelection());
+        QCOMPARE(box->verticalScrollBar()->value(), 40);
+    }
+
+    void clearAndSetReplaceTheWholeLog()
+    {
+        QtView view;
+        view.appendLog(u"Pr.0 = 0100\r\n"_s);
+        view.clearLog();
+        QCOMPARE(view.text(TextBox::txtRecieveData), QString());
+        QCOMPARE(shownLines(view), QStringList{QString()});
+        view.appendLog(u"A"_s);
+        QCOMPARE(view.text(TextBox::txtRecieveData), u"A"_s);
+
+        view.setText(TextBox::txtRecieveData, u"B\r\n"_s);
+        view.appendLog(u"C"_s);
+        QCOMPARE(view.text(TextBox::txtRecieveData), u"B\r\nC"_s);
+    }
+
+    // The operator may type into the log; its text then is what the box shows, lines ended by
+    // CR LF, and appends go on behind it.
+    void typingIntoTheLogIsPartOfItsText()
+    {
+        QtView view;
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.appendLog(u"Pr.0 = 0100\r\n"_s);
+        QPlainTextEdit* box = logBox(view);
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, u"memo"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(view.text(TextBox::txtRecieveData), u"Pr.0 = 0100\r\nmemo\r\n"_s);
+        view.appendLog(u"Pr.1 = 0\r\n"_s);
+        QCOMPARE(view.text(TextBox::txtRecieveData), u"Pr.0 = 0100\r\nmemo\r\nPr.1 = 0\r\n"_s);
+    }
+};
+
+QTEST_MAIN(WindowLogTest)
+#include "tst_window_log.moc"

@@ -1,0 +1,263 @@
+// The operations on the real window and what it reports back: focus and tab order, frames,
+// clicks, the lists, the text boxes, message boxes and the progress bar.
+
+#include "app/tst_window_events.h"
+#include "platform/qt/qt_view.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Rig {
+    QtView view;
+    RecordingEvents events;
+
+    Rig() { view.setEvents(&events); }
+    ~Rig() { view.setEvents(nullptr); }
+
+    QWidget* widget(const QString& name) const { return view.findChild<QWidget*>(name); }
+    QComboBox* list(int index) const
+    {
+        return view.findChild<QComboBox*>(QStringLiteral("Combo2(%1)").arg(index));
+    }
+    void fillList(int index, const QStringList& entries)
+    {
+        for (const QString& entry : entries)
+            view.comboAddItem(index, entry);
+    }
+};
+
+QString focusName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+} // namespace
+
+class WindowViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensWithFocusOnExitAndTabsInOrder()
+    {
+        Rig rig;
+        rig.view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.view));
+        QCOMPARE(focusName(), u"Command1"_s);
+
+        const QStringList order = {
+            u"txtSendData"_s, u"txtRecieveData"_s, u"Combo2(5)"_s, u"Combo2(4)"_s,
+            u"Combo2(3)"_s, u"Combo2(2)"_s, u"Combo2(1)"_s, u"Combo2(0)"_s, u"ID"_s,
+            u"cmdClrData"_s, u"cmdSendData"_s, u"cmdSetting"_s, u"cmdReadData"_s,
+            u"cmdWriteData"_s, u"Command2"_s, u"Command3"_s, u"High"_s, u"Low"_s,
+            u"Inting"_s, u"Up"_s, u"Down"_s, u"Command4"_s, u"Command5"_s, u"Command6"_s,
+            u"Command1"_s, // and round again
+        };
+        QStringList visited;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << focusName();
+        }
+        QCOMPARE(visited, order);
+    }
+
+    void disablingAFrameKeepsTheControlsOwnState()
+    {
+        Rig rig;
+        rig.view.show();
+        rig.view.setButtonEnabled(Button::cmdSendData, false);
+        rig.view.setFrameEnabled(Frame::Frame1, false);
+        for (const char* name : {"cmdReadData", "cmdClrData", "ID", "txtRecieveData"})
+            QVERIFY2(!rig.widget(QString::fromLatin1(name))->isEnabled(), name);
+        QTest::mouseClick(rig.widget(u"cmdReadData"_s), Qt::LeftButton);
+        QVERIFY(rig.events.clicks.isEmpty());
+
+        rig.view.setFrameEnabled(Frame::Frame1, true);
+        QVERIFY(!rig.widget(u"cmdSendData"_s)->isEnabled());
+        for (const char* name : {"cmdReadData", "cmdClrData", "ID", "txtRecieveData"})
+            QVERIFY2(rig.widget(QString::fromLatin1(name))->isEnabled(), name);
+
+        rig.view.setButtonEnabled(Button::cmdSendData, true);
+        QVERIFY(rig.widget(u"cmdSendData"_s)->isEnabled());
+    }
+
+    void clicksReachTheEvents_data()
+    {
+        QTest::addColumn<Button>("button");
+        QTest::newRow("cmdSendData") << Button::cmdSendData;
+        QTest::newRow("cmdReadData") << Button::cmdReadData;
+        QTest::newRow("cmdWriteData") << Button::cmdWriteData;
+        QTest::newRow("Command6") << Button::Command6;
+        QTest::newRow("cmdClrData") << Button::cmdClrData;
+        QTest::newRow("cmdSetting") << Button::cmdSetting;
+        QTest::newRow("Command5") << Button::Command5;
+        QTest::newRow("Command4") << Button::Command4;
+        QTest::newRow("Command3") << Button::Command3;
+        QTest::newRow("Command2") << Button::Command2;
+        QTest::newRow("Command1") << Button::Command1;
+    }
+
+    void clicksReachTheEvents()
+    {
+        QFETCH(Button, button);
+        Rig rig;
+        rig.view.show();
+        QTest::mouseClick(rig.widget(QString::fromLatin1(QTest::currentDataTag())), Qt::LeftButton);
+        QCOMPARE(rig.events.clicks, QList<Button>{button});
+    }
+
+    void theUsersChoiceReportsTheList()
+    {
+        Rig rig;
+        rig.view.show();
+        rig.fillList(3, {u"7"_s, u"8"_s});
+        QTest::keyClick(rig.list(3), Qt::Key_Down);
+        QCOMPARE(rig.events.selections, QList<int>{3});
+        QCOMPARE(rig.view.comboCurrentIndex(3), 0);
+        QTest::keyClick(rig.list(3), Qt::Key_Down);
+        QCOMPARE(rig.view.comboCurrentText(3), u"8"_s);
+        QCOMPARE(rig.events.selections, QList<int>({3, 3}));
+    }
+
+    void theProgramsSelectionReportsAndIsChecked()
+    {
+        Rig rig;
+        rig.fillList(2, {u"Even"_s, u"Odd"_s, u"None"_s});
+        QCOMPARE(rig.view.comboCurrentIndex(2), -1);
+        QCOMPARE(rig.view.comboCurrentText(2), QString());
+
+        rig.view.comboSetCurrentIndex(2, 1);
+        rig.view.comboSelectText(2, u"None"_s);
+        QCOMPARE(rig.view.comboCurrentText(2), u"None"_s);
+        QCOMPARE(rig.events.selections, QList<int>({2, 2}));
+
+        // Exact text only; a refused value leaves the selection as it was.
+        for (const QString& absent : {u"none"_s, u"Non"_s, QString()}) {
+            try {
+                rig.view.comboSelectText(2, absent);
+                QFAIL(qPrintable(u"accepted "_s + absent));
+            } catch (const ControlError& error) {
+                QCOMPARE(error.number, 380);
+                QVERIFY(!error.description.isEmpty());
+            }
+        }
+        for (int outOfRange : {3, -2}) {
+            try {
+                rig.view.comboSetCurrentIndex(2, outOfRange);
+                QFAIL("accepted an index out of range");
+            } catch (const ControlError& error) {
+                QCOMPARE(error.number, 380);
+            }
+        }
+        QCOMPARE(rig.view.comboCurrentIndex(2), 2);
+        QCOMPARE(rig.events.selections.size(), 2);
+
+        // No selection is a selection of no entry: nothing to report.
+        rig.view.comboSetCurrentIndex(2, -1);
+        QCOMPARE(rig.view.comboCurrentText(2), QString());
+        QCOMPARE(rig.events.selections.size(), 2);
+    }
+
+    void textBoxesReplaceAndTakeTheFocus_data()
+    {
+        QTest::addColumn<TextBox>("box");
+        QTest::newRow("ID") << TextBox::ID;
+        QTest::newRow("txtSendData") << TextBox::txtSendData;
+        QTest::newRow("txtRecieveData") << TextBox::txtRecieveData;
+        QTest::newRow("High") << TextBox::High;
+        QTest::newRow("Low") << TextBox::Low;
+        QTest::newRow("Inting") << TextBox::Inting;
+        QTest::newRow("Up") << TextBox::Up;
+        QTest::newRow("Down") << TextBox::Down;
+    }
+
+    void textBoxesReplaceAndTakeTheFocus()
+    {
+        QFETCH(TextBox, box);
+        Rig rig;
+        rig.view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.view));
+        rig.view.setText(box, u"FF00"_s);
+        rig.view.setText(box, u"ｱ1"_s);
+        QCOMPARE(rig.view.text(box), u"ｱ1"_s);
+        rig.view.setFocus(box);
+        QCOMPARE(focusName(), QString::fromLatin1(QTest::currentDataTag()));
+        rig.view.setText(box, {});
+        QCOMPARE(rig.view.text(box), QString());
+    }
+
+    void listsTakeTheFocus()
+    {
+        Rig rig;
+        rig.view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.view));
+        rig.view.comboSetFocus(0);
+        QCOMPARE(focusName(), u"Combo2(0)"_s);
+    }
+
+    void messageBoxHasOneOkButton_data()
+    {
+        QTest::addColumn<MsgIcon>("icon");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QMessageBox::Icon>("shownIcon");
+        QTest::newRow("plain") << MsgIcon::None << kAppTitle << QMessageBox::NoIcon;
+        QTest::newRow("warning") << MsgIcon::Warning << u"通信エラー"_s << QMessageBox::Warning;
+    }
+
+    void messageBoxHasOneOkButton()
+    {
+        QFETCH(MsgIcon, icon);
+        QFETCH(QString, title);
+        QFETCH(QMessageBox::Icon, shownIcon);
+        Rig rig;
+        rig.view.show();
+
+        QString shownTitle, shownText;
+        QMessageBox::Icon shown = QMessageBox::Critical;
+        QMessageBox::StandardButtons buttons;
+        QTimer::singleShot(0, &rig.view, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownTitle = box->windowTitle();
+            shownText = box->text();
+            shown = box->icon();
+            buttons = box->standardButtons();
+            box->button(QMessageBox::Ok)->click();
+        });
+        rig.view.msgBox(u"ErrNo.=8002\r\nﾎﾟｰﾄ番号を確認してください。"_s, icon, title);
+
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(shownText, u"ErrNo.=8002\nﾎﾟｰﾄ番号を確認してください。"_s);
+        QCOMPARE(shown, shownIcon);
+        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void progressShowsTheRequestsSent()
+    {
+        Rig rig;
+        rig.view.show();
+        const auto* bar = rig.view.findChild<QProgressBar*>(u"prgTransfer"_s);
+        rig.view.setProgress(0, 201);
+        rig.view.setProgressVisible(true);
+        rig.view.setProgress(50, 201);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->value(), 50);
+        QCOMPARE(bar->maximum(), 201);
+        rig.view.setProgressVisible(false);
+        QVERIFY(!bar->isVisible());
+    }
+};
+
+QTEST_MAIN(WindowViewTest)
+#include "tst_window_view.moc"
