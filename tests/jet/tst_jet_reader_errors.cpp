@@ -95,7 +95,7 @@ void ReaderErrorsTest::refusesDamagedFile_data()
     QTest::newRow("wrong page type") << Corruption([](Bytes& b) {
         test::pageOf(b, tdefPage(b))[format::OffsetPageType] =
             static_cast<std::uint8_t>(format::PageType::IndexLeaf);
-    }) << QStringLiteral("expected a table definition (0x02) page, found a index leaf (0x04) page");
+    }) << QStringLiteral("offset 0x00: expected page type 0x02 (table definition), found 0x04 (index leaf)");
     QTest::newRow("unknown usage-map type") << Corruption([](Bytes& b) {
         test::rowAt(b, test::ownedMapPointer(b, parameterTable))[format::OffsetUsageMapType] = 0x07;
     }) << QStringLiteral("map type 0x07, expected 0x00 (inline) or 0x01 (reference)");

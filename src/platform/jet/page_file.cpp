@@ -25,7 +25,7 @@ std::string_view pageTypeName(std::uint8_t type)
 
 std::string describePageType(std::uint8_t type)
 {
-    return std::string(pageTypeName(type)) + " (" + hex(type) + ")";
+    return hex(type) + " (" + std::string(pageTypeName(type)) + ")";
 }
 
 std::string printable(ConstBytes bytes)
@@ -112,9 +112,10 @@ ConstBytes PageFile::page(std::uint32_t number, format::PageType expected) const
     const ConstBytes bytes = page(number);
     const auto type = bytes[format::OffsetPageType];
     if (type != static_cast<std::uint8_t>(expected)) {
-        throw Error(pageLocation(number) + ": expected a "
-                    + describePageType(static_cast<std::uint8_t>(expected)) + " page, found a "
-                    + describePageType(type) + " page");
+        throw Error(pageLocation(number) + " offset " + hex(format::OffsetPageType)
+                    + ": expected page type "
+                    + describePageType(static_cast<std::uint8_t>(expected)) + ", found "
+                    + describePageType(type));
     }
     return bytes;
 }

@@ -48,7 +48,7 @@ public:
         return m_row.subspan(start, column.length);
     }
 
-    // Empty when the row was written before this variable column existed.
+    // nullopt when the row was written before this variable column existed.
     std::optional<ConstBytes> variableBytes(const ColumnDefinition& column) const
     {
         if (column.varIndex >= m_varOffsets.size())
