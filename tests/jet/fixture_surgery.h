@@ -167,6 +167,29 @@ public:
         return columnCount();
     }
 
+    // Stores the descriptors and names in reverse order, as Access stores MSysObjects' columns in
+    // name order rather than by number.
+    void reverseColumns()
+    {
+        const auto count = columnCount();
+        const auto first = descriptorAt(0);
+        Bytes reordered;
+        for (std::size_t i = count; i-- > 0;) {
+            const auto at = descriptorAt(i);
+            reordered.insert(reordered.end(), m_data.begin() + static_cast<long>(at),
+                             m_data.begin() + static_cast<long>(at + format::ColumnDescriptorSize));
+        }
+        for (std::size_t i = count; i-- > 0;) {
+            const auto at = nameAt(i);
+            const auto end = at + format::ColumnNameLengthSize + readU16(m_data, at);
+            reordered.insert(reordered.end(), m_data.begin() + static_cast<long>(at),
+                             m_data.begin() + static_cast<long>(end));
+        }
+        std::copy(reordered.begin(), reordered.end(), m_data.begin() + static_cast<long>(first));
+    }
+
+    void setRowCount(std::uint32_t rows) { writeU32(m_data, format::OffsetTdefRowCount, rows); }
+
     void removeColumn(std::size_t index)
     {
         const bool variable =

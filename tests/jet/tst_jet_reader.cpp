@@ -5,6 +5,7 @@
 #include "fixture_surgery.h"
 
 #include "platform/jet/jet.h"
+#include "platform/jet/row_decoder.h"
 #include "platform/jet/text_codec.h"
 
 #include <QDate>
@@ -92,7 +93,10 @@ std::optional<QString> exported(const jet::Value& value)
         std::optional<QString> operator()(double number) const { return QString::number(number); }
         std::optional<QString> operator()(bool flag) const { return QString::number(flag ? 1 : 0); }
         std::optional<QString> operator()(jet::DateTime date) const { return formatDate(date.days); }
-        std::optional<QString> operator()(jet::Currency) const { return std::nullopt; }
+        std::optional<QString> operator()(jet::Currency money) const
+        {
+            return QString::number(money.tenThousandths) + QStringLiteral("e-4");
+        }
         std::optional<QString> operator()(const jet::Undecoded&) const { return std::nullopt; }
     };
     return std::visit(Printer{}, value);
@@ -132,7 +136,14 @@ QStringList describe(const jet::Table& table)
     return lines;
 }
 
-enum class Edit { ReferenceUsageMap, DefinitionOverTwoPages, DeletedColumn, AddedColumn };
+enum class Edit {
+    ReferenceUsageMap,
+    DefinitionOverTwoPages,
+    ColumnsOutOfOrder,
+    StaleRowCount,
+    DeletedColumn,
+    AddedColumn
+};
 enum class MemoForm { SingleLvalRow, LvalChain };
 
 const QString parameterTable = QStringLiteral("設定値");
@@ -162,6 +173,18 @@ jet::Table applyEdit(Edit edit, jet::test::Bytes& bytes, jet::Table expected)
     case Edit::DefinitionOverTwoPages: {
         test::TdefSurgery tdef(bytes, tdefPage);
         tdef.insertIndexEntries(340);
+        tdef.store();
+        break;
+    }
+    case Edit::ColumnsOutOfOrder: {
+        test::TdefSurgery tdef(bytes, tdefPage);
+        tdef.reverseColumns();
+        tdef.store();
+        break;
+    }
+    case Edit::StaleRowCount: {
+        test::TdefSurgery tdef(bytes, tdefPage);
+        tdef.setRowCount(3);
         tdef.store();
         break;
     }
@@ -212,6 +235,8 @@ private slots:
     void readsEditedStructure();
     void readsMemoOutsideRow_data();
     void readsMemoOutsideRow();
+    void decodesFixedTypes_data();
+    void decodesFixedTypes();
     void decodesText_data();
     void decodesText();
 };
@@ -348,6 +373,8 @@ void ReaderTest::readsEditedStructure_data()
     QTest::addColumn<Edit>("edit");
     QTest::newRow("reference usage map") << Edit::ReferenceUsageMap;
     QTest::newRow("definition over two pages") << Edit::DefinitionOverTwoPages;
+    QTest::newRow("descriptors out of column order") << Edit::ColumnsOutOfOrder;
+    QTest::newRow("stale row count in the definition") << Edit::StaleRowCount;
     QTest::newRow("deleted column, still in the rows") << Edit::DeletedColumn;
     QTest::newRow("added column, absent from older rows") << Edit::AddedColumn;
 }
@@ -418,6 +445,58 @@ void ReaderTest::readsMemoOutsideRow()
     writeU32(field, format::OffsetLongValuePointer, pointer);
 
     QCOMPARE(describe(Database::fromBytes(bytes).readTable(table)), describe(expected));
+}
+
+void ReaderTest::decodesFixedTypes_data()
+{
+    using jet::format::ColumnType;
+    QTest::addColumn<ColumnType>("type");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("maskBit");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("byte") << ColumnType::Byte << QByteArray::fromHex("c8") << true << "200";
+    QTest::newRow("integer") << ColumnType::Integer << QByteArray::fromHex("feff") << true << "-2";
+    QTest::newRow("long") << ColumnType::Long << QByteArray::fromHex("00000080") << true
+                          << "-2147483648";
+    QTest::newRow("long, null") << ColumnType::Long << QByteArray::fromHex("01000000") << false
+                                << "null";
+    QTest::newRow("single") << ColumnType::Single << QByteArray::fromHex("0000c03f") << true << "1.5";
+    QTest::newRow("double") << ColumnType::Double << QByteArray::fromHex("000000000000d0bf") << true
+                            << "-0.25";
+    QTest::newRow("currency") << ColumnType::Currency << QByteArray::fromHex("40e2010000000000")
+                              << true << "123456e-4";
+    QTest::newRow("date/time") << ColumnType::DateTime << QByteArray::fromHex("00000000b02ce640")
+                               << true << "2024-05-01 12:00:00";
+    QTest::newRow("boolean, true") << ColumnType::Boolean << QByteArray() << true << "1";
+    QTest::newRow("boolean, false") << ColumnType::Boolean << QByteArray() << false << "0";
+}
+
+// One fixed column at offset 0 of a row of a table without variable columns.
+void ReaderTest::decodesFixedTypes()
+{
+    using namespace jet;
+    QFETCH(format::ColumnType, type);
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, maskBit);
+    QFETCH(QString, value);
+
+    TableDefinition definition;
+    ColumnDefinition column;
+    column.type = type;
+    column.flags = format::ColumnFlagFixedLength;
+    column.length = static_cast<std::uint16_t>(stored.size());
+    definition.columns.push_back(column);
+    test::Bytes row;
+    appendU16(row, 1);
+    row.insert(row.end(), stored.begin(), stored.end());
+    appendU8(row, maskBit ? 1 : 0);
+
+    auto bytes = fixtureBytes(QStringLiteral("paramfile/full-read.mdb"));
+    const PageFile file(bytes);
+    LongValueReader longValues(file);
+    const auto decoded = decodeRow(definition, row, longValues);
+    QCOMPARE(decoded.size(), std::size_t{1});
+    QCOMPARE(describe(decoded.front()), value);
 }
 
 void ReaderTest::decodesText_data()
