@@ -1,7 +1,7 @@
 #pragma once
 
-// Edits of a database's bytes for reader tests: a fixture is copied into memory and changed there to
-// hold a structure (or a fault) that no fixture has. The edits use the reader's own internals to
+// Edits of a database's bytes for reader tests: a fixture is copied into memory and changed there
+// to hold a structure (or a fault) that no fixture has. The edits use the reader's own internals to
 // find what they change, so they work on any fixture.
 
 #include "platform/jet/byte_codec.h"
@@ -71,7 +71,8 @@ inline MutableBytes variableField(MutableBytes row, std::size_t varIndex)
         return varCountAt - (index + 1) * format::RowVarOffsetSize;
     };
     const std::size_t start = readU16(row, offsetAt(varIndex));
-    const std::size_t end = readU16(row, offsetAt(varIndex + 1 < varCount ? varIndex + 1 : varCount));
+    const std::size_t end
+        = readU16(row, offsetAt(varIndex + 1 < varCount ? varIndex + 1 : varCount));
     return row.subspan(start, end - start);
 }
 
@@ -192,8 +193,9 @@ public:
 
     void removeColumn(std::size_t index)
     {
-        const bool variable =
-            (m_data[descriptorAt(index) + format::OffsetColumnFlags] & format::ColumnFlagFixedLength) == 0;
+        const bool variable = (m_data[descriptorAt(index) + format::OffsetColumnFlags]
+                               & format::ColumnFlagFixedLength)
+            == 0;
         const auto nameStart = nameAt(index);
         erase(nameStart, format::ColumnNameLengthSize + readU16(m_data, nameStart));
         erase(descriptorAt(index), format::ColumnDescriptorSize);
@@ -212,7 +214,8 @@ public:
         for (const QChar c : name)
             appendU16(encodedName, c.unicode());
         const auto namesEnd = nameAt(columnCount());
-        m_data.insert(m_data.begin() + static_cast<long>(namesEnd), encodedName.begin(), encodedName.end());
+        m_data.insert(m_data.begin() + static_cast<long>(namesEnd), encodedName.begin(),
+                      encodedName.end());
 
         Bytes descriptor(format::ColumnDescriptorSize, 0);
         descriptor[format::OffsetColumnType] = static_cast<std::uint8_t>(format::ColumnType::Text);
@@ -221,9 +224,11 @@ public:
         writeU16(descriptor, format::OffsetColumnVarIndex, varIndex);
         writeU16(descriptor, format::OffsetColumnNumberAgain, number);
         descriptor[format::OffsetColumnFlags] = format::ColumnFlagUpdatable;
-        writeU16(descriptor, format::OffsetColumnLength, static_cast<std::uint16_t>(characters * 2));
+        writeU16(descriptor, format::OffsetColumnLength,
+                 static_cast<std::uint16_t>(characters * 2));
         const auto descriptorsEnd = descriptorAt(columnCount());
-        m_data.insert(m_data.begin() + static_cast<long>(descriptorsEnd), descriptor.begin(), descriptor.end());
+        m_data.insert(m_data.begin() + static_cast<long>(descriptorsEnd), descriptor.begin(),
+                      descriptor.end());
 
         addToU16(format::OffsetTdefColumnCount, 1);
         addToU16(format::OffsetTdefMaxColumns, 1);
@@ -234,9 +239,11 @@ public:
     void insertIndexEntries(std::size_t count)
     {
         const auto at = descriptorAt(0);
-        m_data.insert(m_data.begin() + static_cast<long>(at), count * format::RealIndexEntrySize, 0);
-        writeU32(m_data, format::OffsetTdefRealIndexCount,
-                 static_cast<std::uint32_t>(readU32(m_data, format::OffsetTdefRealIndexCount) + count));
+        m_data.insert(m_data.begin() + static_cast<long>(at), count * format::RealIndexEntrySize,
+                      0);
+        writeU32(
+            m_data, format::OffsetTdefRealIndexCount,
+            static_cast<std::uint32_t>(readU32(m_data, format::OffsetTdefRealIndexCount) + count));
     }
 
     // Stores the definition: on its page, continued on a new page when it has grown past one.
@@ -253,7 +260,8 @@ public:
         writeU32(m_data, format::OffsetTdefNextPage, next);
         std::copy_n(m_data.begin(), format::PageSize, first.begin());
         auto continuation = pageOf(m_bytes, next);
-        continuation[format::OffsetPageType] = static_cast<std::uint8_t>(format::PageType::TableDefinition);
+        continuation[format::OffsetPageType]
+            = static_cast<std::uint8_t>(format::PageType::TableDefinition);
         continuation[format::OffsetPageMarker] = format::PageMarker;
         const auto rest = std::min(m_data.size() - format::PageSize,
                                    format::PageSize - format::TdefContinuationHeaderSize);
@@ -264,7 +272,8 @@ public:
 private:
     void erase(std::size_t at, std::size_t length)
     {
-        m_data.erase(m_data.begin() + static_cast<long>(at), m_data.begin() + static_cast<long>(at + length));
+        m_data.erase(m_data.begin() + static_cast<long>(at),
+                     m_data.begin() + static_cast<long>(at + length));
     }
 
     void addToU16(std::size_t at, int delta)

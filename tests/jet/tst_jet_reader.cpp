@@ -88,11 +88,20 @@ std::optional<QString> exported(const jet::Value& value)
     struct Printer {
         std::optional<QString> operator()(jet::Null) const { return QString(); }
         std::optional<QString> operator()(const QString& text) const { return text; }
-        std::optional<QString> operator()(std::int32_t number) const { return QString::number(number); }
-        std::optional<QString> operator()(std::int64_t number) const { return QString::number(number); }
+        std::optional<QString> operator()(std::int32_t number) const
+        {
+            return QString::number(number);
+        }
+        std::optional<QString> operator()(std::int64_t number) const
+        {
+            return QString::number(number);
+        }
         std::optional<QString> operator()(double number) const { return QString::number(number); }
         std::optional<QString> operator()(bool flag) const { return QString::number(flag ? 1 : 0); }
-        std::optional<QString> operator()(jet::DateTime date) const { return formatDate(date.days); }
+        std::optional<QString> operator()(jet::DateTime date) const
+        {
+            return formatDate(date.days);
+        }
         std::optional<QString> operator()(jet::Currency money) const
         {
             return QString::number(money.tenThousandths) + QStringLiteral("e-4");
@@ -163,7 +172,8 @@ jet::Table applyEdit(Edit edit, jet::test::Bytes& bytes, jet::Table expected)
         bitmap[format::OffsetPageType] = static_cast<std::uint8_t>(format::PageType::UsageBitmap);
         bitmap[format::OffsetPageMarker] = format::PageMarker;
         for (const auto page : pages)
-            bitmap[format::OffsetBitmapPageBits + page / 8] |= static_cast<std::uint8_t>(1u << (page % 8));
+            bitmap[format::OffsetBitmapPageBits + page / 8]
+                |= static_cast<std::uint8_t>(1u << (page % 8));
         auto map = test::rowAt(bytes, mapPointer);
         std::fill(map.begin(), map.end(), std::uint8_t{0});
         map[format::OffsetUsageMapType] = format::UsageMapReference;
@@ -324,7 +334,8 @@ void ReaderTest::readsParameterFile_data()
 {
     QTest::addColumn<QString>("database");
     QTest::newRow("uncompressed") << fixturePath(QStringLiteral("paramfile/full-read.mdb"));
-    QTest::newRow("compressed") << fixturePath(QStringLiteral("paramfile/full-read-compressed.mdb"));
+    QTest::newRow("compressed") << fixturePath(
+        QStringLiteral("paramfile/full-read-compressed.mdb"));
 }
 
 // The rows in file order; an empty column of the listing is a null field, never an empty text.
@@ -335,9 +346,9 @@ void ReaderTest::readsParameterFile()
     const jet::Table table = db.readTable(QStringLiteral("設定値"));
 
     const QStringList columns{QStringLiteral("ﾊﾟﾗﾒｰﾀ"), QStringLiteral("ﾘﾝｸﾊﾟﾗﾒｰﾀ"),
-                              QStringLiteral("設定値"),  QStringLiteral("局番"),
-                              QStringLiteral("機能"),    QStringLiteral("名称"),
-                              QStringLiteral("読出"),    QStringLiteral("書込")};
+                              QStringLiteral("設定値"), QStringLiteral("局番"),
+                              QStringLiteral("機能"),   QStringLiteral("名称"),
+                              QStringLiteral("読出"),   QStringLiteral("書込")};
     std::vector<std::size_t> indexes;
     for (const auto& column : columns) {
         const auto index = table.fieldIndex(column);
@@ -460,7 +471,8 @@ void ReaderTest::decodesFixedTypes_data()
                           << "-2147483648";
     QTest::newRow("long, null") << ColumnType::Long << QByteArray::fromHex("01000000") << false
                                 << "null";
-    QTest::newRow("single") << ColumnType::Single << QByteArray::fromHex("0000c03f") << true << "1.5";
+    QTest::newRow("single") << ColumnType::Single << QByteArray::fromHex("0000c03f") << true
+                            << "1.5";
     QTest::newRow("double") << ColumnType::Double << QByteArray::fromHex("000000000000d0bf") << true
                             << "-0.25";
     QTest::newRow("currency") << ColumnType::Currency << QByteArray::fromHex("40e2010000000000")
@@ -504,7 +516,8 @@ void ReaderTest::decodesText_data()
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("text");
     QTest::newRow("UCS-2") << QByteArray::fromHex("41002d4e") << QStringLiteral("A中");
-    QTest::newRow("UCS-2, odd byte dropped") << QByteArray::fromHex("410042") << QStringLiteral("A");
+    QTest::newRow("UCS-2, odd byte dropped")
+        << QByteArray::fromHex("410042") << QStringLiteral("A");
     QTest::newRow("compressed") << QByteArray::fromHex("fffe4142e4") << QStringLiteral("ABä");
     QTest::newRow("compressed, empty") << QByteArray::fromHex("fffe") << QString();
     QTest::newRow("compressed, modes mixed")

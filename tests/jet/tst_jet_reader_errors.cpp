@@ -66,8 +66,9 @@ void ReaderErrorsTest::refusesDamagedFile_data()
         for (auto& byte : b)
             byte = static_cast<std::uint8_t>(random());
     }) << QStringLiteral("not a Jet database: page 0 offset 0");
-    QTest::newRow("Jet 3") << Corruption([](Bytes& b) { b[format::OffsetVersion] = format::VersionJet3; })
-                           << QStringLiteral("version byte 0x00 at offset 0x14 marks a Jet 3");
+    QTest::newRow("Jet 3") << Corruption([](Bytes& b) {
+        b[format::OffsetVersion] = format::VersionJet3;
+    }) << QStringLiteral("version byte 0x00 at offset 0x14 marks a Jet 3");
     QTest::newRow("ACE") << Corruption([](Bytes& b) { b[format::OffsetVersion] = 0x02; })
                          << QStringLiteral("marks an ACE");
     QTest::newRow("other engine") << Corruption([](Bytes& b) {
@@ -92,10 +93,13 @@ void ReaderErrorsTest::refusesDamagedFile_data()
     QTest::newRow("row outside its page") << Corruption([](Bytes& b) {
         writeU16(test::pageOf(b, firstDataPage(b)), format::OffsetDataRowOffsets, 0x0005);
     }) << QStringLiteral("row 0 lies outside its page: it spans 0x05..0x1000");
-    QTest::newRow("wrong page type") << Corruption([](Bytes& b) {
-        test::pageOf(b, tdefPage(b))[format::OffsetPageType] =
-            static_cast<std::uint8_t>(format::PageType::IndexLeaf);
-    }) << QStringLiteral("offset 0x00: expected page type 0x02 (table definition), found 0x04 (index leaf)");
+    QTest::newRow("wrong page type")
+        << Corruption([](Bytes& b) {
+               test::pageOf(b, tdefPage(b))[format::OffsetPageType]
+                   = static_cast<std::uint8_t>(format::PageType::IndexLeaf);
+           })
+        << QStringLiteral(
+               "offset 0x00: expected page type 0x02 (table definition), found 0x04 (index leaf)");
     QTest::newRow("unknown usage-map type") << Corruption([](Bytes& b) {
         test::rowAt(b, test::ownedMapPointer(b, parameterTable))[format::OffsetUsageMapType] = 0x07;
     }) << QStringLiteral("map type 0x07, expected 0x00 (inline) or 0x01 (reference)");
@@ -105,7 +109,8 @@ void ReaderErrorsTest::refusesDamagedFile_data()
         writeU16(bytes, format::OffsetDataRowOffsets,
                  static_cast<std::uint16_t>(readU16(bytes, format::OffsetDataRowOffsets)
                                             | format::RowFlagOverflowPointer));
-        writeU32(test::rowAt(b, page << format::RowPointerPageShift), 0, page << format::RowPointerPageShift);
+        writeU32(test::rowAt(b, page << format::RowPointerPageShift), 0,
+                 page << format::RowPointerPageShift);
     }) << QStringLiteral("which was already reached");
     QTest::newRow("variable offsets out of order") << Corruption([](Bytes& b) {
         auto row = test::rowAt(b, firstDataPage(b) << format::RowPointerPageShift);
@@ -196,7 +201,8 @@ void ReaderErrorsTest::survivesByteFlips()
         const auto flips = 1 + random() % 12;
         for (unsigned i = 0; i < flips; ++i) {
             const auto pageNumber = pages[random() % pages.size()];
-            const auto offset = std::size_t{pageNumber} * format::PageSize + random() % format::PageSize;
+            const auto offset
+                = std::size_t{pageNumber} * format::PageSize + random() % format::PageSize;
             damaged[offset] ^= static_cast<std::uint8_t>(1u << (random() % 8));
         }
         QVERIFY(readOrRefused(damaged));

@@ -1,8 +1,9 @@
 #pragma once
 
-// Little-endian integers and doubles inside byte buffers. Values are assembled with explicit shifts,
-// so the result does not depend on the host's byte order or alignment. Every access checks its range
-// and throws jet::Error naming the offset; callers that know the page add it to the message.
+// Little-endian integers and doubles inside byte buffers. Values are assembled with explicit
+// shifts, so the result does not depend on the host's byte order or alignment. Every access checks
+// its range and throws jet::Error naming the offset; callers that know the page add it to the
+// message.
 
 #include "platform/jet/jet.h"
 

@@ -10,13 +10,24 @@ namespace jet {
 
 namespace {
 
-std::size_t catalogColumn(const TableDefinition& catalog, const char* name)
+// The catalog reduced to the columns the reader uses, in this order. Jet leaves junk in fields it
+// does not need, so only these are decoded.
+enum CatalogColumn : std::size_t { IdColumn, NameColumn, TypeColumn, FlagsColumn };
+
+TableDefinition catalogDefinition(const PageFile& file)
 {
-    const auto found = std::find_if(catalog.columns.begin(), catalog.columns.end(),
-                                    [&](const auto& column) { return column.name == name; });
-    if (found == catalog.columns.end())
-        throw Error(std::string("the catalog has no column \"") + name + "\"");
-    return static_cast<std::size_t>(found - catalog.columns.begin());
+    auto catalog = readTableDefinition(file, format::CatalogTdefPage);
+    std::vector<ColumnDefinition> used;
+    for (const char* name : {format::CatalogColumnId, format::CatalogColumnName,
+                             format::CatalogColumnType, format::CatalogColumnFlags}) {
+        const auto found = std::find_if(catalog.columns.begin(), catalog.columns.end(),
+                                        [&](const auto& column) { return column.name == name; });
+        if (found == catalog.columns.end())
+            throw Error(std::string("the catalog has no column \"") + name + "\"");
+        used.push_back(*found);
+    }
+    catalog.columns = std::move(used);
+    return catalog;
 }
 
 template <typename T>
@@ -39,21 +50,17 @@ bool isUserTable(std::int32_t type, std::int32_t flags)
 std::vector<CatalogTable> readUserTables(const PageFile& file)
 {
     return withContext("catalog", [&] {
-        const auto catalog = readTableDefinition(file, format::CatalogTdefPage);
-        const auto id = catalogColumn(catalog, format::CatalogColumnId);
-        const auto name = catalogColumn(catalog, format::CatalogColumnName);
-        const auto type = catalogColumn(catalog, format::CatalogColumnType);
-        const auto flags = catalogColumn(catalog, format::CatalogColumnFlags);
-
+        const auto catalog = catalogDefinition(file);
         std::vector<CatalogTable> tables;
         for (const auto& row : readRows(file, catalog)) {
-            // Rows without a type or flags (deleted objects' leftovers) are no tables.
-            const auto* typeValue = std::get_if<std::int32_t>(&row[type]);
-            const auto* flagsValue = std::get_if<std::int32_t>(&row[flags]);
-            if (typeValue == nullptr || flagsValue == nullptr || !isUserTable(*typeValue, *flagsValue))
+            // A row without a type or flags names no table.
+            const auto* type = std::get_if<std::int32_t>(&row[TypeColumn]);
+            const auto* flags = std::get_if<std::int32_t>(&row[FlagsColumn]);
+            if (type == nullptr || flags == nullptr || !isUserTable(*type, *flags))
                 continue;
-            const auto objectId = catalogValue<std::int32_t>(row, id, format::CatalogColumnId);
-            tables.push_back({catalogValue<QString>(row, name, format::CatalogColumnName),
+            const auto objectId
+                = catalogValue<std::int32_t>(row, IdColumn, format::CatalogColumnId);
+            tables.push_back({catalogValue<QString>(row, NameColumn, format::CatalogColumnName),
                               static_cast<std::uint32_t>(objectId) & format::ObjectIdPageMask});
         }
         return tables;

@@ -37,11 +37,13 @@ Database Database::open(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Error("cannot open \"" + path.toStdString() + "\": " + file.errorString().toStdString());
+        throw Error("cannot open \"" + path.toStdString()
+                    + "\": " + file.errorString().toStdString());
     }
     const QByteArray contents = file.readAll();
     if (contents.size() != file.size()) {
-        throw Error("cannot read \"" + path.toStdString() + "\": " + file.errorString().toStdString());
+        throw Error("cannot read \"" + path.toStdString()
+                    + "\": " + file.errorString().toStdString());
     }
     try {
         return fromBytes(std::vector<std::uint8_t>(contents.begin(), contents.end()));

@@ -39,7 +39,8 @@ inline constexpr char JetEngineName[] = "Standard Jet DB";
 inline constexpr std::size_t OffsetVersion = 0x14;
 inline constexpr std::uint8_t VersionJet3 = 0x00;
 inline constexpr std::uint8_t VersionJet4 = 0x01;             // 2, 3, 5, 6: ACE 12/14/16/17
-// Bytes [MaskedStart, MaskedStart + MaskedLength) are XORed with the RC4 keystream of HeaderMaskKey.
+// Bytes [MaskedStart, MaskedStart + MaskedLength) are XORed with the RC4 keystream of
+// HeaderMaskKey.
 inline constexpr std::size_t OffsetMaskedStart = 0x18;
 inline constexpr std::size_t MaskedLength = 128;
 inline constexpr std::array<std::uint8_t, 4> HeaderMaskKey{0xC7, 0xDA, 0x39, 0x6B};

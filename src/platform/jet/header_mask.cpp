@@ -10,7 +10,8 @@ namespace jet {
 
 namespace {
 
-// RC4 keystream of `length` bytes for `key`. Computed rather than stored so the mask has one source.
+// RC4 keystream of `length` bytes for `key`. Computed rather than stored so the mask has one
+// source.
 template <std::size_t length, std::size_t keyLength>
 std::array<std::uint8_t, length> rc4Keystream(const std::array<std::uint8_t, keyLength>& key)
 {

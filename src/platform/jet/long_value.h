@@ -2,8 +2,8 @@
 
 // Memo values (long values). A row keeps a 12-byte field: the length, flags that say where the data
 // is (right after the field, in one LVAL row, or in a chain of LVAL rows), and a row pointer. Each
-// LVAL row may serve one value only: a row reached twice means a corrupt file, and refusing it keeps
-// the decoded size proportional to the file.
+// LVAL row may serve one value only: a row reached twice means a corrupt file, and refusing it
+// keeps the decoded size proportional to the file.
 
 #include "platform/jet/jet.h"
 #include "platform/jet/page_file.h"

@@ -1,8 +1,9 @@
 #pragma once
 
 // Page-numbered, read-only access to the bytes of a Jet 4.0 database. The constructor checks the
-// header page and refuses anything that is not an unencoded Jet 4.0 file; page() refuses page numbers
-// outside the file, incomplete pages and pages of an unexpected type. The bytes are not owned.
+// header page and refuses anything that is not an unencoded Jet 4.0 file; page() refuses page
+// numbers outside the file, incomplete pages and pages of an unexpected type. The bytes are not
+// owned.
 
 #include "platform/jet/byte_codec.h"
 #include "platform/jet/format.h"
