@@ -4,20 +4,29 @@
 #include "platform/jet/format.h"
 #include "platform/jet/jet.h"
 
+#include <QByteArrayList>
+#include <QSet>
+
 #include <algorithm>
-#include <set>
 
 namespace jet {
 
 namespace {
 
-std::vector<std::uint8_t> entryBytes(const IndexEntry& entry)
+// Entries are held as QByteArray, whose ordering is the byte order the leaf needs.
+QByteArray asByteArray(const std::vector<std::uint8_t>& bytes)
 {
-    std::vector<std::uint8_t> bytes = entry.key;
-    bytes.push_back(static_cast<std::uint8_t>(entry.page >> 16));
-    bytes.push_back(static_cast<std::uint8_t>(entry.page >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(entry.page));
-    bytes.push_back(entry.row);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray entryBytes(const IndexEntry& entry)
+{
+    QByteArray bytes = asByteArray(entry.key);
+    bytes.append(static_cast<char>(entry.page >> 16));
+    bytes.append(static_cast<char>(entry.page >> 8));
+    bytes.append(static_cast<char>(entry.page));
+    bytes.append(static_cast<char>(entry.row));
     return bytes;
 }
 
@@ -31,9 +40,9 @@ void markEntryStart(std::vector<std::uint8_t>& page, std::size_t offset)
 
 std::vector<std::uint8_t> buildIndexLeaf(std::uint32_t tdefPage, std::vector<IndexEntry> entries)
 {
-    std::vector<std::vector<std::uint8_t>> sorted;
+    QByteArrayList sorted;
     for (const IndexEntry& entry : entries)
-        sorted.push_back(entryBytes(entry));
+        sorted.append(entryBytes(entry));
     std::sort(sorted.begin(), sorted.end());
 
     std::vector<std::uint8_t> page(format::PageSize, 0);
@@ -41,15 +50,16 @@ std::vector<std::uint8_t> buildIndexLeaf(std::uint32_t tdefPage, std::vector<Ind
     writeU8(page, format::OffsetPageMarker, format::PageMarker);
     writeU32(page, format::OffsetLeafOwner, tdefPage);
     std::size_t offset = format::LeafEntriesStart;
-    for (const auto& entry : sorted) {
-        if (offset + entry.size() > format::PageSize)
+    for (const QByteArray& entry : sorted) {
+        const auto size = static_cast<std::size_t>(entry.size());
+        if (offset + size > format::PageSize)
             throw Error("the index entries of table page " + std::to_string(tdefPage)
                         + " do not fit one leaf page");
         // The first entry's start is implied; every later start, and the end, is marked.
         if (offset != format::LeafEntriesStart)
             markEntryStart(page, offset);
         std::copy(entry.begin(), entry.end(), page.begin() + static_cast<std::ptrdiff_t>(offset));
-        offset += entry.size();
+        offset += size;
     }
     if (!sorted.empty())
         markEntryStart(page, offset);
@@ -59,9 +69,9 @@ std::vector<std::uint8_t> buildIndexLeaf(std::uint32_t tdefPage, std::vector<Ind
 
 std::uint32_t uniqueKeyCount(const std::vector<IndexEntry>& entries)
 {
-    std::set<std::vector<std::uint8_t>> keys;
+    QSet<QByteArray> keys;
     for (const IndexEntry& entry : entries)
-        keys.insert(entry.key);
+        keys.insert(asByteArray(entry.key));
     return static_cast<std::uint32_t>(keys.size());
 }
 

@@ -56,9 +56,8 @@ Bytes packRow(const TableLayout& table, const std::vector<Cell>& cells)
                     + std::to_string(table.columns.size()) + " columns");
 
     const auto columnCount = static_cast<std::uint16_t>(table.columns.size());
-    Bytes row;
-    appendU16(row, columnCount);
-    row.resize(format::RowColumnCountSize + table.fixedAreaSize, 0);
+    Bytes row(format::RowColumnCountSize + table.fixedAreaSize, 0);
+    writeU16(row, format::OffsetRowColumnCount, columnCount);
 
     Bytes nullMask((columnCount + 7) / 8, 0);
     std::vector<std::uint16_t> varOffsets(table.varColumnCount, 0);

@@ -1,0 +1,91 @@
+// Times the Jet engine on the largest parameter file a save produces: creating a database and
+// writing 310 rows with every text field full, then opening it and reading the rows back.
+// Prints the median of repeated runs in milliseconds. Usage: jet_bench [RUNS]
+
+#include "platform/jet/jet.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int defaultRuns = 50;
+constexpr int rowCount = 310;
+const QString tableName = QStringLiteral("設定値");
+
+QString fullText(int number, int size, QChar fill)
+{
+    return QString::number(number).leftJustified(size, fill, true);
+}
+
+void writeDatabase(const QString& path)
+{
+    using jet::FieldType;
+    jet::NewDatabase database;
+    jet::NewTable& table = database.createTable(
+        tableName, {{QStringLiteral("機能"), FieldType::Text, 20},
+                    {QStringLiteral("ﾊﾟﾗﾒｰﾀ"), FieldType::Long, 0},
+                    {QStringLiteral("名称"), FieldType::Text, 50},
+                    {QStringLiteral("読出"), FieldType::Text, 2},
+                    {QStringLiteral("書込"), FieldType::Text, 2},
+                    {QStringLiteral("ﾘﾝｸﾊﾟﾗﾒｰﾀ"), FieldType::Text, 2},
+                    {QStringLiteral("局番"), FieldType::Text, 2},
+                    {QStringLiteral("設定値"), FieldType::Text, 6}});
+    for (int i = 0; i < rowCount; ++i) {
+        table.append({fullText(i, 20, u'機'), i, fullText(i, 50, u'名'), fullText(i, 2, u'0'),
+                      fullText(i, 2, u'8'), fullText(i, 2, u'1'), QStringLiteral("01"),
+                      fullText(i, 6, u'F')});
+    }
+    database.write(path);
+}
+
+std::size_t readDatabase(const QString& path)
+{
+    return jet::Database::open(path).readTable(tableName).rows.size();
+}
+
+template <typename Work>
+double medianMilliseconds(int runs, Work&& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : defaultRuns;
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
+        return 1;
+    }
+    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
+    try {
+        const double writeMs = medianMilliseconds(runs, [&] { writeDatabase(path); });
+        std::size_t rowsRead = 0;
+        const double readMs = medianMilliseconds(runs, [&] { rowsRead = readDatabase(path); });
+        std::printf("create and write %d rows: %.2f ms (median of %d; goal under 20 ms)\n",
+                    rowCount, writeMs, runs);
+        std::printf("open and read %zu rows:    %.2f ms (median of %d; goal under 20 ms)\n",
+                    rowsRead, readMs, runs);
+    } catch (const jet::Error& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
