@@ -1,0 +1,174 @@
+// The continuous read with the busy lock and the stop, against the fake inverter.
+
+#include "transfer_rig.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+namespace {
+
+QStringList hexRun(int from, int to)
+{
+    QStringList codes;
+    for (int code = from; code <= to; ++code)
+        codes << QString::asprintf("%02X", code);
+    return codes;
+}
+
+// Written out from the read's table, independently of the code under test.
+QStringList completeRead()
+{
+    return QStringList{"FF00"} + hexRun(0x00, 0x60) + QStringList{"FF01"} + hexRun(0x11, 0x38)
+           + QStringList{"FF02", "00"} + hexRun(0x0B, 0x20) + hexRun(0x28, 0x3B) + QStringList{"FF03"}
+           + hexRun(0x26, 0x2A) + QStringList{"FF01"} + hexRun(0x5C, 0x61)
+           + QStringList{"FF09", "16", "17", "5A", "5B"};
+}
+
+struct Block {
+    int first;
+    int last;
+    int linkRange;
+    int offset;
+};
+constexpr Block kReadBlocks[] = {{0, 96, 0, 0},       {117, 156, 1, 100}, {160, 160, 2, 160},
+                                 {171, 192, 2, 160},  {232, 251, 2, 192}, {338, 342, 3, 300},
+                                 {900, 905, 1, 808},  {922, 923, 9, 900}, {990, 991, 9, 900}};
+
+} // namespace
+
+class ContinuousReadTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void completeReadAsksEveryNumberAndFilesEachReply()
+    {
+        TransferRig rig;
+        rig.view.setText(TextBox::ID, "  "); // blanks are not empty
+        rig.form.CurrentParam = 5;
+        rig.form.StopRequested = -1;        // a stop while idle does not carry over
+        rig.view.click(Button::cmdReadData);
+
+        QCOMPARE(rig.inverter.requests.size(), 201);
+        QCOMPARE(rig.inverter.requests, completeRead());
+
+        int filled = 0;
+        for (int n = 0; n < ParamTable::kNumbers; ++n)
+            for (int r = 0; r < ParamTable::kLinkRanges; ++r)
+                filled += !rig.form.ParamData.at(n, r).isEmpty();
+        QCOMPARE(filled, 195); // the range selections store nothing
+        for (const Block& block : kReadBlocks)
+            for (int n = block.first; n <= block.last; ++n)
+                QCOMPARE(rig.form.ParamData.at(n, block.linkRange),
+                         FakeInverter::valueFor(block.linkRange, n - block.offset));
+        // Parameters 0 and 160 share the code 00, 182 and 922 share 16: apart by their range.
+        QVERIFY(rig.form.ParamData.at(0, 0) != rig.form.ParamData.at(160, 2));
+        QVERIFY(rig.form.ParamData.at(182, 2) != rig.form.ParamData.at(922, 9));
+
+        const std::pair<TextBox, int> boxes[] = {
+            {TextBox::Inting, 4}, {TextBox::Low, 5}, {TextBox::Up, 7}, {TextBox::Down, 8}, {TextBox::High, 26}};
+        for (const auto& [box, parameter] : boxes)
+            QCOMPARE(rig.view.text(box), QString::number(FakeInverter::valueFor(0, parameter).toInt(nullptr, 16)));
+
+        QCOMPARE(rig.messageTexts(), QStringList{"読み出し完了"});
+        QCOMPARE(rig.view.messages.first().title, QStringLiteral("Tandrel"));
+        QVERIFY(rig.unlocked());
+        QCOMPARE(rig.form.CurrentParam, -1);
+        QCOMPARE(rig.form.LinkRange, 9);
+        QCOMPARE(rig.form.StopRequested, 0);
+        QCOMPARE(rig.form.StationId, QStringLiteral("  "));
+        QCOMPARE(rig.view.text(TextBox::txtSendData), QStringLiteral("5B"));
+        QVERIFY(!rig.view.progressVisible);
+        QCOMPARE(rig.view.progressDone, 201);
+        QCOMPARE(rig.view.progressTotal, 201);
+    }
+
+    // At each request: the text is in txtSendData, the lock holds, the progress counts the
+    // requests already answered.
+    void whileReadingTheLockHoldsAndTheRequestIsShown()
+    {
+        TransferRig rig;
+        int seen = 0;
+        rig.inverter.onRequest = [&](const QString& request) {
+            QCOMPARE(rig.view.text(TextBox::txtSendData), request);
+            QVERIFY(rig.locked());
+            QVERIFY(rig.view.progressVisible);
+            QCOMPARE(rig.view.progressDone, seen);
+            QCOMPARE(rig.view.progressTotal, 201);
+            ++seen;
+        };
+        rig.view.click(Button::cmdReadData);
+        QCOMPARE(seen, 201);
+        // cmdSendData, Command2, Command3, Frame2, Frame3: off in that order, then on in that order.
+        const QStringList five = {"Button:0", "Button:9", "Button:8", "Frame:1", "Frame:2"};
+        QStringList expected;
+        for (const QString& control : five)
+            expected << control + "=0";
+        for (const QString& control : five)
+            expected << control + "=1";
+        QCOMPARE(rig.view.enableCalls, expected);
+    }
+
+    void stopDuringTheWaitFor_data()
+    {
+        // The request whose wait the stop falls in, and the parameter it asks for.
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("currentParam");
+        QTest::addColumn<int>("linkRange");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("parameter 50") << "32" << 50 << 52 << "32" << 50 << 0 << false;
+        QTest::newRow("parameter 96: FF01 still goes") << "60" << 96 << 99 << "FF01" << -1 << 1 << false;
+        QTest::newRow("parameter 156: FF02 and 160 still go") << "38" << 156 << 141 << "00" << 160 << 2 << false;
+        QTest::newRow("parameter 192") << "20" << 192 << 163 << "20" << 192 << 2 << false;
+        QTest::newRow("FF09") << "FF09" << -1 << 197 << "FF09" << -1 << 9 << false;
+        QTest::newRow("parameter 923") << "17" << 923 << 199 << "17" << 923 << 9 << false;
+        QTest::newRow("parameter 991: complete") << "5B" << 991 << 201 << "5B" << -1 << 9 << true;
+    }
+    void stopDuringTheWaitFor()
+    {
+        QFETCH(QString, request);
+        QFETCH(int, parameter);
+        QFETCH(int, sent);
+        QFETCH(QString, last);
+        QFETCH(int, currentParam);
+        QFETCH(int, linkRange);
+        QFETCH(bool, completes);
+        TransferRig rig;
+        bool unlockedAtOnce = false;
+        rig.inverter.onRequest = [&](const QString& text) {
+            if (text != request || rig.form.CurrentParam != parameter)
+                return;
+            // Queued before the reply: the click lands inside the wait.
+            QTimer::singleShot(0, [&] {
+                rig.view.click(Button::Command6);
+                unlockedAtOnce = rig.unlocked();
+            });
+        };
+        rig.view.click(Button::cmdReadData);
+
+        QVERIFY(unlockedAtOnce);
+        QCOMPARE(rig.inverter.requests, completeRead().mid(0, sent));
+        QCOMPARE(rig.inverter.requests.last(), last);
+        // The reply awaited at the stop was still handled: one log line per request.
+        QCOMPARE(rig.view.text(TextBox::txtRecieveData).count("Pr."), sent);
+        QCOMPARE(rig.messageTexts(), completes ? QStringList{"読み出し完了"} : QStringList());
+        QCOMPARE(rig.form.CurrentParam, currentParam);
+        QCOMPARE(rig.form.LinkRange, linkRange);
+        QVERIFY(rig.unlocked());
+        QVERIFY(!rig.view.progressVisible);
+
+        // The stopped read is over: the next one runs in full.
+        rig.inverter.onRequest = {};
+        rig.inverter.requests.clear();
+        rig.view.click(Button::cmdReadData);
+        QCOMPARE(rig.inverter.requests, completeRead());
+    }
+};
+
+QTEST_GUILESS_MAIN(ContinuousReadTest)
+#include "tst_continuous_read.moc"

@@ -1,0 +1,103 @@
+// The quick panel: its write with the box/parameter pairing, and its clear.
+
+#include "transfer_rig.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+namespace {
+
+// Inting, Low, Up, Down, High: the panel's order.
+constexpr TextBox kBoxes[] = {TextBox::Inting, TextBox::Low, TextBox::Up, TextBox::Down, TextBox::High};
+
+void fillBoxes(TransferRig& rig, const QStringList& texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        rig.view.setText(kBoxes[i], texts[i]);
+}
+
+} // namespace
+
+class QuickPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void quickWriteSends_data()
+    {
+        QTest::addColumn<QStringList>("boxes"); // Inting, Low, Up, Down, High
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("only Up") << QStringList{"", "", "500", "", ""} << QStringList{"FF00", "8701F4"};
+        QTest::newRow("Inting and High") << QStringList{"6000", "", "", "", "12000"}
+                                         << QStringList{"FF00", "841770", "9A2EE0"};
+        QTest::newRow("Down -1") << QStringList{"", "", "", "-1", ""} << QStringList{"FF00", "88FFFF"};
+        QTest::newRow("all five in the panel's order") << QStringList{"1", "2", "3", "4", "5"}
+                                                       << QStringList{"FF00", "840001", "850002", "870003",
+                                                                      "880004", "9A0005"};
+        QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << QStringList{"FF00"};
+    }
+    void quickWriteSends()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, requests);
+        TransferRig rig;
+        fillBoxes(rig, boxes);
+        rig.form.StopRequested = -1; // neither cleared nor tested by the quick write
+        rig.inverter.onRequest = [&](const QString& request) {
+            QCOMPARE(rig.view.text(TextBox::txtSendData), request);
+            QVERIFY(rig.locked());
+            QVERIFY(rig.view.progressVisible);
+        };
+        rig.view.click(Button::Command5);
+
+        QCOMPARE(rig.inverter.requests, requests);
+        QCOMPARE(rig.view.progressTotal, requests.size());
+        QCOMPARE(rig.messageTexts(), QStringList{"書込完了"});
+        QVERIFY(rig.unlocked());
+        QVERIFY(!rig.view.progressVisible);
+        QCOMPARE(rig.form.CurrentParam, -1);
+        QCOMPARE(rig.form.LinkRange, 0);
+        QCOMPARE(rig.form.StopRequested, -1);
+        QCOMPARE(rig.form.StationId, QStringLiteral("01"));
+        for (int i = 0; i < boxes.size(); ++i)
+            QCOMPARE(rig.view.text(kBoxes[i]), boxes[i]);
+    }
+
+    void stopDoesNotShortenTheQuickWrite()
+    {
+        TransferRig rig;
+        fillBoxes(rig, {"1", "2", "3", "4", "5"});
+        bool unlockedAfterStop = false;
+        rig.inverter.onRequest = [&](const QString& request) {
+            if (request == "FF00")
+                QTimer::singleShot(0, [&] { rig.view.click(Button::Command6); });
+            if (request == "9A0005")
+                unlockedAfterStop = rig.unlocked();
+        };
+        rig.view.click(Button::Command5);
+
+        QCOMPARE(rig.inverter.requests.size(), 6);
+        QVERIFY(unlockedAfterStop);
+        QCOMPARE(rig.messageTexts(), QStringList{"書込完了"});
+    }
+
+    void clearEmptiesTheBoxesOnly()
+    {
+        TransferRig rig;
+        fillBoxes(rig, {"1", "2", "3", "4", "5"});
+        rig.form.ParamData.set(4, 0, "0001");
+        rig.view.click(Button::Command4);
+
+        for (TextBox box : kBoxes)
+            QCOMPARE(rig.view.text(box), QString());
+        QCOMPARE(rig.form.ParamData.at(4, 0), QStringLiteral("0001"));
+        QVERIFY(rig.inverter.requests.isEmpty());
+        rig.view.click(Button::Command5);
+        QCOMPARE(rig.inverter.requests, QStringList{"FF00"});
+    }
+};
+
+QTEST_GUILESS_MAIN(QuickPanelTest)
+#include "tst_quick_panel.moc"

@@ -1,0 +1,220 @@
+// What the three transfers refuse before their first request, and how they end when the
+// inverter falls silent, the port fails, the program closes, or another transfer is clicked.
+
+#include "transfer_rig.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <utility>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+Q_DECLARE_METATYPE(tandrel::Button)
+Q_DECLARE_METATYPE(tandrel::TextBox)
+
+namespace {
+
+const QString kNoReply = QStringLiteral("応答がありません。\r\n局番と通信設定を確認してください。");
+
+void addTransferColumn()
+{
+    QTest::addColumn<Button>("button");
+}
+
+void addTransferRows(const char* what)
+{
+    QTest::newRow(qPrintable(QStringLiteral("read, %1").arg(what))) << Button::cmdReadData;
+    QTest::newRow(qPrintable(QStringLiteral("write, %1").arg(what))) << Button::cmdWriteData;
+    QTest::newRow(qPrintable(QStringLiteral("quick write, %1").arg(what))) << Button::Command5;
+}
+
+// The window as a refused start must leave it.
+void verifyUntouched(const TransferRig& rig)
+{
+    QVERIFY(rig.port.frames.isEmpty());
+    QVERIFY(rig.view.enableCalls.isEmpty());
+    QCOMPARE(rig.form.CurrentParam, 7);
+    QCOMPARE(rig.form.LinkRange, 3);
+    QCOMPARE(rig.form.StopRequested, -1);
+    QCOMPARE(rig.form.StationId, QStringLiteral("before"));
+    QVERIFY(!rig.view.progressVisible);
+}
+
+void setBefore(TransferRig& rig)
+{
+    rig.form.CurrentParam = 7;
+    rig.form.LinkRange = 3;
+    rig.form.StopRequested = -1;
+    rig.form.StationId = QStringLiteral("before");
+}
+
+} // namespace
+
+class TransferEndingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptyStationIsRefused_data()
+    {
+        addTransferColumn();
+        addTransferRows("empty ID");
+    }
+    void emptyStationIsRefused()
+    {
+        QFETCH(Button, button);
+        TransferRig rig;
+        setBefore(rig);
+        rig.view.setText(TextBox::ID, QString());
+        rig.view.click(button);
+        QCOMPARE(rig.messageTexts(), QStringList{"ID番号が必要です。"});
+        QCOMPARE(rig.view.messages.first().title, QStringLiteral("Tandrel"));
+        verifyUntouched(rig);
+    }
+
+    void closedPortIsRefused_data()
+    {
+        addTransferColumn();
+        addTransferRows("port closed");
+    }
+    void closedPortIsRefused()
+    {
+        QFETCH(Button, button);
+        TransferRig rig;
+        setBefore(rig);
+        rig.port.setPortOpen(false);
+        rig.view.click(button);
+        QCOMPARE(rig.messageTexts(), QStringList{"通信ポートが開いていません。"});
+        verifyUntouched(rig);
+    }
+
+    void unconvertibleBoxIsRefused_data()
+    {
+        QTest::addColumn<Button>("button");
+        QTest::addColumn<TextBox>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quick write, High not a number") << Button::Command5 << TextBox::High << "abc"
+                                                        << "高速の値が正しくありません。";
+        QTest::newRow("quick write, Inting too large") << Button::Command5 << TextBox::Inting << "65536"
+                                                       << "ｲﾝﾁﾝｸﾞの値が正しくありません。";
+        QTest::newRow("write, Low too small") << Button::cmdWriteData << TextBox::Low << "-32769"
+                                              << "低速の値が正しくありません。";
+        QTest::newRow("write, Up with exponent") << Button::cmdWriteData << TextBox::Up << "1e3"
+                                                 << "加速時間の値が正しくありません。";
+        QTest::newRow("write, Down without a cell") << Button::cmdWriteData << TextBox::Down << "1.2.3"
+                                                    << "減速時間の値が正しくありません。";
+    }
+    void unconvertibleBoxIsRefused()
+    {
+        QFETCH(Button, button);
+        QFETCH(TextBox, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TransferRig rig;
+        setBefore(rig);
+        rig.view.setText(TextBox::Inting, "6000"); // good boxes do not hide a bad one
+        rig.form.ParamData.set(7, 0, "0001");
+        rig.view.setText(box, text);
+        rig.view.click(button);
+        QCOMPARE(rig.messageTexts(), QStringList{message});
+        QCOMPARE(rig.view.focus, QStringLiteral("TextBox:%1").arg(int(box)));
+        verifyUntouched(rig);
+    }
+
+    // Each case waits for the reply timeout once.
+    void silentInverterEndsTheTransfer_data()
+    {
+        addTransferColumn();
+        addTransferRows("silent after two answers");
+    }
+    void silentInverterEndsTheTransfer()
+    {
+        QFETCH(Button, button);
+        TransferRig rig;
+        rig.form.ParamData.set(4, 0, "0001");
+        rig.form.ParamData.set(5, 0, "0001");
+        rig.view.setText(TextBox::Inting, "1");
+        rig.view.setText(TextBox::Low, "2");
+        rig.inverter.answersLeft = 2;
+        rig.view.click(button);
+
+        QCOMPARE(rig.inverter.requests.size(), 3);
+        QCOMPARE(rig.messageTexts(), QStringList{kNoReply});
+        QVERIFY(rig.unlocked());
+        QCOMPARE(rig.form.CurrentParam, -1);
+        QVERIFY(!rig.view.progressVisible);
+        // The transfer is over: another one starts.
+        rig.inverter.answersLeft = -1;
+        rig.view.click(button);
+        QCOMPARE(rig.messageTexts().size(), 2);
+        QVERIFY(rig.messageTexts().last() != kNoReply);
+    }
+
+    void portFailureEndsTheTransfer()
+    {
+        TransferRig rig;
+        rig.inverter.onRequest = [&](const QString& request) {
+            if (request == "05")
+                rig.port.failOutput = ControlError{8018, QStringLiteral("ポートが開いていません。")};
+        };
+        rig.view.click(Button::cmdReadData);
+
+        QCOMPARE(rig.inverter.requests.last(), QStringLiteral("05"));
+        QCOMPARE(rig.messageTexts(), QStringList{"通信ポートでエラーが発生しました。\r\n転送を中止します。"});
+        QVERIFY(rig.unlocked());
+        QCOMPARE(rig.form.CurrentParam, -1);
+        QVERIFY(!rig.view.progressVisible);
+    }
+
+    void closingTheProgramEndsTheTransferSilently()
+    {
+        TransferRig rig;
+        rig.inverter.onRequest = [&](const QString& request) {
+            if (request == "05")
+                QTimer::singleShot(0, [&] { rig.view.click(Button::Command1); });
+        };
+        rig.view.click(Button::cmdReadData);
+
+        QVERIFY(rig.view.ended);
+        QCOMPARE(rig.inverter.requests.last(), QStringLiteral("05"));
+        QVERIFY(rig.view.messages.isEmpty());
+    }
+
+    // A second start while the first still waits is ignored, also once the stop has unlocked
+    // everything and the first transfer still waits for its last reply.
+    void secondTransferDoesNothing_data()
+    {
+        addTransferColumn();
+        addTransferRows("clicked during a read");
+    }
+    void secondTransferDoesNothing()
+    {
+        QFETCH(Button, button);
+        TransferRig rig;
+        rig.view.setText(TextBox::Inting, "1");
+        rig.form.ParamData.set(4, 0, "0001");
+        bool clickedWhileLocked = false;
+        bool clickedAfterStop = false;
+        rig.inverter.onRequest = [&](const QString& request) {
+            if (request == "09" && !std::exchange(clickedWhileLocked, true))
+                QTimer::singleShot(0, [&] { rig.view.click(button); });
+            if (request == "60" && !std::exchange(clickedAfterStop, true)) {
+                QTimer::singleShot(0, [&] {
+                    rig.view.click(Button::Command6);
+                    rig.view.click(button);
+                });
+            }
+        };
+        rig.view.click(Button::cmdReadData);
+
+        // The read alone: through parameter 96 and the FF01 that follows it without a stop test.
+        QCOMPARE(rig.inverter.requests.size(), 99);
+        QCOMPARE(rig.inverter.requests.last(), QStringLiteral("FF01"));
+        QVERIFY(rig.view.messages.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TransferEndingsTest)
+#include "tst_transfer_endings.moc"
