@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/comm_port.h"
+#include "platform/qt/serial_line_errors.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QStringDecoder>
+
+#include <deque>
+#include <optional>
+
+namespace tandrel {
+
+// The communications control over QSerialPort. Port n is the device named by the environment
+// variable TANDREL_COM<n> when it is set (any path, a pseudo-terminal too), otherwise COM<n> on
+// Windows and /dev/ttyS<n-1> elsewhere. Notifications come from Qt's event loop on the thread
+// that owns the object, one per turn of the loop.
+class SerialCommPort : public QObject, public CommPort {
+    Q_OBJECT
+public:
+    explicit SerialCommPort(QObject* parent = nullptr);
+    ~SerialCommPort() override;
+
+    void setCommPort(int number) override;
+    int commPort() const override { return m_commPort; }
+    void setSettings(const QString& settings) override;
+    QString settings() const override;
+    void setSThreshold(int characters) override;
+    void setRThreshold(int characters) override;
+    void setPortOpen(bool open) override;
+    bool portOpen() const override { return m_serial.isOpen(); }
+    void output(const QString& text) override;
+    QString input() override;
+    int commEvent() const override { return m_event; }
+    void setOnComm(std::function<void()> handler) override { m_onComm = std::move(handler); }
+
+    // The device that port `number` stands for.
+    static QString devicePath(int number);
+
+    struct LineSettings {
+        qint32 baud;
+        QSerialPort::Parity parity;
+        QSerialPort::DataBits dataBits;
+        QSerialPort::StopBits stopBits;
+    };
+
+private:
+    bool apply(const LineSettings& settings);
+    void dataArrived();
+    void outputWritten();
+    void serialError(QSerialPort::SerialPortError error);
+    void checkLineErrors();
+    void post(int code);
+    void deliverNext();
+
+    QSerialPort m_serial;
+    int m_commPort = 1;
+    LineSettings m_settings;
+    int m_sThreshold = 0;
+    int m_rThreshold = 0;
+    bool m_pseudoTerminal = false;
+    QStringDecoder m_decoder;   // keeps a double-byte character split between two reads
+    std::optional<LineErrorCounts> m_errorCounts;
+
+    std::deque<int> m_pending;
+    bool m_deliveryScheduled = false;
+    bool m_receivePending = false;
+    int m_event = 0;
+    std::function<void()> m_onComm;
+};
+
+} // namespace tandrel

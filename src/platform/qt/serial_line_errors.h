@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+
+#include <optional>
+
+namespace tandrel {
+
+// The serial driver's running counts of line errors, where the platform keeps them.
+struct LineErrorCounts {
+    long frame = 0;
+    long parity = 0;
+    long overrun = 0;      // the UART lost characters
+    long brk = 0;
+    long bufOverrun = 0;   // the driver's receive buffer overflowed
+};
+
+// Nothing when the device keeps no counts (a pseudo-terminal, a platform without them).
+std::optional<LineErrorCounts> readLineErrorCounts(int descriptor);
+
+// The CommEvent codes of the errors counted since `before`, one per kind, in a fixed order.
+QList<int> newLineErrors(const LineErrorCounts& before, const LineErrorCounts& after);
+
+} // namespace tandrel

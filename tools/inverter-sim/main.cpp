@@ -1,0 +1,346 @@
+// inverter-sim: one inverter station of the computer link on a pseudo-terminal, for running and
+// testing the program without hardware. See --help.
+
+#include "protocol.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace inverter_sim;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char* const kUsage =
+    "usage: inverter-sim [options]\n"
+    "  --link PATH         make PATH a symlink to the pseudo-terminal (e.g. for TANDREL_COM1)\n"
+    "  --station NN        station number answered to (default 01)\n"
+    "  --reply-delay MS    waiting time before each answer (default 0)\n"
+    "  --baud N            send answers at the pace of N baud, 9 bits a character (7N1)\n"
+    "  --chunk N           write answers in pieces of N characters\n"
+    "  --load FILE         start from the values in FILE (lines \"range parameter HHHH\")\n"
+    "  --dump FILE         write the values to FILE on exit (also on SIGINT, SIGTERM)\n"
+    "  --log FILE          log every frame there instead of on stderr\n"
+    "  --silent-after N    answer nothing after the first N frames\n"
+    "  --garbage-every N   send a line of garbage in place of every Nth answer\n"
+    "  --no-lf             end answers with CR alone\n"
+    "Prints the pseudo-terminal's path on stdout once it is ready.\n";
+
+// Pieces of one answer apart by this much when no baud rate paces them, so that the reader
+// sees them as separate arrivals.
+constexpr std::chrono::milliseconds kChunkGap{1};
+
+struct Options {
+    std::string link;
+    std::string station = "01";
+    std::chrono::milliseconds replyDelay{0};
+    long baud = 0;
+    std::size_t chunk = 0;
+    std::string load;
+    std::string dump;
+    std::string log;
+    long silentAfter = -1;
+    long garbageEvery = 0;
+    bool noLf = false;
+};
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void requestStop(int)
+{
+    g_stop = 1;
+}
+
+[[noreturn]] void fail(const std::string& message)
+{
+    std::cerr << "inverter-sim: " << message << '\n';
+    std::exit(2);
+}
+
+long number(const char* text, const char* option)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < 0)
+        fail(std::string(option) + " needs a number, not \"" + text + "\"");
+    return value;
+}
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        }
+        if (arg == "--no-lf") {
+            options.noLf = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            fail("unknown option or missing value: " + arg + "\n" + kUsage);
+        const char* value = argv[++i];
+        if (arg == "--link") options.link = value;
+        else if (arg == "--station") options.station = value;
+        else if (arg == "--reply-delay") options.replyDelay = std::chrono::milliseconds(number(value, "--reply-delay"));
+        else if (arg == "--baud") options.baud = number(value, "--baud");
+        else if (arg == "--chunk") options.chunk = std::size_t(number(value, "--chunk"));
+        else if (arg == "--load") options.load = value;
+        else if (arg == "--dump") options.dump = value;
+        else if (arg == "--log") options.log = value;
+        else if (arg == "--silent-after") options.silentAfter = number(value, "--silent-after");
+        else if (arg == "--garbage-every") options.garbageEvery = number(value, "--garbage-every");
+        else fail("unknown option: " + arg + "\n" + kUsage);
+    }
+    if (options.station.size() != 2)
+        fail("--station needs two characters");
+    return options;
+}
+
+// Control characters by name, so that a logged frame reads like the protocol's description.
+std::string printable(std::string_view bytes)
+{
+    static const char* const names[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                        "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK"};
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < std::size(names))
+            text += std::string("<") + names[byte] + ">";
+        else if (byte < 0x20 || byte >= 0x7F) {
+            char hex[7];
+            std::snprintf(hex, sizeof hex, "<%02X>", byte);
+            text += hex;
+        } else
+            text += c;
+    }
+    return text;
+}
+
+class FrameLog {
+public:
+    explicit FrameLog(const std::string& path)
+    {
+        if (!path.empty()) {
+            m_file.open(path, std::ios::app);
+            if (!m_file)
+                fail("cannot write the log " + path);
+        }
+    }
+    void line(const char* direction, std::string_view bytes)
+    {
+        using namespace std::chrono;
+        const auto now = system_clock::now();
+        const std::time_t seconds = system_clock::to_time_t(now);
+        const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&seconds));
+        std::ostream& out = m_file.is_open() ? static_cast<std::ostream&>(m_file) : std::cerr;
+        char ms[8];
+        std::snprintf(ms, sizeof ms, ".%03lld", static_cast<long long>(millis));
+        out << stamp << ms << ' ' << direction << ' ' << printable(bytes) << '\n';
+        out.flush();
+    }
+
+private:
+    std::ofstream m_file;
+};
+
+struct PendingWrite {
+    Clock::time_point due;
+    std::string bytes;
+    bool logged;   // the answer's first piece logs the whole answer
+    std::string whole;
+};
+
+// The answers as they go out: delayed, paced, split into pieces.
+class Sender {
+public:
+    explicit Sender(const Options& options) : m_options(options) {}
+
+    void schedule(const std::string& answer)
+    {
+        const Clock::time_point start = std::max(Clock::now() + m_options.replyDelay, m_lineFreeAt);
+        const std::size_t piece = m_options.chunk ? m_options.chunk : answer.size();
+        const auto charTime = m_options.baud
+                                  ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(9.0 / double(m_options.baud)))
+                                  : Clock::duration::zero();
+        Clock::time_point due = start;
+        for (std::size_t at = 0; at < answer.size(); at += piece) {
+            const std::string bytes = answer.substr(at, piece);
+            // A piece is handed over once its last character would have crossed the line.
+            due = m_options.baud ? start + charTime * long(at + bytes.size())
+                                 : start + kChunkGap * long(at / piece);
+            m_queue.push_back({due, bytes, at == 0, answer});
+        }
+        m_lineFreeAt = due;
+    }
+
+    // Milliseconds until the next piece is due; -1 when none waits.
+    int timeout() const
+    {
+        if (m_queue.empty())
+            return -1;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_queue.front().due - Clock::now());
+        return int(std::max<long long>(0, left.count()));
+    }
+
+    void writeDue(int fd, FrameLog& log)
+    {
+        while (!m_queue.empty() && m_queue.front().due <= Clock::now()) {
+            const PendingWrite& piece = m_queue.front();
+            if (piece.logged)
+                log.line("->", piece.whole);
+            if (::write(fd, piece.bytes.data(), piece.bytes.size()) < 0)
+                std::cerr << "inverter-sim: write: " << std::strerror(errno) << '\n';
+            m_queue.pop_front();
+        }
+    }
+
+private:
+    const Options& m_options;
+    std::deque<PendingWrite> m_queue;
+    Clock::time_point m_lineFreeAt{};
+};
+
+std::string garbageLine(std::minstd_rand& random)
+{
+    std::string line;
+    std::uniform_int_distribution<int> printableByte(0x21, 0x7E);
+    for (int i = 0; i < 9; ++i)
+        line += char(printableByte(random));
+    return line + "\r\n";
+}
+
+struct Pty {
+    int master = -1;
+    int slave = -1;   // kept open, so that the master never sees a hang-up between connections
+    std::string path;
+};
+
+Pty openPty()
+{
+    Pty pty;
+    pty.master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (pty.master < 0 || ::grantpt(pty.master) != 0 || ::unlockpt(pty.master) != 0)
+        fail(std::string("cannot create a pseudo-terminal: ") + std::strerror(errno));
+    pty.path = ::ptsname(pty.master);
+    pty.slave = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY);
+    if (pty.slave < 0)
+        fail("cannot open " + pty.path + ": " + std::strerror(errno));
+    // Raw until the program sets its own line state: no echo, no line editing, no CR LF mapping.
+    termios mode{};
+    ::tcgetattr(pty.slave, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(pty.slave, TCSANOW, &mode);
+    return pty;
+}
+
+void makeLink(const std::string& link, const std::string& target)
+{
+    struct stat existing{};
+    if (::lstat(link.c_str(), &existing) == 0) {
+        if (!S_ISLNK(existing.st_mode))
+            fail(link + " exists and is no symlink");
+        ::unlink(link.c_str());
+    }
+    if (::symlink(target.c_str(), link.c_str()) != 0)
+        fail("cannot link " + link + ": " + std::strerror(errno));
+}
+
+void dumpValues(const Options& options, const ValueTable& table)
+{
+    if (options.dump.empty())
+        return;
+    std::ofstream out(options.dump);
+    table.dump(out);
+    if (!out)
+        std::cerr << "inverter-sim: cannot write " << options.dump << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+
+    ValueTable table = ValueTable::seeded();
+    if (!options.load.empty()) {
+        std::ifstream in(options.load);
+        std::string error;
+        if (!in)
+            fail("cannot read " + options.load);
+        if (!table.load(in, error))
+            fail(options.load + ": " + error);
+    }
+
+    struct sigaction action{};
+    action.sa_handler = requestStop;   // no SA_RESTART: poll returns and the loop ends
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+
+    const Pty pty = openPty();
+    if (!options.link.empty())
+        makeLink(options.link, pty.path);
+    std::cout << pty.path << std::endl;
+
+    FrameLog log(options.log);
+    Inverter inverter(options.station, table);
+    LineAssembler lines;
+    Sender sender(options);
+    std::minstd_rand random(1);
+    long frames = 0;
+    long answers = 0;
+
+    while (!g_stop) {
+        pollfd watch{pty.master, POLLIN, 0};
+        const int ready = ::poll(&watch, 1, sender.timeout());
+        if (ready < 0 && errno != EINTR)
+            fail(std::string("poll: ") + std::strerror(errno));
+        if (ready > 0 && (watch.revents & POLLIN)) {
+            char buffer[4096];
+            const ssize_t got = ::read(pty.master, buffer, sizeof buffer);
+            if (got > 0)
+                lines.feed(std::string_view(buffer, std::size_t(got)));
+        }
+        while (const std::optional<std::string> frame = lines.next()) {
+            log.line("<-", *frame);
+            ++frames;
+            if (options.silentAfter >= 0 && frames > options.silentAfter)
+                continue;
+            std::optional<std::string> answer = inverter.answer(*frame);
+            if (!answer)
+                continue;
+            ++answers;
+            if (options.garbageEvery > 0 && answers % options.garbageEvery == 0)
+                answer = garbageLine(random);
+            if (options.noLf)
+                answer->pop_back();
+            sender.schedule(*answer);
+        }
+        sender.writeDue(pty.master, log);
+    }
+
+    dumpValues(options, table);
+    if (!options.link.empty())
+        ::unlink(options.link.c_str());
+    return 0;
+}
