@@ -3,6 +3,7 @@
 #include "param_file_test_data.h"
 
 #include "params/param_catalogue.h"
+#include "support/external_readers.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,6 +30,14 @@ class ParamFileSaveTest : public QObject {
     static jet::Table savedTable(const QString& path)
     {
         return jet::Database::open(path).readTable(QStringLiteral("設定値"));
+    }
+
+    static QStringList columnTexts(const test::MdbReaderTable& table)
+    {
+        QStringList columns;
+        for (const test::MdbReaderColumn& column : table.columns)
+            columns << QStringLiteral("%1 %2 %3").arg(column.name, column.type).arg(column.size);
+        return columns;
     }
 
     QStringList filesInFolder() const
@@ -83,6 +92,35 @@ private slots:
         QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("保存完了")});
         QCOMPARE(tableTexts(savedTable(path)), tableTexts(reference));
         QCOMPARE(filesInFolder(), QStringList{QStringLiteral("params.mdb")});
+    }
+
+    // Debian's mdbtools and the npm mdb-reader see in a saved file what they see in the reference
+    // file of an independent writer: the one table, its schema, and every row with its nulls.
+    void independentReadersSeeTheReferenceFile()
+    {
+        const QString referenceFile = fixture(QStringLiteral("paramfile/full-read.mdb"));
+        Window window;
+        for (const ReferenceRow& row : fullReadRows())
+            window.form.ParamData.set(row.number, row.linkRange, row.value);
+        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        const QString path = save(window);
+        const QString table = QStringLiteral("設定値");
+
+        try {
+            QCOMPARE(test::mdbVersion(path), QStringLiteral("JET4"));
+            QCOMPARE(test::mdbTables(path), QStringList{table});
+            QCOMPARE(test::mdbSchema(path, table), test::mdbSchema(referenceFile, table));
+            QCOMPARE(test::mdbExport(path, table), test::mdbExport(referenceFile, table));
+
+            const test::MdbReaderTable saved = test::mdbReaderTable(path, table);
+            const test::MdbReaderTable reference = test::mdbReaderTable(referenceFile, table);
+            QCOMPARE(saved.tables, QStringList{table});
+            QCOMPARE(columnTexts(saved), columnTexts(reference));
+            QCOMPARE(saved.rowCount, reference.rowCount);
+            QCOMPARE(saved.rows, reference.rows);
+        } catch (const test::ExternalReaderError& error) {
+            QFAIL(error.what());
+        }
     }
 
     // Every cell of the six ranges filled: 310 rows in walking order, 900..905 after range 3,
