@@ -3,6 +3,7 @@
 // Prints the median of repeated runs in milliseconds. Usage: jet_bench [RUNS]
 
 #include "platform/jet/jet.h"
+#include "store/param_file_format.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int defaultRuns = 50;
 constexpr int rowCount = 310;
-const QString tableName = QStringLiteral("設定値");
+const QString& tableName = tandrel::param_file::kTable;
 
 QString fullText(int number, int size, QChar fill)
 {
@@ -25,17 +26,8 @@ QString fullText(int number, int size, QChar fill)
 
 void writeDatabase(const QString& path)
 {
-    using jet::FieldType;
     jet::NewDatabase database;
-    jet::NewTable& table = database.createTable(
-        tableName, {{QStringLiteral("機能"), FieldType::Text, 20},
-                    {QStringLiteral("ﾊﾟﾗﾒｰﾀ"), FieldType::Long, 0},
-                    {QStringLiteral("名称"), FieldType::Text, 50},
-                    {QStringLiteral("読出"), FieldType::Text, 2},
-                    {QStringLiteral("書込"), FieldType::Text, 2},
-                    {QStringLiteral("ﾘﾝｸﾊﾟﾗﾒｰﾀ"), FieldType::Text, 2},
-                    {QStringLiteral("局番"), FieldType::Text, 2},
-                    {QStringLiteral("設定値"), FieldType::Text, 6}});
+    jet::NewTable& table = database.createTable(tableName, tandrel::param_file::fields());
     for (int i = 0; i < rowCount; ++i) {
         table.append({fullText(i, 20, u'機'), i, fullText(i, 50, u'名'), fullText(i, 2, u'0'),
                       fullText(i, 2, u'8'), fullText(i, 2, u'1'), QStringLiteral("01"),

@@ -4,6 +4,8 @@
 
 #include "support/external_readers.h"
 
+#include "store/param_file_format.h"
+
 #include "platform/jet/byte_codec.h"
 #include "platform/jet/format.h"
 #include "platform/jet/header_mask.h"
@@ -25,19 +27,11 @@ namespace {
 
 namespace format = jet::format;
 
-const QString tableName = QStringLiteral("設定値");
+const QString& tableName = tandrel::param_file::kTable;
 
-std::vector<jet::FieldDef> parameterFields()
+const std::vector<jet::FieldDef>& parameterFields()
 {
-    using jet::FieldType;
-    return {{QStringLiteral("機能"), FieldType::Text, 20},
-            {QStringLiteral("ﾊﾟﾗﾒｰﾀ"), FieldType::Long, 0},
-            {QStringLiteral("名称"), FieldType::Text, 50},
-            {QStringLiteral("読出"), FieldType::Text, 2},
-            {QStringLiteral("書込"), FieldType::Text, 2},
-            {QStringLiteral("ﾘﾝｸﾊﾟﾗﾒｰﾀ"), FieldType::Text, 2},
-            {QStringLiteral("局番"), FieldType::Text, 2},
-            {QStringLiteral("設定値"), FieldType::Text, 6}};
+    return tandrel::param_file::fields();
 }
 
 jet::Value textOrNull(const QString& text)
@@ -198,6 +192,7 @@ private slots:
     void ownReaderAgrees_data();
     void ownReaderAgrees();
     void sameRowsAsAnotherJetWriter();
+    void twoTablesShareTheCatalog();
     void pageBookkeepingIsExact_data();
     void pageBookkeepingIsExact();
     void headerCarriesTheLocale();
@@ -300,6 +295,35 @@ void TestJetWriter::sameRowsAsAnotherJetWriter()
         jet::Database::open(QStringLiteral(TANDREL_FIXTURES_DIR "/paramfile/full-read.mdb"))
             .readTable(tableName);
     QCOMPARE(describeRows(ours.rows), describeRows(theirs.rows));
+}
+
+void TestJetWriter::twoTablesShareTheCatalog()
+{
+    const std::vector<jet::FieldDef> otherFields{{QStringLiteral("Code"), jet::FieldType::Long, 0},
+                                                 {QStringLiteral("Label"), jet::FieldType::Text, 5}};
+    const Rows otherRows{{7, QStringLiteral("seven")}, {jet::Null{}, QString()}};
+    jet::NewDatabase database;
+    jet::NewTable& other = database.createTable(QStringLiteral("Codes2"), otherFields);
+    jet::NewTable& parameters = database.createTable(tableName, parameterFields());
+    for (const jet::Row& row : otherRows)
+        other.append(row);
+    for (const jet::Row& row : japaneseRows())
+        parameters.append(row);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("two.mdb"));
+    database.write(path);
+
+    try {
+        QCOMPARE(tandrel::test::mdbTables(path), (QStringList{QStringLiteral("Codes2"), tableName}));
+        QCOMPARE(describeRows(tandrel::test::mdbReaderTable(path, QStringLiteral("Codes2")).rows),
+                 describeRows(otherRows));
+    } catch (const tandrel::test::ExternalReaderError& error) {
+        QFAIL(error.what());
+    }
+    const jet::Database read = jet::Database::open(path);
+    QCOMPARE(describeRows(read.readTable(QStringLiteral("codes2")).rows), describeRows(otherRows));
+    QCOMPARE(describeRows(read.readTable(tableName).rows), describeRows(japaneseRows()));
 }
 
 void TestJetWriter::pageBookkeepingIsExact_data()

@@ -91,19 +91,25 @@ struct SystemTable {
     TableStorage storage;
 };
 
-// Packs rows onto `page`, returning where each landed (row numbers in order).
-std::vector<std::uint8_t> fillSinglePage(DataPageBuilder& page, const TableLayout& table,
-                                         const std::vector<std::vector<Cell>>& rows)
+// Fills a Jet table's one data page with `items` as rows and lists each row in the table's
+// indexes; `keysOf(item)` gives the row's key for each index, in the layout's index order.
+template <typename Item, typename RowOf, typename KeysOf>
+DataPageBuilder fillSystemTable(SystemTable& table, const std::vector<Item>& items, RowOf rowOf,
+                                KeysOf keysOf)
 {
-    std::vector<std::uint8_t> rowNumbers;
-    for (const std::vector<Cell>& cells : rows) {
-        const Bytes row = packRow(table, cells);
+    DataPageBuilder page(table.tdefPage);
+    for (const Item& item : items) {
+        const Bytes row = packRow(table.layout, rowOf(item));
         if (!page.fits(row.size()))
-            throw Error(table.name.toStdString() + ": the rows of this many tables do not fit "
-                        "its page");
-        rowNumbers.push_back(page.addRow(row));
+            throw Error(table.layout.name.toStdString()
+                        + ": the rows of this many tables do not fit its page");
+        const std::uint8_t number = page.addRow(row);
+        const std::vector<Bytes> keys = keysOf(item);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            table.indexEntries[i].push_back({keys[i], table.dataPages[0], number});
     }
-    return rowNumbers;
+    table.storage.rowCount = static_cast<std::uint32_t>(items.size());
+    return page;
 }
 
 // Packs a user table's rows onto as many data pages as they need, reserving them in order.
@@ -173,36 +179,17 @@ Bytes buildDatabase(const Locale& locale, const std::vector<UserTableContent>& t
         entries.insert(entries.end(), tableEntries.begin(), tableEntries.end());
     }
 
-    // Catalog rows, with their entries in the Id and ParentIdName indexes.
-    DataPageBuilder catalogRows(catalog.tdefPage);
-    std::vector<std::vector<Cell>> catalogCells;
-    for (const CatalogObject& object : objects)
-        catalogCells.push_back(catalogRow(object));
-    const std::vector<std::uint8_t> catalogRowNumbers =
-        fillSinglePage(catalogRows, catalog.layout, catalogCells);
-    std::vector<IndexEntry>& byParentAndName = catalog.indexEntries[0];
-    std::vector<IndexEntry>& byId = catalog.indexEntries[1];
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        std::vector<std::uint8_t> key = longKey(objects[i].parentId);
-        const std::vector<std::uint8_t> nameKey = generalLegacyTextKey(objects[i].name);
-        key.insert(key.end(), nameKey.begin(), nameKey.end());
-        byParentAndName.push_back({key, catalog.dataPages[0], catalogRowNumbers[i]});
-        byId.push_back({longKey(objects[i].id), catalog.dataPages[0], catalogRowNumbers[i]});
-    }
-
-    DataPageBuilder aceRows(accessEntries.tdefPage);
-    std::vector<std::vector<Cell>> aceCells;
-    for (const AccessEntry& entry : entries)
-        aceCells.push_back(accessEntryRow(entry));
-    const std::vector<std::uint8_t> aceRowNumbers =
-        fillSinglePage(aceRows, accessEntries.layout, aceCells);
-    std::vector<IndexEntry>& byObjectId = accessEntries.indexEntries[0];
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        byObjectId.push_back({longKey(entries[i].objectId), accessEntries.dataPages[0],
-                              aceRowNumbers[i]});
-
-    catalog.storage.rowCount = static_cast<std::uint32_t>(objects.size());
-    accessEntries.storage.rowCount = static_cast<std::uint32_t>(entries.size());
+    const DataPageBuilder catalogRows =
+        fillSystemTable(catalog, objects, catalogRow, [](const CatalogObject& object) {
+            Bytes parentAndName = longKey(object.parentId);
+            const Bytes nameKey = generalLegacyTextKey(object.name);
+            parentAndName.insert(parentAndName.end(), nameKey.begin(), nameKey.end());
+            return std::vector<Bytes>{parentAndName, longKey(object.id)};  // ParentIdName, Id
+        });
+    const DataPageBuilder aceRows =
+        fillSystemTable(accessEntries, entries, accessEntryRow, [](const AccessEntry& entry) {
+            return std::vector<Bytes>{longKey(entry.objectId)};  // ObjectId
+        });
     for (SystemTable& table : system) {
         for (std::size_t i = 0; i < table.indexPages.size(); ++i) {
             table.storage.indexes[i].uniqueKeys = uniqueKeyCount(table.indexEntries[i]);
