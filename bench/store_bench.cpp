@@ -1,0 +1,113 @@
+// Times the save and the open of the largest parameter file (310 rows) through the window's own
+// handlers, as a click of "保存" and of "開く" runs them, on fake widgets and dialog: building the
+// rows from the value table, writing the file beside the chosen one and renaming it into place;
+// reading and checking the file whole, filling the value table and the receive log.
+// Prints the median and the slowest of repeated runs in milliseconds. Usage: store_bench [RUNS]
+
+#include "app/frm_tandrel.h"
+#include "params/param_catalogue.h"
+#include "support/fake_comm_port.h"
+#include "support/fake_file_dialog.h"
+#include "support/fake_view.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+namespace {
+
+constexpr int defaultRuns = 50;
+
+struct Window {
+    FakeView view;
+    FakeCommPort port;
+    FakeFileDialog dialog;
+    frmTandrel form{view, port, dialog};
+};
+
+// Every cell of the catalogue's ranges holds a six-character value: 310 rows.
+void fillEverySavedCell(ParamTable& values)
+{
+    for (const CatalogueRange& range : catalogueRanges())
+        for (int number = range.first; number <= range.last; ++number)
+            values.set(number, range.linkRange, QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')));
+}
+
+struct Timing {
+    double median;
+    double slowest;
+};
+
+template <typename Work>
+Timing milliseconds(int runs, Work&& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+// Whether a step showed this one message, or none when it is empty.
+bool showedOnly(const FakeView& view, const QString& message)
+{
+    return message.isEmpty() ? view.messages.isEmpty()
+                             : view.messages.size() == 1 && view.messages.constFirst().text == message;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : defaultRuns;
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
+        return 1;
+    }
+    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
+
+    Window saving;
+    fillEverySavedCell(saving.form.ParamData);
+    saving.view.setText(TextBox::ID, QStringLiteral("01"));
+    bool failed = false;
+    const Timing save = milliseconds(runs, [&] {
+        saving.view.messages.clear();
+        saving.dialog.answers = {path};
+        saving.view.click(Button::Command2);
+        failed |= !showedOnly(saving.view, QStringLiteral("保存完了"));
+    });
+
+    // Each open goes to a fresh window, as after a start of the program.
+    std::size_t logLines = 0;
+    const Timing open = milliseconds(runs, [&] {
+        auto opening = std::make_unique<Window>();
+        opening->dialog.answers = {path};
+        opening->view.click(Button::Command3);
+        failed |= !showedOnly(opening->view, QString());
+        logLines = std::size_t(opening->view.text(TextBox::txtRecieveData).count(QLatin1Char('\n')));
+    });
+
+    if (failed || logLines != 310) {
+        std::fprintf(stderr, "a save or an open did not complete (%zu values listed)\n", logLines);
+        return 1;
+    }
+    std::printf("save of 310 rows: %.2f ms median, %.2f ms slowest of %d (goal under 20 ms)\n",
+                save.median, save.slowest, runs);
+    std::printf("open of 310 rows: %.2f ms median, %.2f ms slowest of %d (goal under 20 ms)\n",
+                open.median, open.slowest, runs);
+    return 0;
+}
