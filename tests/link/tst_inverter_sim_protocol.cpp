@@ -1,0 +1,113 @@
+// The simulated inverter's answers, frame by frame.
+
+#include "protocol.h"
+
+#include <QTest>
+
+#include <sstream>
+
+using namespace inverter_sim;
+
+namespace {
+
+// A request frame as the program builds it.
+QByteArray request(const QByteArray& station, const QByteArray& text)
+{
+    const std::string payload = (station + text).toStdString();
+    return "\x05" + station + text + QByteArray::fromStdString(sumCheck(payload)) + "\r\n";
+}
+
+QByteArray answerTo(Inverter& inverter, const QByteArray& frame)
+{
+    const std::optional<std::string> answer = inverter.answer(frame.toStdString());
+    return answer ? QByteArray::fromStdString(*answer) : QByteArray("(none)");
+}
+
+} // namespace
+
+class InverterSimProtocolTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each row runs on a fresh inverter after the frames of `before`.
+    void answers_data()
+    {
+        QTest::addColumn<QByteArrayList>("before");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QByteArray>("answer");
+
+        const QByteArray ack = "\x06" "01\r\n";
+        QTest::newRow("range selection") << QByteArrayList() << request("01", "FF01") << ack;
+        QTest::newRow("read in range 0") << QByteArrayList() << request("01", "04") << QByteArray("\x02" "011770\x03" "30\r\n");
+        QTest::newRow("read after a write") << QByteArrayList({request("01", "841771")}) << request("01", "04")
+                                            << QByteArray("\x02" "011771\x03" "31\r\n");
+        QTest::newRow("range 2 code 00 is Pr.160") << QByteArrayList({request("01", "FF02"), request("01", "800007")})
+                                                   << request("01", "00") << QByteArray("\x02" "010007\x03" "28\r\n");
+        QTest::newRow("range 0 keeps Pr.0 apart") << QByteArrayList({request("01", "FF02"), request("01", "800007"), request("01", "FF00")})
+                                                  << request("01", "00") << QByteArray("\x02" "010258\x03" "30\r\n");
+        QTest::newRow("range 1 second block") << QByteArrayList({request("01", "FF01")}) << request("01", "5C")
+                                              << QByteArray("\x02" "010000\x03" "21\r\n");
+        QTest::newRow("code outside the range") << QByteArrayList() << request("01", "75") << QByteArray("\x15" "01B\r\n");
+        QTest::newRow("write outside the range") << QByteArrayList({request("01", "FF03")}) << request("01", "A50001")
+                                                 << QByteArray("\x15" "01B\r\n");
+        QTest::newRow("range beyond 09") << QByteArrayList() << request("01", "FF0A") << QByteArray("\x15" "01C\r\n");
+        QTest::newRow("write without four digits") << QByteArrayList() << request("01", "8417") << QByteArray("\x15" "01C\r\n");
+        QTest::newRow("read with data") << QByteArrayList() << request("01", "0412") << QByteArray("\x15" "01C\r\n");
+        QTest::newRow("lower-case code") << QByteArrayList() << request("01", "ff00") << QByteArray("\x15" "01B\r\n");
+        QTest::newRow("bad sum check") << QByteArrayList() << QByteArray("\x05" "0104C6\r\n") << QByteArray("\x15" "011\r\n");
+        QTest::newRow("no ENQ") << QByteArrayList() << QByteArray("0104C5\r\n") << QByteArray("\x15" "013\r\n");
+        QTest::newRow("no CR") << QByteArrayList() << QByteArray("\x05" "0104C5\n") << QByteArray("\x15" "013\r\n");
+        QTest::newRow("too short") << QByteArrayList() << QByteArray("\x05" "01C\r\n") << QByteArray("\x15" "013\r\n");
+        QTest::newRow("another station") << QByteArrayList() << request("02", "04") << QByteArray("(none)");
+    }
+    void answers()
+    {
+        QFETCH(QByteArrayList, before);
+        QFETCH(QByteArray, frame);
+        ValueTable table = ValueTable::seeded();
+        Inverter inverter("01", table);
+        for (const QByteArray& earlier : before)
+            answerTo(inverter, earlier);
+        QTEST(answerTo(inverter, frame), "answer");
+    }
+
+    void everyAddressedParameterHasAValue()
+    {
+        const ValueTable table = ValueTable::seeded();
+        QCOMPARE(addressedParameters().size(), std::size_t(195));
+        for (const auto& [range, parameter] : addressedParameters())
+            QVERIFY(table.value(range, parameter).has_value());
+        QVERIFY(!table.value(0, 97).has_value());
+    }
+
+    void tableSurvivesDumpAndLoad()
+    {
+        ValueTable table = ValueTable::seeded();
+        table.setValue(9, 991, 0x1234);
+        std::stringstream file;
+        table.dump(file);
+
+        ValueTable loaded;
+        std::string error;
+        QVERIFY(loaded.load(file, error));
+        QCOMPARE(loaded.value(9, 991), std::optional<unsigned>(0x1234));
+        QCOMPARE(loaded.value(0, 4), std::optional<unsigned>(0x1770));
+
+        std::istringstream bad("0 4 1770\n# fine\n\n0 5 12\n");
+        QVERIFY(!loaded.load(bad, error));
+        QCOMPARE(QString::fromStdString(error), QStringLiteral("line 4: expected \"range parameter HHHH\""));
+    }
+
+    void linesAreCutAtTheLineFeed()
+    {
+        LineAssembler lines;
+        lines.feed("\x05" "01");
+        QVERIFY(!lines.next());
+        lines.feed("04C5\r\n\x05" "0105");
+        QCOMPARE(lines.next(), std::optional<std::string>("\x05" "0104C5\r\n"));
+        QVERIFY(!lines.next());
+    }
+};
+
+QTEST_GUILESS_MAIN(InverterSimProtocolTest)
+#include "tst_inverter_sim_protocol.moc"
