@@ -1,0 +1,109 @@
+#pragma once
+
+#include "app/frm_tandrel.h"
+#include "platform/qt/qt_view.h"
+#include "platform/qt/serial_comm_port.h"
+#include "support/fake_file_dialog.h"
+
+#include <QFile>
+#include <QMap>
+#include <QPair>
+#include <QProcess>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace tandrel::testing {
+
+// The inverter simulator of tools/ as a child process on its own pseudo-terminal. Its value
+// table can be given at the start and is read back from the dump it writes when it ends.
+class SimulatedInverter {
+public:
+    using Values = QMap<QPair<int, int>, QString>; // (link range, parameter) -> four hex digits
+
+    explicit SimulatedInverter(const QStringList& options, const Values& initial = {})
+    {
+        QStringList arguments = options;
+        arguments << QStringLiteral("--dump") << m_dir.filePath(QStringLiteral("dump.txt"))
+                  << QStringLiteral("--log") << m_dir.filePath(QStringLiteral("frames.log"));
+        if (!initial.isEmpty()) {
+            const QString load = m_dir.filePath(QStringLiteral("load.txt"));
+            QFile file(load);
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+            for (auto it = initial.begin(); it != initial.end(); ++it)
+                file.write(QStringLiteral("%1 %2 %3\n").arg(it.key().first).arg(it.key().second).arg(it.value()).toLatin1());
+            arguments << QStringLiteral("--load") << load;
+        }
+        m_process.start(QStringLiteral(TANDREL_BUILD_DIR "/inverter-sim"), arguments);
+        // The simulator prints its device's path once it listens.
+        constexpr int kStartLimitMs = 5000;
+        if (m_process.waitForReadyRead(kStartLimitMs))
+            m_devicePath = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~SimulatedInverter() { finish(); }
+
+    bool isReady() const { return !m_devicePath.isEmpty(); }
+    QString devicePath() const { return m_devicePath; }
+
+    // Ends the simulator and returns its value table as it then stands.
+    Values finish()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished();
+        }
+        Values values;
+        QFile dump(m_dir.filePath(QStringLiteral("dump.txt")));
+        if (!dump.open(QIODevice::ReadOnly))
+            return values;
+        while (!dump.atEnd()) {
+            const QString line = QString::fromLatin1(dump.readLine()).trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList fields = line.split(QLatin1Char(' '));
+            values[{fields[0].toInt(), fields[1].toInt()}] = fields[2];
+        }
+        return values;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_devicePath;
+};
+
+// The real window, which records its messages instead of waiting for a click on OK.
+class RecordingQtView : public QtView {
+public:
+    QStringList messages;
+    void msgBox(const QString& text, MsgIcon, const QString&) override { messages << text; }
+
+    void click(const char* button)
+    {
+        if (auto* widget = findChild<QPushButton*>(QLatin1String(button)))
+            widget->click();
+    }
+};
+
+// The program's own window and serial port, with COM1 standing for the simulator's device and
+// station 01 typed in.
+struct SimulatorRig {
+    SimulatedInverter inverter;
+    RecordingQtView view;
+    SerialCommPort port;
+    FakeFileDialog dialog;
+    frmTandrel form{view, port, dialog};
+
+    explicit SimulatorRig(const QStringList& options, const SimulatedInverter::Values& initial = {})
+        : inverter(options, initial)
+    {
+        qputenv("TANDREL_COM1", inverter.devicePath().toLocal8Bit());
+        form.Form_Load();
+        view.setText(TextBox::ID, QStringLiteral("01"));
+    }
+};
+
+} // namespace tandrel::testing

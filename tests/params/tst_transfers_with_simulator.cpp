@@ -1,0 +1,108 @@
+// The transfers end to end: the real window offscreen, the serial port adapter, and the inverter
+// simulator on a pseudo-terminal.
+
+#include "params/transfer_sequence.h"
+#include "simulator_rig.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+namespace {
+
+// A different value for every parameter the read asks for, so that a value filed in the wrong
+// cell shows; parameter 8 is negative as a 16-bit number.
+SimulatedInverter::Values distinctValues()
+{
+    SimulatedInverter::Values values;
+    for (const TransferStep& step : kTransferSequence)
+        for (int n = step.first; n <= step.last; ++n)
+            values[{step.linkRange, n}] = QString::asprintf("%04X", step.linkRange * 0x1000 + n);
+    values[{0, 8}] = QStringLiteral("8CA0");
+    return values;
+}
+
+int signed16(const QString& field)
+{
+    return int(qint16(field.toUShort(nullptr, 16)));
+}
+
+} // namespace
+
+class TransfersWithSimulatorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SimulatedInverter probe({});
+        if (!probe.isReady())
+            QSKIP("the inverter simulator did not start (is tools/inverter-sim built?)");
+    }
+
+    void readFillsTheTableAndTheQuickBoxes()
+    {
+        const SimulatedInverter::Values values = distinctValues();
+        SimulatorRig rig({}, values);
+        QVERIFY(rig.port.portOpen());
+        rig.view.click("cmdReadData");
+
+        QCOMPARE(rig.view.messages, QStringList{"読み出し完了"});
+        int filled = 0;
+        for (int n = 0; n < ParamTable::kNumbers; ++n)
+            for (int r = 0; r < ParamTable::kLinkRanges; ++r)
+                filled += !rig.form.ParamData.at(n, r).isEmpty();
+        QCOMPARE(filled, values.size());
+        for (auto it = values.begin(); it != values.end(); ++it)
+            QCOMPARE(rig.form.ParamData.at(it.key().second, it.key().first), it.value());
+        const std::pair<TextBox, int> boxes[] = {
+            {TextBox::Inting, 4}, {TextBox::Low, 5}, {TextBox::Up, 7}, {TextBox::Down, 8}, {TextBox::High, 26}};
+        for (const auto& [box, parameter] : boxes)
+            QCOMPARE(rig.view.text(box), QString::number(signed16(values[{0, parameter}])));
+        QCOMPARE(rig.view.text(TextBox::Down), QStringLiteral("-29536"));
+    }
+
+    void writtenValuesReachTheInverter()
+    {
+        SimulatorRig rig({}, distinctValues());
+        rig.view.click("cmdReadData");
+        rig.view.setText(TextBox::High, QStringLiteral("1234"));
+        rig.view.setText(TextBox::Up, QStringLiteral("-1"));
+        rig.form.ParamData.set(171, 2, QStringLiteral("0064"));
+        rig.form.ParamData.set(900, 1, QStringLiteral("0BB8"));
+        rig.form.ParamData.set(991, 9, QStringLiteral("0007"));
+        rig.view.messages.clear();
+        rig.view.click("cmdWriteData");
+        QCOMPARE(rig.view.messages, QStringList{"書込完了"});
+
+        SimulatedInverter::Values expected = distinctValues();
+        expected[{0, 26}] = QStringLiteral("04D2");
+        expected[{0, 7}] = QStringLiteral("FFFF");
+        expected[{2, 171}] = QStringLiteral("0064");
+        expected[{1, 900}] = QStringLiteral("0BB8");
+        expected[{9, 991}] = QStringLiteral("0007");
+        QCOMPARE(rig.inverter.finish(), expected);
+    }
+
+    void silentInverterEndsTheReadWithinTheTimeout()
+    {
+        SimulatorRig rig({QStringLiteral("--silent-after"), QStringLiteral("50")});
+        QElapsedTimer clock;
+        clock.start();
+        rig.view.click("cmdReadData");
+        // The exchange gives up after two seconds without a reply; the read may take one more.
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+
+        QCOMPARE(rig.view.messages, QStringList{"応答がありません。\r\n局番と通信設定を確認してください。"});
+        QCOMPARE(rig.form.CurrentParam, -1);
+        for (const char* name : {"cmdSendData", "Command2", "Command3"})
+            QVERIFY(rig.view.findChild<QPushButton*>(QLatin1String(name))->isEnabled());
+        for (const char* name : {"Frame2", "Frame3"})
+            QVERIFY(rig.view.findChild<QWidget*>(QLatin1String(name))->isEnabled());
+    }
+};
+
+QTEST_MAIN(TransfersWithSimulatorTest)
+#include "tst_transfers_with_simulator.moc"
