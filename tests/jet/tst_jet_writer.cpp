@@ -203,6 +203,7 @@ private slots:
     void badDefinitionsAreRefused_data();
     void badDefinitionsAreRefused();
     void writeFailureNamesThePath();
+    void databaseBeyondItsUsageMapsIsRefused();
 
 private:
     void addRowSets();
@@ -521,6 +522,22 @@ void TestJetWriter::writeFailureNamesThePath()
     const QString path = dir.filePath(QStringLiteral("no such folder/file.mdb"));
     const QString refused = refusal([&] { database.write(path); });
     QVERIFY2(refused.contains(path), qPrintable(refused));
+    QVERIFY(!QFile::exists(path));
+}
+
+// Inline usage maps cover 512 pages; a larger file is refused rather than written with maps that
+// leave pages out.
+void TestJetWriter::databaseBeyondItsUsageMapsIsRefused()
+{
+    jet::NewDatabase database;
+    jet::NewTable& table = database.createTable(tableName, parameterFields());
+    for (const jet::Row& row : fullRows(20 * 512))
+        table.append(row);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("large.mdb"));
+    const QString refused = refusal([&] { database.write(path); });
+    QVERIFY2(refused.contains(QStringLiteral("usage maps cover 512")), qPrintable(refused));
     QVERIFY(!QFile::exists(path));
 }
 

@@ -170,6 +170,10 @@ Bytes buildDatabase(const Locale& locale, const std::vector<UserTableContent>& t
     for (const UserTableContent& table : tables) {
         const std::uint32_t tdefPage = plan.reserve();
         const std::vector<std::uint32_t> pages = placeRows(plan, tdefPage, table.rows, dataPages);
+        // The inline maps about to list these pages must reach every one of them.
+        if (plan.pageCount() > format::InlineMapPages)
+            throw Error("the database would need " + std::to_string(plan.pageCount())
+                        + " pages; its usage maps cover " + std::to_string(format::InlineMapPages));
         TableStorage storage;
         storage.rowCount = static_cast<std::uint32_t>(table.rows.size());
         maps.addTableMaps(table.layout, pages, {}, storage);
@@ -197,10 +201,6 @@ Bytes buildDatabase(const Locale& locale, const std::vector<UserTableContent>& t
         }
         plan.set(table.tdefPage, buildTdefPage(table.layout, table.storage));
     }
-
-    if (plan.pageCount() > format::InlineMapPages)
-        throw Error("the database would need " + std::to_string(plan.pageCount())
-                    + " pages; its usage maps cover " + std::to_string(format::InlineMapPages));
 
     plan.set(headerPage, buildHeaderPage(locale));
     DataPageBuilder globalMap(format::GlobalUsageMapOwner);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Jet 4.0 database engine: the narrow public face that the parameter file uses.
-// Creating a database builds it in memory and writes the whole file on close(); opening reads a
+// Creating a database builds it in memory and writes the whole file on write(); opening reads a
 // database (ours or one written by Jet itself) and hands out its user tables' rows.
 // Every failure is a jet::Error whose message names what was wrong and where; nothing is printed.
 
@@ -69,7 +69,7 @@ struct Locale {
 
 class NewTable;
 
-// A new Jet 4.0 (Access 2000 format) database, written to `path` on close().
+// A new Jet 4.0 (Access 2000 format) database, kept in memory until write().
 class NewDatabase {
 public:
     explicit NewDatabase(Locale locale = {});
@@ -80,7 +80,8 @@ public:
     // Text and long-integer fields, in order, no index. Throws on a bad definition.
     NewTable& createTable(const QString& name, const std::vector<FieldDef>& fields);
 
-    // Writes the complete file. Throws on an I/O failure; the file may then be partial.
+    // Writes the complete file. Throws on an I/O failure or when the database outgrows what the
+    // writer can lay out; a file is only created (or replaced) once it is complete.
     void write(const QString& path) const;
 
 private:
