@@ -1,0 +1,140 @@
+// link_bench: the link's own cost. 1000 exchanges against the simulator without pacing, timing
+// the gap from a reply's line feed reaching the receive handler to the next frame handed to the
+// driver; then the CPU time the program uses while it waits ten seconds on a silent inverter.
+
+#include "app/frm_tandrel.h"
+#include "platform/qt/serial_comm_port.h"
+#include "support/fake_file_dialog.h"
+#include "support/fake_view.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include <sys/resource.h>
+
+using namespace tandrel;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Passes everything to the real port and notes when a line feed came in and a frame went out.
+class TimedPort : public CommPort {
+public:
+    explicit TimedPort(CommPort& port) : m_port(port) {}
+
+    std::vector<double> gapsMs;
+
+    void setCommPort(int number) override { m_port.setCommPort(number); }
+    int commPort() const override { return m_port.commPort(); }
+    void setSettings(const QString& settings) override { m_port.setSettings(settings); }
+    QString settings() const override { return m_port.settings(); }
+    void setSThreshold(int characters) override { m_port.setSThreshold(characters); }
+    void setRThreshold(int characters) override { m_port.setRThreshold(characters); }
+    void setPortOpen(bool open) override { m_port.setPortOpen(open); }
+    bool portOpen() const override { return m_port.portOpen(); }
+    void output(const QString& text) override
+    {
+        m_port.output(text);
+        if (m_lineFeedAt) {
+            gapsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - *m_lineFeedAt).count());
+            m_lineFeedAt.reset();
+        }
+    }
+    QString input() override
+    {
+        QString text = m_port.input();
+        if (text.contains(QLatin1Char('\n')))
+            m_lineFeedAt = Clock::now();
+        return text;
+    }
+    int commEvent() const override { return m_port.commEvent(); }
+    void setOnComm(std::function<void()> handler) override { m_port.setOnComm(std::move(handler)); }
+
+private:
+    CommPort& m_port;
+    std::optional<Clock::time_point> m_lineFeedAt;
+};
+
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const auto index = std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("ttySIM"));
+    QProcess sim;
+    sim.start(QStringLiteral(TANDREL_BUILD_DIR "/inverter-sim"),
+              {QStringLiteral("--link"), link, QStringLiteral("--log"), dir.filePath(QStringLiteral("sim.log"))});
+    if (!sim.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "link_bench: the simulator did not start\n");
+        return 1;
+    }
+    qputenv("TANDREL_COM1", link.toLocal8Bit());
+
+    SerialCommPort serial;
+    TimedPort port(serial);
+    testing::FakeView view;
+    testing::FakeFileDialog dialog;
+    frmTandrel form(view, port, dialog);
+    form.Form_Load();
+    if (!port.portOpen()) {
+        std::fprintf(stderr, "link_bench: the port did not open\n");
+        return 1;
+    }
+
+    view.setText(TextBox::ID, QStringLiteral("01"));
+    view.setText(TextBox::txtSendData, QStringLiteral("04"));
+    form.CurrentParam = 4;
+    constexpr int kExchanges = 1000;
+    const auto start = Clock::now();
+    // One more than counted: the first frame has no reply before it.
+    for (int i = 0; i <= kExchanges; ++i) {
+        if (form.SendRequest() != ExchangeResult::Replied) {
+            std::fprintf(stderr, "link_bench: exchange %d got no reply\n", i);
+            return 1;
+        }
+    }
+    const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const std::vector<double> gaps = port.gapsMs;
+
+    // Station 02 is not on the line: every exchange waits out its reply timeout.
+    view.setText(TextBox::ID, QStringLiteral("02"));
+    const double cpuBefore = cpuSeconds();
+    const auto waitStart = Clock::now();
+    while (Clock::now() - waitStart < std::chrono::seconds(10))
+        form.SendRequest();
+    const double waitSeconds = std::chrono::duration<double>(Clock::now() - waitStart).count();
+    const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / waitSeconds;
+
+    std::printf("exchanges: %zu gaps, %.3f ms per exchange on average\n", gaps.size(),
+                totalMs / (kExchanges + 1));
+    std::printf("gap from line feed to next frame: median %.3f ms, p99 %.3f ms (goal: median under 0.5 ms)\n",
+                percentile(gaps, 0.5), percentile(gaps, 0.99));
+    std::printf("CPU during %.1f s of waiting on a silent inverter: %.3f %% of one core (goal: under 1 %%)\n",
+                waitSeconds, cpuPercent);
+
+    sim.terminate();
+    sim.waitForFinished(5000);
+    return 0;
+}
