@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QSaveFile>
 
+#include <deque>
 #include <memory>
 
 namespace jet {
@@ -115,12 +116,15 @@ struct NewTable::Impl {
 };
 
 struct NewDatabase::Impl {
+    struct TableEntry {
+        std::unique_ptr<NewTable::Impl> content;
+        NewTable handle;  // points at content
+    };
     Locale locale;
-    std::vector<std::unique_ptr<NewTable::Impl>> tableContents;
-    std::vector<std::unique_ptr<NewTable>> tables;
+    std::deque<TableEntry> tables;  // a deque keeps the handles handed out in place
 };
 
-NewDatabase::NewDatabase(Locale locale) : m_impl(new Impl{locale, {}, {}}) {}
+NewDatabase::NewDatabase(Locale locale) : m_impl(new Impl{locale, {}}) {}
 
 NewDatabase::~NewDatabase()
 {
@@ -129,26 +133,25 @@ NewDatabase::~NewDatabase()
 
 NewTable& NewDatabase::createTable(const QString& name, const std::vector<FieldDef>& fields)
 {
-    for (const auto& table : m_impl->tableContents) {
-        if (sameName(table->content.layout.name, name))
+    for (const auto& table : m_impl->tables) {
+        if (sameName(table.content->content.layout.name, name))
             throw Error("the database already has a table named " + quoted(name));
     }
     auto content = std::make_unique<NewTable::Impl>();
     content->content.layout = userTableLayout(name, fields, m_impl->locale.langId);
     content->content.created = oleDate(QDateTime::currentDateTime());
     content->fields = fields;
-    std::unique_ptr<NewTable> table(new NewTable());
-    table->m_impl = content.get();
-    m_impl->tableContents.push_back(std::move(content));
-    m_impl->tables.push_back(std::move(table));
-    return *m_impl->tables.back();
+    NewTable handle;
+    handle.m_impl = content.get();
+    m_impl->tables.push_back({std::move(content), handle});
+    return m_impl->tables.back().handle;
 }
 
 void NewDatabase::write(const QString& path) const
 {
     std::vector<UserTableContent> tables;
-    for (const auto& table : m_impl->tableContents)
-        tables.push_back(table->content);
+    for (const auto& table : m_impl->tables)
+        tables.push_back(table.content->content);
     const Bytes file = buildDatabase(m_impl->locale, tables);
 
     QSaveFile out(path);
