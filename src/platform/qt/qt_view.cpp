@@ -86,7 +86,7 @@ QFont windowFont()
 // The layout puts a frame's caption on the frame's top edge, the classic way; styles that draw
 // the caption above the edge would push the edge into the first row of controls. Only the frames
 // take this style: the controls inside them keep the application's.
-QStyle* frameStyle(QObject* owner)
+QStyle* createFrameStyle(QObject* owner)
 {
     QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
     if (style)
@@ -154,10 +154,10 @@ void QtView::buildControls()
                      layout::twipsToPixels(r.width, logicalDpiX()),
                      layout::twipsToPixels(r.height, logicalDpiY()));
     };
-    QStyle* framesStyle = frameStyle(this);
+    QStyle* frameStyle = createFrameStyle(this);
     for (const ControlSpec& spec : layout::controls()) {
         QWidget* parent = spec.frame.isEmpty() ? this : control(spec.frame);
-        QWidget* widget = createControl(spec, parent, framesStyle);
+        QWidget* widget = createControl(spec, parent, frameStyle);
         widget->setObjectName(spec.name.toString());
         QRect rect = px(spec.rect);
         // A label sizes itself to its caption; the layout's size is the caption's in the
