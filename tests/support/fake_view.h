@@ -114,7 +114,7 @@ public:
     {
         const qsizetype index = m_combos[combo].items.indexOf(text);
         if (index < 0)
-            throw ControlError{383, QStringLiteral("'Text' プロパティは読み取り専用です。")};
+            throw ControlError{380, QStringLiteral("プロパティの値が不正です。")};
         comboSetCurrentIndex(combo, int(index));
     }
     void comboSetFocus(int combo) override { focus = QStringLiteral("Combo2(%1)").arg(combo); }
