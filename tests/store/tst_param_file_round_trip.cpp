@@ -13,13 +13,6 @@ class ParamFileRoundTripTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        SimulatedInverter probe({});
-        if (!probe.isReady())
-            QSKIP("the inverter simulator did not start (is tools/inverter-sim built?)");
-    }
-
     // Read the first inverter, save; in a fresh window open the file and write it to a second
     // inverter that holds other values: the second then holds the first one's table.
     void aSavedReadWritesTheFirstInvertersTableToAnother()
@@ -29,6 +22,7 @@ private slots:
         SimulatedInverter::Values first;
         {
             SimulatorRig reading({});
+            QVERIFY(reading.inverter.isReady());
             reading.view.click("cmdReadData");
             reading.dialog.answers << path;
             reading.view.click("Command2");
@@ -41,6 +35,7 @@ private slots:
             value = QString::asprintf("%04X", value.toUShort(nullptr, 16) ^ 0x5A5Au);
 
         SimulatorRig writing({}, other);
+        QVERIFY(writing.inverter.isReady());
         writing.dialog.answers << path;
         writing.view.click("Command3");
         QVERIFY(writing.view.messages.isEmpty());
