@@ -34,7 +34,11 @@ inline std::uint32_t appendPage(Bytes& bytes)
 
 inline std::uint32_t tableDefinitionPage(const Bytes& bytes, const QString& table)
 {
-    return findUserTable(PageFile(bytes), table).value().definitionPage;
+    for (const auto& entry : readUserTables(PageFile(bytes))) {
+        if (entry.name == table)
+            return entry.definitionPage;
+    }
+    throw Error("no user table \"" + table.toStdString() + "\"");
 }
 
 inline std::uint32_t ownedMapPointer(const Bytes& bytes, const QString& table)

@@ -67,15 +67,4 @@ std::vector<CatalogTable> readUserTables(const PageFile& file)
     });
 }
 
-std::optional<CatalogTable> findUserTable(const PageFile& file, const QString& name)
-{
-    const auto tables = readUserTables(file);
-    const auto found = std::find_if(tables.begin(), tables.end(), [&](const auto& table) {
-        return table.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (found == tables.end())
-        return std::nullopt;
-    return *found;
-}
-
 } // namespace jet

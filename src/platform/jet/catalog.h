@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace jet {
@@ -19,8 +18,5 @@ struct CatalogTable {
 };
 
 std::vector<CatalogTable> readUserTables(const PageFile& file);
-
-// The user table called `name`, compared case-insensitively as Jet does.
-std::optional<CatalogTable> findUserTable(const PageFile& file, const QString& name);
 
 } // namespace jet

@@ -54,9 +54,10 @@ Database Database::open(const QString& path)
 
 Database Database::fromBytes(std::vector<std::uint8_t> bytes)
 {
-    // Checking the header now makes a file that is no Jet 4.0 database fail here, not later.
-    const PageFile file(bytes);
     Database database;
+    // The catalog is read now, so a file that is no Jet 4.0 database fails here, not later.
+    for (const auto& table : readUserTables(PageFile(bytes)))
+        database.m_tables.push_back({table.name, table.definitionPage});
     database.m_bytes = std::move(bytes);
     return database;
 }
@@ -64,17 +65,19 @@ Database Database::fromBytes(std::vector<std::uint8_t> bytes)
 QStringList Database::userTables() const
 {
     QStringList names;
-    for (const auto& table : readUserTables(PageFile(m_bytes)))
+    for (const auto& table : m_tables)
         names.append(table.name);
     return names;
 }
 
 Table Database::readTable(const QString& name) const
 {
-    const PageFile file(m_bytes);
-    const auto entry = findUserTable(file, name);
-    if (!entry)
+    const auto entry = std::find_if(m_tables.begin(), m_tables.end(), [&](const auto& table) {
+        return table.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (entry == m_tables.end())
         throw Error("the database has no user table \"" + name.toStdString() + "\"");
+    const PageFile file(m_bytes);
     return withContext("table \"" + entry->name.toStdString() + "\"", [&] {
         const auto definition = readTableDefinition(file, entry->definitionPage);
         Table table;

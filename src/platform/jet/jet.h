@@ -115,8 +115,16 @@ public:
     Table readTable(const QString& name) const;
 
 private:
+    // A user table as the catalog lists it: read once on opening, so that reading several tables
+    // does not scan the catalog again each time.
+    struct TableEntry {
+        QString name;
+        std::uint32_t definitionPage = 0;
+    };
+
     Database() = default;
     std::vector<std::uint8_t> m_bytes;
+    std::vector<TableEntry> m_tables;
 };
 
 } // namespace jet
