@@ -33,6 +33,11 @@ std::uint32_t tdefPage(const Bytes& bytes)
     return test::tableDefinitionPage(bytes, parameterTable);
 }
 
+void setEngineName(Bytes& bytes, const char (&name)[format::EngineNameLength])
+{
+    std::copy(std::begin(name), std::end(name), bytes.begin() + format::OffsetEngineName);
+}
+
 std::uint32_t firstDataPage(const Bytes& bytes)
 {
     return test::dataPages(bytes, parameterTable).front();
@@ -69,11 +74,12 @@ void ReaderErrorsTest::refusesDamagedFile_data()
     QTest::newRow("Jet 3") << Corruption([](Bytes& b) {
         b[format::OffsetVersion] = format::VersionJet3;
     }) << QStringLiteral("version byte 0x00 at offset 0x14 marks a Jet 3");
-    QTest::newRow("ACE") << Corruption([](Bytes& b) { b[format::OffsetVersion] = 0x02; })
-                         << QStringLiteral("marks an ACE");
+    QTest::newRow("ACE") << Corruption([](Bytes& b) {
+        setEngineName(b, "Standard ACE DB");
+        b[format::OffsetVersion] = 0x02;
+    }) << QStringLiteral("marks an ACE");
     QTest::newRow("other engine") << Corruption([](Bytes& b) {
-        const char name[] = "MSISAM Database";
-        std::copy(std::begin(name), std::end(name), b.begin() + format::OffsetEngineName);
+        setEngineName(b, "MSISAM Database");
     }) << QStringLiteral("engine name at offset 0x04 is \"MSISAM Database\"");
     QTest::newRow("encoded") << Corruption([](Bytes& b) {
         test::editMaskedHeader(b, [](MutableBytes header) {

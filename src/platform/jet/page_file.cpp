@@ -54,12 +54,7 @@ std::array<std::uint8_t, format::PageSize> checkedHeader(ConstBytes bytes)
                     + " offset 0 holds " + hexBytes(raw.first(format::HeaderMagic.size()))
                     + ", expected " + hexBytes(format::HeaderMagic));
     }
-    const auto engineName = raw.subspan(format::OffsetEngineName, format::EngineNameLength);
-    if (printable(engineName) != format::JetEngineName) {
-        throw Error("not a Jet database: engine name at offset "
-                    + hex(format::OffsetEngineName) + " is \"" + printable(engineName)
-                    + "\", expected \"" + format::JetEngineName + "\"");
-    }
+    // The version byte first: ACE files also name another engine, and the version says more.
     const auto version = raw[format::OffsetVersion];
     if (version != format::VersionJet4) {
         const std::string kind = version == format::VersionJet3
@@ -68,6 +63,12 @@ std::array<std::uint8_t, format::PageSize> checkedHeader(ConstBytes bytes)
         throw Error("unsupported format: version byte " + hex(version) + " at offset "
                     + hex(format::OffsetVersion) + " marks " + kind + ", expected "
                     + hex(format::VersionJet4) + " (Jet 4.0)");
+    }
+    const auto engineName = raw.subspan(format::OffsetEngineName, format::EngineNameLength);
+    if (printable(engineName) != format::JetEngineName) {
+        throw Error("not a Jet database: engine name at offset "
+                    + hex(format::OffsetEngineName) + " is \"" + printable(engineName)
+                    + "\", expected \"" + format::JetEngineName + "\"");
     }
 
     std::array<std::uint8_t, format::PageSize> header{};
