@@ -82,7 +82,8 @@ QString formatDate(double days)
     return date.toString(u"yyyy-MM-dd") + u' ' + time.toString(u"HH:mm:ss");
 }
 
-// The value as the export prints it; nullopt for a value the reader reports as not decoded.
+// The value as the export prints it (currency, which no export holds, as exact ten-thousandths);
+// nullopt for a value the reader reports as not decoded.
 std::optional<QString> exported(const jet::Value& value)
 {
     struct Printer {
