@@ -5,26 +5,26 @@
 
 namespace tandrel {
 
-// A new version of a file, written beside it under a temporary name and put in its place by one
-// rename once complete and on disk. Until then the file keeps its old content; a version that is
-// never committed is removed, so a failed or interrupted write leaves neither a partial file nor
-// a stray one in the folder.
+// A file replaced in one step. The writer fills a scratch file in the system's temporary folder;
+// commit() copies it into place through QSaveFile, which writes beside the target and renames
+// over it once the data are on disk. Until then the target keeps its old content, and a save
+// that fails or is interrupted leaves nothing in the target's folder.
 class FileReplacement {
 public:
-    // Reserves the temporary file. Throws std::runtime_error when the target is a folder or a
-    // read-only file, or when no file can be made in its folder.
+    // Throws std::runtime_error when the target is a folder or a read-only file, or when no
+    // scratch file can be made.
     explicit FileReplacement(const QString& target);
 
-    // Where the new version is to be written; it exists, empty and closed.
-    QString temporaryPath() const;
+    // Where the writer puts the new content; the file exists, empty and closed.
+    QString scratchPath() const;
 
-    // Flushes the new version to disk and renames it over the target. Throws std::runtime_error
-    // when that fails; the target then keeps its old content.
+    // Puts the new content in the target's place. Throws std::runtime_error when that fails; the
+    // target then keeps its old content.
     void commit();
 
 private:
     QString m_target;
-    QTemporaryFile m_temporary;
+    QTemporaryFile m_scratch;
 };
 
 } // namespace tandrel

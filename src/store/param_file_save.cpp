@@ -31,9 +31,8 @@ QString frmTandrel::AskSaveFileName()
     return path;
 }
 
-// The database is built whole in memory and written to a new file beside the chosen one, which it
-// replaces only once complete; so a refused row, a full disk or a crash leaves the chosen file as
-// it was and no partial file behind.
+// The database is built whole in memory and replaces the chosen file only once it is complete,
+// so a refused row, a full disk or a crash leaves that file as it was and no partial file behind.
 void frmTandrel::File_Output(const QString& FileName)
 {
     const QString station = m_view.text(TextBox::ID);
@@ -49,7 +48,7 @@ void frmTandrel::File_Output(const QString& FileName)
         for (const jet::Row& row : paramFileRows(ParamData, StationId))
             table.append(row);
         FileReplacement replacement(FileName);
-        database.write(replacement.temporaryPath());
+        database.write(replacement.scratchPath());
         replacement.commit();
     } catch (const std::exception&) {
         m_view.msgBox(QStringLiteral("エラー発生"));

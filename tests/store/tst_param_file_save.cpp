@@ -17,7 +17,9 @@ using namespace tandrel::testing;
 class ParamFileSaveTest : public QObject {
     Q_OBJECT
 
+    const QString m_systemTemp = QDir::tempPath();
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_scratchDir;
 
     QString save(Window& window, const QString& name = QStringLiteral("params.mdb"))
     {
@@ -46,7 +48,31 @@ class ParamFileSaveTest : public QObject {
     }
 
 private slots:
-    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void init()
+    {
+        const QString folderTemplate = m_systemTemp + QStringLiteral("/tst_param_file_save-XXXXXX");
+        m_dir = std::make_unique<QTemporaryDir>(folderTemplate);
+        // The save's scratch files go to a folder of this test, which then sees them all.
+        m_scratchDir = std::make_unique<QTemporaryDir>(folderTemplate);
+        qputenv("TMPDIR", m_scratchDir->path().toLocal8Bit());
+    }
+    void cleanup() { QVERIFY(QDir(m_scratchDir->path()).isEmpty()); }
+
+    // A link keeps pointing at the file, which gets the new content.
+    void aLinkIsFollowed()
+    {
+        const QString file = m_dir->filePath(QStringLiteral("params.mdb"));
+        const QString link = m_dir->filePath(QStringLiteral("link.mdb"));
+        QVERIFY(QFile::copy(fixture(QStringLiteral("paramfile/full-read.mdb")), file));
+        QVERIFY(QFile::link(file, link));
+        Window window;
+        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        save(window, QStringLiteral("link.mdb"));
+
+        QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("保存完了")});
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(savedTable(file).rows.empty());
+    }
 
     void theTableHasTheEightFieldsInOrder()
     {
