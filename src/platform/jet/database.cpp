@@ -21,6 +21,13 @@ FieldDef fieldDefinition(const ColumnDefinition& column)
     return {column.name, type, type == FieldType::Text ? column.length / 2 : 0};
 }
 
+void readExactly(QFile& file, MutableBytes into)
+{
+    const auto wanted = static_cast<qint64>(into.size());
+    if (file.read(reinterpret_cast<char*>(into.data()), wanted) != wanted)
+        throw Error("cannot read the file: " + file.errorString().toStdString());
+}
+
 } // namespace
 
 std::optional<std::size_t> Table::fieldIndex(const QString& fieldName) const
@@ -35,20 +42,22 @@ std::optional<std::size_t> Table::fieldIndex(const QString& fieldName) const
 
 Database Database::open(const QString& path)
 {
+    const std::string where = "\"" + path.toStdString() + "\"";
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Error("cannot open \"" + path.toStdString()
-                    + "\": " + file.errorString().toStdString());
-    }
-    const QByteArray contents = file.readAll();
-    if (contents.size() != file.size()) {
-        throw Error("cannot read \"" + path.toStdString()
-                    + "\": " + file.errorString().toStdString());
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("cannot open " + where + ": " + file.errorString().toStdString());
     try {
-        return fromBytes(std::vector<std::uint8_t>(contents.begin(), contents.end()));
+        // The header is checked before the rest is read, so that a large file of another kind
+        // is refused without loading it.
+        const auto size = static_cast<std::size_t>(file.size());
+        std::vector<std::uint8_t> bytes(std::min(size, format::PageSize));
+        readExactly(file, bytes);
+        [[maybe_unused]] const PageFile header(bytes);
+        bytes.resize(size);
+        readExactly(file, MutableBytes(bytes).subspan(format::PageSize));
+        return fromBytes(std::move(bytes));
     } catch (const Error& error) {
-        throw Error(path.toStdString() + ": " + error.what());
+        throw Error(where + ": " + error.what());
     }
 }
 
