@@ -47,6 +47,8 @@ public:
 
     bool isReady() const { return !m_devicePath.isEmpty(); }
     QString devicePath() const { return m_devicePath; }
+    // Every frame in and out, one line each, control characters written as <NAME> or <HH>.
+    QString frameLogPath() const { return m_dir.filePath(QStringLiteral("frames.log")); }
 
     // Ends the simulator and returns its value table as it then stands.
     Values finish()
@@ -90,14 +92,15 @@ public:
 
 // The program's own window and serial port, with COM1 standing for the simulator's device and
 // station 01 typed in.
-struct SimulatorRig {
+template <typename WindowView>
+struct BasicSimulatorRig {
     SimulatedInverter inverter;
-    RecordingQtView view;
+    WindowView view;
     SerialCommPort port;
     FakeFileDialog dialog;
     frmTandrel form{view, port, dialog};
 
-    explicit SimulatorRig(const QStringList& options, const SimulatedInverter::Values& initial = {})
+    explicit BasicSimulatorRig(const QStringList& options, const SimulatedInverter::Values& initial = {})
         : inverter(options, initial)
     {
         qputenv("TANDREL_COM1", inverter.devicePath().toLocal8Bit());
@@ -105,5 +108,7 @@ struct SimulatorRig {
         view.setText(TextBox::ID, QStringLiteral("01"));
     }
 };
+
+using SimulatorRig = BasicSimulatorRig<RecordingQtView>;
 
 } // namespace tandrel::testing
