@@ -3,6 +3,7 @@
 
 #include "fixture_files.h"
 #include "fixture_surgery.h"
+#include "support/external_readers.h"
 
 #include "platform/jet/jet.h"
 #include "platform/jet/row_decoder.h"
@@ -16,48 +17,9 @@
 
 using jet::test::fixtureBytes;
 using jet::test::fixturePath;
+using tandrel::test::parseCsv;
 
 namespace {
-
-// Records of an export in mdb-export's csv form: quoted fields may hold commas, doubled quotes and
-// line breaks.
-QList<QStringList> parseCsv(const QString& text)
-{
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += c;
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            record.append(field);
-            field.clear();
-        } else if (c == u'\n') {
-            record.append(field);
-            records.append(record);
-            record.clear();
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !record.isEmpty()) {
-        record.append(field);
-        records.append(record);
-    }
-    return records;
-}
 
 QString readText(const QString& path)
 {
