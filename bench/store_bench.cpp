@@ -38,7 +38,8 @@ void fillEverySavedCell(ParamTable& values)
 {
     for (const CatalogueRange& range : catalogueRanges())
         for (int number = range.first; number <= range.last; ++number)
-            values.set(number, range.linkRange, QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')));
+            values.set(number, range.linkRange,
+                       QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')));
 }
 
 struct Timing {
@@ -46,8 +47,7 @@ struct Timing {
     double slowest;
 };
 
-template <typename Work>
-Timing milliseconds(int runs, Work&& work)
+template <typename Work> Timing milliseconds(int runs, Work&& work)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -63,8 +63,9 @@ Timing milliseconds(int runs, Work&& work)
 // Whether a step showed this one message, or none when it is empty.
 bool showedOnly(const FakeView& view, const QString& message)
 {
-    return message.isEmpty() ? view.messages.isEmpty()
-                             : view.messages.size() == 1 && view.messages.constFirst().text == message;
+    return message.isEmpty()
+        ? view.messages.isEmpty()
+        : view.messages.size() == 1 && view.messages.constFirst().text == message;
 }
 
 } // namespace
@@ -98,7 +99,8 @@ int main(int argc, char** argv)
         opening->dialog.answers = {path};
         opening->view.click(Button::Command3);
         failed |= !showedOnly(opening->view, QString());
-        logLines = std::size_t(opening->view.text(TextBox::txtRecieveData).count(QLatin1Char('\n')));
+        logLines =
+            std::size_t(opening->view.text(TextBox::txtRecieveData).count(QLatin1Char('\n')));
     });
 
     if (failed || logLines != 310) {

@@ -10,10 +10,7 @@ namespace tandrel {
 
 namespace {
 
-[[noreturn]] void fail(const QString& what)
-{
-    throw std::runtime_error(what.toStdString());
-}
+[[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
 
 } // namespace
 
@@ -24,7 +21,8 @@ FileReplacement::FileReplacement(const QString& target) : m_target(target)
         fail(QStringLiteral("%1 is a folder").arg(target));
     // A file without any write permission is read-only for everyone, the administrator included,
     // although a rename could replace it wherever the folder is writable.
-    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    constexpr QFile::Permissions kAnyWrite =
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (info.exists() && (!info.isWritable() || !(info.permissions() & kAnyWrite)))
         fail(QStringLiteral("%1 is read-only").arg(target));
 
@@ -35,10 +33,7 @@ FileReplacement::FileReplacement(const QString& target) : m_target(target)
     m_scratch.close();
 }
 
-QString FileReplacement::scratchPath() const
-{
-    return m_scratch.fileName();
-}
+QString FileReplacement::scratchPath() const { return m_scratch.fileName(); }
 
 void FileReplacement::commit()
 {

@@ -18,10 +18,7 @@ using namespace param_file;
 // Link ranges the open loads: column 10 of the value table never receives a file's value.
 constexpr int kLoadableLinkRanges = ParamTable::kLinkRanges - 1;
 
-ParamFileRead refuse(const QString& reason)
-{
-    return {std::nullopt, reason};
-}
+ParamFileRead refuse(const QString& reason) { return {std::nullopt, reason}; }
 
 // The numeric value of a stored field as the open reads it: a number field as it is, a text field
 // by the decimal number it holds, blanks around it allowed (" 3", "3.0", "3e0"). Nothing for a
@@ -53,7 +50,9 @@ std::optional<int> wholeNumberWithin(double number, int lowest, int highest)
 
 QString rowNotANumber(std::size_t row, FieldIndex field)
 {
-    return QStringLiteral("%1 行目の「%2」が数値ではありません。").arg(row + 1).arg(fieldName(field));
+    return QStringLiteral("%1 行目の「%2」が数値ではありません。")
+        .arg(row + 1)
+        .arg(fieldName(field));
 }
 
 ParamFileRead checkTable(jet::Table table)
@@ -65,7 +64,8 @@ ParamFileRead checkTable(jet::Table table)
             return refuse(QStringLiteral("フィールド「%1」がありません。").arg(fieldName(field)));
     }
     if (table.fields[*column[kValue]].type != jet::FieldType::Text)
-        return refuse(QStringLiteral("フィールド「%1」が文字列型ではありません。").arg(fieldName(kValue)));
+        return refuse(
+            QStringLiteral("フィールド「%1」が文字列型ではありません。").arg(fieldName(kValue)));
 
     // Row of the table that fills each loadable cell, or -1; a later row replaces an earlier one.
     std::vector<int> fillingRow(std::size_t(kLoadableLinkRanges) * ParamTable::kNumbers, -1);
@@ -81,7 +81,8 @@ ParamFileRead checkTable(jet::Table table)
         if (!number)
             return refuse(rowNotANumber(r, kParameter));
         const std::optional<int> range = wholeNumberWithin(*linkRange, 0, kLoadableLinkRanges - 1);
-        const std::optional<int> parameter = wholeNumberWithin(*number, 0, ParamTable::kNumbers - 1);
+        const std::optional<int> parameter =
+            wholeNumberWithin(*number, 0, ParamTable::kNumbers - 1);
         const auto* value = std::get_if<QString>(&row[*column[kValue]]);
         // An empty value would empty a cell, and an open only ever adds values.
         if (!range || !parameter || !value || value->isEmpty()) {
@@ -106,7 +107,8 @@ ParamFileRead checkTable(jet::Table table)
 
 QString unreadable(const std::exception& error)
 {
-    return QStringLiteral("Jet データベースとして読めません（%1）。").arg(QString::fromUtf8(error.what()));
+    return QStringLiteral("Jet データベースとして読めません（%1）。")
+        .arg(QString::fromUtf8(error.what()));
 }
 
 } // namespace
@@ -129,7 +131,8 @@ ParamFileRead readParamFile(const QString& path)
     QFile file(path);
     std::vector<std::uint8_t> bytes(std::size_t(std::max<qint64>(file.size(), 0)));
     if (!file.open(QIODevice::ReadOnly)
-        || file.read(reinterpret_cast<char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        || file.read(reinterpret_cast<char*>(bytes.data()), qint64(bytes.size()))
+            != qint64(bytes.size()))
         return refuse(QStringLiteral("ファイルを読めません（%1）。").arg(file.errorString()));
     try {
         return readParamFile(jet::Database::fromBytes(std::move(bytes)));

@@ -77,7 +77,9 @@ struct ReferenceRow {
     // The row in the table's field order.
     QStringList tableTexts() const
     {
-        auto field = [this](int column) { return columns[column].isEmpty() ? kNull : columns[column]; };
+        auto field = [this](int column) {
+            return columns[column].isEmpty() ? kNull : columns[column];
+        };
         return {field(4), field(0), field(5), field(6), field(7), field(1), field(3), field(2)};
     }
 };

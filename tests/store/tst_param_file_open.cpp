@@ -26,7 +26,8 @@ struct UsedWindow : Window {
         form.ParamData.set(0, 1, QStringLiteral("KEEP"));
         form.StationId = QStringLiteral("05");
         view.setText(TextBox::ID, QStringLiteral("09"));
-        for (const TextBox box : {TextBox::High, TextBox::Low, TextBox::Inting, TextBox::Up, TextBox::Down})
+        for (const TextBox box :
+             {TextBox::High, TextBox::Low, TextBox::Inting, TextBox::Up, TextBox::Down})
             view.setText(box, QStringLiteral("quick"));
         view.appendLog(kEarlierLog);
     }
@@ -44,14 +45,18 @@ struct UsedWindow : Window {
         for (int number = 0; number < ParamTable::kNumbers; ++number)
             for (int range = 0; range < ParamTable::kLinkRanges; ++range)
                 if (!form.ParamData.at(number, range).isEmpty())
-                    cells << QStringLiteral("%1/%2=%3").arg(number).arg(range).arg(form.ParamData.at(number, range));
+                    cells << QStringLiteral("%1/%2=%3")
+                                 .arg(number)
+                                 .arg(range)
+                                 .arg(form.ParamData.at(number, range));
         return cells;
     }
     void verifyUntouchedBoxes() const
     {
         QCOMPARE(form.StationId, QStringLiteral("05"));
         QCOMPARE(view.text(TextBox::ID), QStringLiteral("09"));
-        for (const TextBox box : {TextBox::High, TextBox::Low, TextBox::Inting, TextBox::Up, TextBox::Down})
+        for (const TextBox box :
+             {TextBox::High, TextBox::Low, TextBox::Inting, TextBox::Up, TextBox::Down})
             QCOMPARE(view.text(box), QStringLiteral("quick"));
     }
 };
@@ -121,7 +126,8 @@ private slots:
         UsedWindow window;
         QStringList expected = window.state();
         for (const ReferenceRow& row : reference)
-            expected << QStringLiteral("%1/%2=%3").arg(row.number).arg(row.linkRange).arg(row.value);
+            expected
+                << QStringLiteral("%1/%2=%3").arg(row.number).arg(row.linkRange).arg(row.value);
         expected.sort();
 
         window.open({fixture(file)});
@@ -148,14 +154,16 @@ private slots:
         window.open({fixture(QStringLiteral("paramfile/full-read.mdb"))});
 
         QCOMPARE(window.state(), once);
-        QCOMPARE(window.view.text(TextBox::txtRecieveData), kEarlierLog + loadedLog(reference) + loadedLog(reference));
+        QCOMPARE(window.view.text(TextBox::txtRecieveData),
+                 kEarlierLog + loadedLog(reference) + loadedLog(reference));
     }
 
     void aNameThatIsNoFileAsksAgain()
     {
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.mdb")));
         UsedWindow window;
-        window.open({tempPath(QStringLiteral("missing.mdb")), tempPath(QStringLiteral("folder.mdb")),
+        window.open({tempPath(QStringLiteral("missing.mdb")),
+                     tempPath(QStringLiteral("folder.mdb")),
                      fixture(QStringLiteral("paramfile/full-read.mdb"))});
 
         QCOMPARE(window.dialog.shown, 3);
@@ -167,7 +175,8 @@ private slots:
     {
         UsedWindow window;
         const QStringList before = window.state();
-        window.open({tempPath(QStringLiteral("missing.mdb"))});  // then the next dialog is cancelled
+        // A name that is no file, then a cancel of the dialog shown again.
+        window.open({tempPath(QStringLiteral("missing.mdb"))});
 
         QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("ファイルが見つかりません")});
         QCOMPARE(window.state(), before);
@@ -180,15 +189,24 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("truncated to its first page") << "truncated 4096" << "Jet データベースとして読めません";
-        QTest::newRow("truncated to half") << "truncated half" << "Jet データベースとして読めません";
-        QTest::newRow("random bytes") << "random" << "Jet データベースとして読めません";
-        QTest::newRow("an empty file") << "truncated 0" << "Jet データベースとして読めません";
-        QTest::newRow("a Jet file without the table") << "no table" << "テーブル「設定値」がありません。";
-        QTest::newRow("no field ﾘﾝｸﾊﾟﾗﾒｰﾀ") << "no field" << "フィールド「ﾘﾝｸﾊﾟﾗﾒｰﾀ」がありません。";
-        QTest::newRow("ﾘﾝｸﾊﾟﾗﾒｰﾀ not a number") << "x" << "2 行目の「ﾘﾝｸﾊﾟﾗﾒｰﾀ」が数値ではありません。";
-        QTest::newRow("ﾘﾝｸﾊﾟﾗﾒｰﾀ empty text") << "" << "2 行目の「ﾘﾝｸﾊﾟﾗﾒｰﾀ」が数値ではありません。";
-        QTest::newRow("ﾘﾝｸﾊﾟﾗﾒｰﾀ null") << "null" << "2 行目の「ﾘﾝｸﾊﾟﾗﾒｰﾀ」が数値ではありません。";
+        QTest::newRow("truncated to its first page") << "truncated 4096"
+                                                     << "Jet データベースとして読めません";
+        QTest::newRow("truncated to half") << "truncated half"
+                                           << "Jet データベースとして読めません";
+        QTest::newRow("random bytes") << "random"
+                                      << "Jet データベースとして読めません";
+        QTest::newRow("an empty file") << "truncated 0"
+                                       << "Jet データベースとして読めません";
+        QTest::newRow("a Jet file without the table") << "no table"
+                                                      << "テーブル「設定値」がありません。";
+        QTest::newRow("no field ﾘﾝｸﾊﾟﾗﾒｰﾀ") << "no field"
+                                            << "フィールド「ﾘﾝｸﾊﾟﾗﾒｰﾀ」がありません。";
+        QTest::newRow("ﾘﾝｸﾊﾟﾗﾒｰﾀ not a number") << "x"
+                                                << "2 行目の「ﾘﾝｸﾊﾟﾗﾒｰﾀ」が数値ではありません。";
+        QTest::newRow("ﾘﾝｸﾊﾟﾗﾒｰﾀ empty text") << ""
+                                              << "2 行目の「ﾘﾝｸﾊﾟﾗﾒｰﾀ」が数値ではありません。";
+        QTest::newRow("ﾘﾝｸﾊﾟﾗﾒｰﾀ null") << "null"
+                                        << "2 行目の「ﾘﾝｸﾊﾟﾗﾒｰﾀ」が数値ではありません。";
     }
     void aFaultyFileIsRefusedAndChangesNothing()
     {
@@ -219,8 +237,11 @@ private slots:
             fields.erase(fields.begin() + param_file::kLinkRange);
             writeParamFile(path, {{QString(), 0, QStringLiteral("0064")}}, fields);
         } else {
-            const jet::Value linkRange = kind == QLatin1String("null") ? jet::Value(jet::Null{}) : jet::Value(kind);
-            writeParamFile(path, {{QStringLiteral("0"), 0, QStringLiteral("0064")}, {linkRange, 1, QStringLiteral("0065")}});
+            const jet::Value linkRange =
+                kind == QLatin1String("null") ? jet::Value(jet::Null{}) : jet::Value(kind);
+            writeParamFile(path,
+                           {{QStringLiteral("0"), 0, QStringLiteral("0064")},
+                            {linkRange, 1, QStringLiteral("0065")}});
         }
 
         UsedWindow window;
@@ -229,7 +250,8 @@ private slots:
 
         QCOMPARE(window.messageTexts().size(), 1);
         const QString message = window.messageTexts().constFirst();
-        QVERIFY2(message.startsWith(QStringLiteral("ファイルを読み込めません。\r\n") + reason), qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("ファイルを読み込めません。\r\n") + reason),
+                 qPrintable(message));
         QCOMPARE(window.state(), before);
         QCOMPARE(window.view.text(TextBox::txtRecieveData), kEarlierLog);
         window.verifyUntouchedBoxes();
@@ -263,16 +285,19 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, column);
         const QString path = tempPath(QStringLiteral("rows.mdb"));
-        writeParamFile(path, {{QStringLiteral("1"), 117, QStringLiteral("0001")},
-                              {linkRange, number, value},
-                              {QStringLiteral("1"), 900, QStringLiteral("0002")}});
-        QList<ReferenceRow> loadedRows = {{117, 1, QStringLiteral("0001"), {}}, {900, 1, QStringLiteral("0002"), {}}};
+        writeParamFile(path,
+                       {{QStringLiteral("1"), 117, QStringLiteral("0001")},
+                        {linkRange, number, value},
+                        {QStringLiteral("1"), 900, QStringLiteral("0002")}});
+        QList<ReferenceRow> loadedRows = {{117, 1, QStringLiteral("0001"), {}},
+                                          {900, 1, QStringLiteral("0002"), {}}};
         if (column >= 0)
             loadedRows << ReferenceRow{number, column, value, {}};
         UsedWindow window;
         QStringList expected = window.state();
         for (const ReferenceRow& row : loadedRows)
-            expected << QStringLiteral("%1/%2=%3").arg(row.number).arg(row.linkRange).arg(row.value);
+            expected
+                << QStringLiteral("%1/%2=%3").arg(row.number).arg(row.linkRange).arg(row.value);
         const QString log = kEarlierLog + loadedLog(loadedRows);
         expected.sort();
 
@@ -288,14 +313,16 @@ private slots:
     void theLaterOfTwoRowsForOneCellWins()
     {
         const QString path = tempPath(QStringLiteral("twice.mdb"));
-        writeParamFile(path, {{QStringLiteral("0"), 5, QStringLiteral("AAAA")},
-                              {QStringLiteral("0"), 6, QStringLiteral("CCCC")},
-                              {QStringLiteral("0.0"), 5, QStringLiteral("BBBB")}});
+        writeParamFile(path,
+                       {{QStringLiteral("0"), 5, QStringLiteral("AAAA")},
+                        {QStringLiteral("0"), 6, QStringLiteral("CCCC")},
+                        {QStringLiteral("0.0"), 5, QStringLiteral("BBBB")}});
         UsedWindow window;
         window.open({path});
 
         QCOMPARE(window.form.ParamData.at(5, 0), QStringLiteral("BBBB"));
-        QCOMPARE(window.view.text(TextBox::txtRecieveData), kEarlierLog + QStringLiteral(" 5  BBBB\r\n 6  CCCC\r\n"));
+        QCOMPARE(window.view.text(TextBox::txtRecieveData),
+                 kEarlierLog + QStringLiteral(" 5  BBBB\r\n 6  CCCC\r\n"));
     }
 };
 

@@ -44,7 +44,8 @@ class ParamFileSaveTest : public QObject {
 
     QStringList filesInFolder() const
     {
-        return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(m_dir->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
 private slots:
@@ -84,15 +85,21 @@ private slots:
 
         QStringList fields;
         for (const jet::FieldDef& field : table.fields)
-            fields << QStringLiteral("%1 %2 %3").arg(field.name).arg(int(field.type)).arg(
-                          field.type == jet::FieldType::Text ? field.size : 0);
+            fields << QStringLiteral("%1 %2 %3")
+                          .arg(field.name)
+                          .arg(int(field.type))
+                          .arg(field.type == jet::FieldType::Text ? field.size : 0);
         auto text = [](const char* name, int size) {
-            return QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(name)).arg(int(jet::FieldType::Text)).arg(size);
+            return QStringLiteral("%1 %2 %3")
+                .arg(QString::fromUtf8(name))
+                .arg(int(jet::FieldType::Text))
+                .arg(size);
         };
-        QCOMPARE(fields, QStringList({text("機能", 20),
-                                      QStringLiteral("ﾊﾟﾗﾒｰﾀ %1 0").arg(int(jet::FieldType::Long)),
-                                      text("名称", 50), text("読出", 2), text("書込", 2),
-                                      text("ﾘﾝｸﾊﾟﾗﾒｰﾀ", 2), text("局番", 2), text("設定値", 6)}));
+        QCOMPARE(fields,
+                 QStringList({text("機能", 20),
+                              QStringLiteral("ﾊﾟﾗﾒｰﾀ %1 0").arg(int(jet::FieldType::Long)),
+                              text("名称", 50), text("読出", 2), text("書込", 2),
+                              text("ﾘﾝｸﾊﾟﾗﾒｰﾀ", 2), text("局番", 2), text("設定値", 6)}));
         // With every cell empty the table is there without rows.
         QVERIFY(table.rows.empty());
         QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("保存完了")});
@@ -157,8 +164,9 @@ private slots:
         QStringList expectedOrder;
         for (const CatalogueRange& range : catalogueRanges()) {
             for (int number = range.first; number <= range.last; ++number) {
-                window.form.ParamData.set(number, range.linkRange,
-                                          QStringLiteral("%1").arg(number, 4, 16, QLatin1Char('0')).toUpper());
+                window.form.ParamData.set(
+                    number, range.linkRange,
+                    QStringLiteral("%1").arg(number, 4, 16, QLatin1Char('0')).toUpper());
                 expectedOrder << QStringLiteral("%1/%2").arg(number).arg(range.linkRange);
             }
         }
@@ -171,12 +179,15 @@ private slots:
         for (const QStringList& row : tableTexts(table)) {
             order << row[1] + QLatin1Char('/') + row[5];
             QCOMPARE(row[6], QStringLiteral("07"));
-            QCOMPARE(row[7], QStringLiteral("%1").arg(row[1].toInt(), 4, 16, QLatin1Char('0')).toUpper());
+            QCOMPARE(row[7],
+                     QStringLiteral("%1").arg(row[1].toInt(), 4, 16, QLatin1Char('0')).toUpper());
         }
         QCOMPARE(order, expectedOrder);
         QCOMPARE(window.form.StationId, QStringLiteral("07"));
-        const QStringList row160 = rowTexts(table.rows[std::size_t(expectedOrder.indexOf(QStringLiteral("160/2")))]);
-        QCOMPARE(row160.mid(3, 3), QStringList({QStringLiteral("00"), QStringLiteral("80"), QStringLiteral("2")}));
+        const QStringList row160 =
+            rowTexts(table.rows[std::size_t(expectedOrder.indexOf(QStringLiteral("160/2")))]);
+        QCOMPARE(row160.mid(3, 3),
+                 QStringList({QStringLiteral("00"), QStringLiteral("80"), QStringLiteral("2")}));
     }
 
     void anExistingFileIsReplacedWithoutAQuestion()
@@ -220,10 +231,14 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty ID") << "" << "0064" << false << "ID番号が必要です。";
-        QTest::newRow("three-character station") << "001" << "0064" << false << "エラー発生";
-        QTest::newRow("seven-character value") << "01" << "1234567" << false << "エラー発生";
-        QTest::newRow("read-only file") << "01" << "0064" << true << "エラー発生";
+        QTest::newRow("empty ID") << ""
+                                  << "0064" << false << "ID番号が必要です。";
+        QTest::newRow("three-character station") << "001"
+                                                 << "0064" << false << "エラー発生";
+        QTest::newRow("seven-character value") << "01"
+                                               << "1234567" << false << "エラー発生";
+        QTest::newRow("read-only file") << "01"
+                                        << "0064" << true << "エラー発生";
     }
     void aRefusedSaveKeepsTheExistingFile()
     {
@@ -233,7 +248,8 @@ private slots:
         QFETCH(QString, message);
         const QString path = m_dir->filePath(QStringLiteral("params.mdb"));
         QVERIFY(QFile::copy(fixture(QStringLiteral("paramfile/full-read.mdb")), path));
-        QVERIFY(QFile::setPermissions(path, readOnly ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(
+            path, readOnly ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner));
         const QByteArray before = fileBytes(path);
 
         Window window;

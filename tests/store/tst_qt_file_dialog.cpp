@@ -36,8 +36,13 @@ Shown answer(const std::function<void()>& show, const QString& file)
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        shown = {dialog->windowTitle(), dialog->nameFilters(), dialog->acceptMode(), dialog->fileMode(),
-                 !dialog->testOption(QFileDialog::DontConfirmOverwrite), dialog->defaultSuffix(), false};
+        shown = {dialog->windowTitle(),
+                 dialog->nameFilters(),
+                 dialog->acceptMode(),
+                 dialog->fileMode(),
+                 !dialog->testOption(QFileDialog::DontConfirmOverwrite),
+                 dialog->defaultSuffix(),
+                 false};
         if (file.isEmpty()) {
             dialog->reject();
             return;
@@ -50,7 +55,8 @@ Shown answer(const std::function<void()>& show, const QString& file)
             }
         });
         dialog->selectFile(file);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept() checks the name as a click on its button does
+        static_cast<QDialog*>(dialog)
+            ->accept();  // QFileDialog::accept() checks the name as a click on its button does
         if (dialog->isVisible())  // the choice was not taken
             dialog->reject();
     });
@@ -70,7 +76,8 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("nameFilters");
-        QTest::newRow("patterns already in the text") << "Access ﾌｧｲﾙ(*.mdb)|*.mdb" << QStringList{"Access ﾌｧｲﾙ(*.mdb)"};
+        QTest::newRow("patterns already in the text")
+            << "Access ﾌｧｲﾙ(*.mdb)|*.mdb" << QStringList{"Access ﾌｧｲﾙ(*.mdb)"};
         QTest::newRow("patterns added") << "Text|*.txt;*.csv" << QStringList{"Text (*.txt *.csv)"};
         QTest::newRow("two pairs") << "A(*.a)|*.a|B|*.b" << QStringList{"A(*.a)", "B (*.b)"};
         QTest::newRow("none") << "" << QStringList{};

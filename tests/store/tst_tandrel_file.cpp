@@ -35,8 +35,9 @@ QString csvLine(const QStringList& tableTexts)
     for (int field = 0; field < tableTexts.size(); ++field) {
         const QString& text = tableTexts[field];
         fields << (text == kNull ? QString()
-                   : field == param_file::kParameter ? text
-                                                     : QLatin1Char('"') + text + QLatin1Char('"'));
+                       : field == param_file::kParameter
+                       ? text
+                       : QLatin1Char('"') + text + QLatin1Char('"'));
     }
     return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
 }
@@ -77,8 +78,8 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("quoting.mdb"));
         jet::NewDatabase database;
         jet::NewTable& table = database.createTable(param_file::kTable, param_file::fields());
-        table.append({QString(), std::int32_t{17}, jet::Null{}, jet::Null{}, jet::Null{}, QStringLiteral("0"),
-                      QStringLiteral("01"), QStringLiteral("a\"b,c")});
+        table.append({QString(), std::int32_t{17}, jet::Null{}, jet::Null{}, jet::Null{},
+                      QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("a\"b,c")});
         database.write(path);
 
         const Run run = runTool({QStringLiteral("show"), path});
@@ -95,17 +96,27 @@ private slots:
         QTest::addColumn<QString>("err");
         const QString good = fixture(QStringLiteral("paramfile/full-read.mdb"));
         const QString noTable = fixture(QStringLiteral("jet4/empty-v2000.mdb"));
-        QTest::newRow("a good file") << QStringList{"check", good} << 0 << "195 rows, 195 values to load" << "";
-        QTest::newRow("a file without the table") << QStringList{"check", noTable} << 1 << ""
-                                                  << "ファイルを読み込めません。テーブル「設定値」がありません。";
-        QTest::newRow("show of a refused file") << QStringList{"show", noTable} << 1 << "" << "テーブル「設定値」がありません。";
-        QTest::newRow("not a database") << QStringList{"check", QStringLiteral(TANDREL_SOURCE_DIR "/CMakeLists.txt")}
-                                        << 1 << "" << "Jet データベースとして読めません";
-        QTest::newRow("no such file") << QStringList{"check", "/no/such/file.mdb"} << 1 << "" << "ファイルが見つかりません";
-        QTest::newRow("no arguments") << QStringList{} << 2 << "" << "usage: tandrel-file show FILE.mdb";
-        QTest::newRow("unknown command") << QStringList{"dump", good} << 2 << "" << "usage:";
-        QTest::newRow("two files") << QStringList{"check", good, good} << 2 << "" << "usage:";
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "usage:" << "";
+        QTest::newRow("a good file")
+            << QStringList{"check", good} << 0 << "195 rows, 195 values to load"
+            << "";
+        QTest::newRow("a file without the table")
+            << QStringList{"check", noTable} << 1 << ""
+            << "ファイルを読み込めません。テーブル「設定値」がありません。";
+        QTest::newRow("show of a refused file") << QStringList{"show", noTable} << 1 << ""
+                                                << "テーブル「設定値」がありません。";
+        QTest::newRow("not a database")
+            << QStringList{"check", QStringLiteral(TANDREL_SOURCE_DIR "/CMakeLists.txt")} << 1 << ""
+            << "Jet データベースとして読めません";
+        QTest::newRow("no such file") << QStringList{"check", "/no/such/file.mdb"} << 1 << ""
+                                      << "ファイルが見つかりません";
+        QTest::newRow("no arguments") << QStringList{} << 2 << ""
+                                      << "usage: tandrel-file show FILE.mdb";
+        QTest::newRow("unknown command") << QStringList{"dump", good} << 2 << ""
+                                         << "usage:";
+        QTest::newRow("two files") << QStringList{"check", good, good} << 2 << ""
+                                   << "usage:";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "usage:"
+                              << "";
     }
     void checkTellsWhetherTheWindowCanOpenTheFile()
     {

@@ -27,12 +27,14 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
 
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+    if (args.size() == 1
+        && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         out << kUsageText;
         return kOk;
     }
     const QString command = args.value(0);
-    if (args.size() != 2 || (command != QLatin1String("show") && command != QLatin1String("check"))) {
+    if (args.size() != 2
+        || (command != QLatin1String("show") && command != QLatin1String("check"))) {
         err << kUsageText;
         return kUsage;
     }

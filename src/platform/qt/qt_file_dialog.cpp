@@ -25,8 +25,8 @@ QStringList QtFileDialog::nameFilters(const QString& filter)
         const QString& patterns = parts[i + 1];
         // QFileDialog takes the patterns from the last brackets of the text, separated by spaces.
         const QString bracketed = QLatin1Char('(') + patterns + QLatin1Char(')');
-        const QString spaced = QLatin1Char('(') + QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' '))
-                               + QLatin1Char(')');
+        const QString spaced = QLatin1Char('(')
+            + QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
         if (description.endsWith(bracketed))
             filters << description.chopped(bracketed.size()) + spaced;
         else
