@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 
@@ -94,6 +95,31 @@ struct TransferRig {
         for (const FakeView::Message& m : view.messages)
             texts << m.text;
         return texts;
+    }
+
+    // From now on, as each request arrives: its text is in txtSendData, the busy lock holds, and
+    // the progress shows the requests answered so far.
+    void watchEveryRequest()
+    {
+        inverter.onRequest = [this, answered = 0](const QString& request) mutable {
+            QCOMPARE(view.text(TextBox::txtSendData), request);
+            QVERIFY(locked());
+            QVERIFY(view.progressVisible);
+            QCOMPARE(view.progressDone, answered++);
+        };
+    }
+
+    // After a transfer that ran to its end with `message`, having sent `requests`.
+    void verifyCompleted(const QString& message, qsizetype requests) const
+    {
+        QCOMPARE(messageTexts(), QStringList{message});
+        QCOMPARE(view.messages.first().title, QStringLiteral("Tandrel"));
+        QVERIFY(unlocked());
+        QVERIFY(!view.progressVisible);
+        QCOMPARE(view.progressDone, int(requests));
+        QCOMPARE(view.progressTotal, int(requests));
+        QCOMPARE(form.CurrentParam, -1);
+        QCOMPARE(form.StationId, view.text(TextBox::ID));
     }
 
     // True when exactly the five controls of the busy lock are unusable.

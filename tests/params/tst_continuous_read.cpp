@@ -72,35 +72,22 @@ private slots:
         for (const auto& [box, parameter] : boxes)
             QCOMPARE(rig.view.text(box), QString::number(FakeInverter::valueFor(0, parameter).toInt(nullptr, 16)));
 
-        QCOMPARE(rig.messageTexts(), QStringList{"読み出し完了"});
-        QCOMPARE(rig.view.messages.first().title, QStringLiteral("Tandrel"));
-        QVERIFY(rig.unlocked());
-        QCOMPARE(rig.form.CurrentParam, -1);
+        rig.verifyCompleted("読み出し完了", 201);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(rig.form.LinkRange, 9);
         QCOMPARE(rig.form.StopRequested, 0);
-        QCOMPARE(rig.form.StationId, QStringLiteral("  "));
         QCOMPARE(rig.view.text(TextBox::txtSendData), QStringLiteral("5B"));
-        QVERIFY(!rig.view.progressVisible);
-        QCOMPARE(rig.view.progressDone, 201);
-        QCOMPARE(rig.view.progressTotal, 201);
     }
 
-    // At each request: the text is in txtSendData, the lock holds, the progress counts the
-    // requests already answered.
+    // The requests go out under the lock, each shown as it goes; the lock switches exactly the
+    // five controls, in order.
     void whileReadingTheLockHoldsAndTheRequestIsShown()
     {
         TransferRig rig;
-        int seen = 0;
-        rig.inverter.onRequest = [&](const QString& request) {
-            QCOMPARE(rig.view.text(TextBox::txtSendData), request);
-            QVERIFY(rig.locked());
-            QVERIFY(rig.view.progressVisible);
-            QCOMPARE(rig.view.progressDone, seen);
-            QCOMPARE(rig.view.progressTotal, 201);
-            ++seen;
-        };
+        rig.watchEveryRequest();
         rig.view.click(Button::cmdReadData);
-        QCOMPARE(seen, 201);
+        QCOMPARE(rig.inverter.requests.size(), 201);
         // cmdSendData, Command2, Command3, Frame2, Frame3: off in that order, then on in that order.
         const QStringList five = {"Button:0", "Button:9", "Button:8", "Frame:1", "Frame:2"};
         QStringList expected;

@@ -97,22 +97,12 @@ private slots:
         fill(rig, cells, boxes);
         const QStringList before = cellTexts(rig.form.ParamData);
         rig.form.StopRequested = -1; // a stop while idle does not carry over
-        int seen = 0;
-        rig.inverter.onRequest = [&](const QString& request) {
-            QCOMPARE(rig.view.text(TextBox::txtSendData), request);
-            QVERIFY(rig.locked());
-            QCOMPARE(rig.view.progressDone, seen++);
-        };
+        rig.watchEveryRequest();
         rig.view.click(Button::cmdWriteData);
 
         QCOMPARE(rig.inverter.requests, requests);
-        QCOMPARE(rig.view.progressTotal, requests.size());
-        QCOMPARE(rig.messageTexts(), QStringList{"書込完了"});
-        QVERIFY(rig.unlocked());
-        QVERIFY(!rig.view.progressVisible);
-        QCOMPARE(rig.form.CurrentParam, -1);
+        rig.verifyCompleted("書込完了", requests.size());
         QCOMPARE(rig.form.LinkRange, 9);
-        QCOMPARE(rig.form.StationId, QStringLiteral("01"));
         QCOMPARE(cellTexts(rig.form.ParamData), before);
         for (const QString& box : boxes)
             QCOMPARE(rig.view.text(boxOf(box)), box.section('=', 1));

@@ -45,22 +45,13 @@ private slots:
         TransferRig rig;
         fillBoxes(rig, boxes);
         rig.form.StopRequested = -1; // neither cleared nor tested by the quick write
-        rig.inverter.onRequest = [&](const QString& request) {
-            QCOMPARE(rig.view.text(TextBox::txtSendData), request);
-            QVERIFY(rig.locked());
-            QVERIFY(rig.view.progressVisible);
-        };
+        rig.watchEveryRequest();
         rig.view.click(Button::Command5);
 
         QCOMPARE(rig.inverter.requests, requests);
-        QCOMPARE(rig.view.progressTotal, requests.size());
-        QCOMPARE(rig.messageTexts(), QStringList{"書込完了"});
-        QVERIFY(rig.unlocked());
-        QVERIFY(!rig.view.progressVisible);
-        QCOMPARE(rig.form.CurrentParam, -1);
+        rig.verifyCompleted("書込完了", requests.size());
         QCOMPARE(rig.form.LinkRange, 0);
         QCOMPARE(rig.form.StopRequested, -1);
-        QCOMPARE(rig.form.StationId, QStringLiteral("01"));
         for (int i = 0; i < boxes.size(); ++i)
             QCOMPARE(rig.view.text(kBoxes[i]), boxes[i]);
     }
