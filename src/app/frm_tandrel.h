@@ -40,6 +40,8 @@ public:
 
     // --- link (link/) ---
     ExchangeResult SendRequest();
+    // What made the last exchange end with PortFailed, in the operator's words.
+    const QString& portFailure() const { return m_portFailure; }
     void MSComm1_OnComm();
     void cmdSendData_Click();
     void cmdClrData_Click();
@@ -99,6 +101,7 @@ private:
     void receiveChunk();
     void reportDeviceLost();
     ExchangeWait* m_innermostWait = nullptr;
+    QString m_portFailure;
 
     // --- transfer state (params/) ---
     // The continuous read, the continuous write and the quick write share one runner; they differ

@@ -39,7 +39,8 @@ ExchangeResult frmTandrel::SendRequest()
     ReplyDone = 0;
     try {
         m_port.output(frame);
-    } catch (const ControlError&) {
+    } catch (const ControlError& error) {
+        m_portFailure = error.description + QStringLiteral("ErrNo.=") + QString::number(error.number);
         return ExchangeResult::PortFailed;
     }
 

@@ -47,10 +47,13 @@ void frmTandrel::MSComm1_OnComm()
 
 void frmTandrel::reportDeviceLost()
 {
-    // Marked before the modal box: every running wait returns PortFailed as soon as it is closed.
-    failWaits();
-    m_view.msgBox(QStringLiteral("通信ポートが使用できなくなりました。"), MsgIcon::Warning,
-                  kLineErrorTitle);
+    m_portFailure = QStringLiteral("通信ポートが使用できなくなりました。");
+    // A waiting exchange hands the failure to its caller, which reports it; reported here as well,
+    // the operator would see two boxes for one unplugged adapter.
+    if (m_innermostWait)
+        failWaits();
+    else
+        m_view.msgBox(m_portFailure, MsgIcon::Warning, kLineErrorTitle);
 }
 
 } // namespace tandrel

@@ -3,6 +3,7 @@
 
 #include "app/frm_tandrel.h"
 #include "link/reply_display.h"
+#include "params/quick_boxes.h"
 
 #include <optional>
 
@@ -12,14 +13,11 @@ namespace {
 
 std::optional<TextBox> quickEditBox(int parameter)
 {
-    switch (parameter) {
-    case 4: return TextBox::Inting;
-    case 5: return TextBox::Low;
-    case 7: return TextBox::Up;
-    case 8: return TextBox::Down;
-    case 26: return TextBox::High;
-    default: return std::nullopt;
+    for (const QuickBox& quick : kQuickBoxes) {
+        if (quick.parameter == parameter)
+            return quick.box;
     }
+    return std::nullopt;
 }
 
 constexpr int kSixDigitParameter = 37;
@@ -40,7 +38,7 @@ void frmTandrel::receiveChunk()
     if (line.dataField && CurrentParam != -1 && ParamTable::inBounds(CurrentParam, LinkRange)) {
         ParamData.set(CurrentParam, LinkRange, *line.dataField);
         const std::optional<TextBox> box = quickEditBox(CurrentParam);
-        if (LinkRange == 0 && box && line.number)
+        if (LinkRange == kQuickLinkRange && box && line.number)
             m_view.setText(*box, QString::number(*line.number));
     }
     RecvBuffer.clear();

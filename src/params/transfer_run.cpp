@@ -15,7 +15,6 @@ namespace {
 const QString kStationRequired = QStringLiteral("ID番号が必要です。");
 const QString kPortClosed = QStringLiteral("通信ポートが開いていません。");
 const QString kNoReply = QStringLiteral("応答がありません。\r\n局番と通信設定を確認してください。");
-const QString kPortFailed = QStringLiteral("通信ポートでエラーが発生しました。\r\n転送を中止します。");
 const QString kReadComplete = QStringLiteral("読み出し完了");
 const QString kWriteComplete = QStringLiteral("書込完了");
 
@@ -129,7 +128,10 @@ void frmTandrel::endTransfer(TransferKind kind, TransferEnd end)
         m_view.msgBox(kind == TransferKind::Read ? kReadComplete : kWriteComplete);
         break;
     case TransferEnd::NoReply: m_view.msgBox(kNoReply); break;
-    case TransferEnd::PortFailed: m_view.msgBox(kPortFailed); break;
+    case TransferEnd::PortFailed:
+        m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n") + m_portFailure
+                      + QStringLiteral("\r\n転送を中止します。"));
+        break;
     case TransferEnd::Stopped:
     case TransferEnd::Ending: break;
     }

@@ -50,12 +50,14 @@ private slots:
     void refusedOutputSendsNothingAndDoesNotWait_data()
     {
         QTest::addColumn<bool>("portOpen");
-        QTest::newRow("port closed") << false;
-        QTest::newRow("output refused") << true;
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("port closed") << false << QStringLiteral("ポートが開いていません。ErrNo.=8018");
+        QTest::newRow("output refused") << true << QStringLiteral("xErrNo.=8020");
     }
     void refusedOutputSendsNothingAndDoesNotWait()
     {
         QFETCH(bool, portOpen);
+        QFETCH(QString, failure);
         LinkRig rig;
         rig.port.setPortOpen(portOpen);
         rig.port.failOutput = ControlError{8020, "x"};
@@ -63,6 +65,7 @@ private slots:
         rig.form.ReplyDone = -1;
 
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::PortFailed);
+        QCOMPARE(rig.form.portFailure(), failure);
         QCOMPARE(rig.form.ReplyDone, 0);
         QVERIFY(rig.port.frames.isEmpty());
     }
@@ -99,17 +102,16 @@ private slots:
         QVERIFY2(clock.elapsed() >= 2995, qPrintable(QString::number(clock.elapsed())));
     }
 
-    void lostDeviceEndsTheWaitWithOneReport()
+    // The caller of a waiting exchange reports the failure; the link itself stays quiet.
+    void lostDeviceEndsTheWaitAndTellsTheCaller()
     {
         LinkRig rig;
         rig.view.setText(TextBox::txtSendData, "04");
         rig.port.onOutput = [&](const QString&) { rig.port.loseDevice(); };
 
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::PortFailed);
-        QCOMPARE(rig.view.messages.size(), 1);
-        QCOMPARE(rig.view.messages[0].text, QStringLiteral("通信ポートが使用できなくなりました。"));
-        QCOMPARE(rig.view.messages[0].icon, MsgIcon::Warning);
-        QCOMPARE(rig.view.messages[0].title, QStringLiteral("通信エラー"));
+        QCOMPARE(rig.form.portFailure(), QStringLiteral("通信ポートが使用できなくなりました。"));
+        QVERIFY(rig.view.messages.isEmpty());
         QVERIFY(!rig.port.portOpen());
     }
 

@@ -86,7 +86,7 @@ private slots:
         QVERIFY(rig.port.portOpen());
     }
 
-    // The far end goes away during a wait: reported once, the wait ends, the port is closed.
+    // The far end goes away during a wait: the wait ends and tells why, the port is closed.
     void vanishingDeviceEndsTheWait()
     {
         Rig rig;
@@ -95,8 +95,8 @@ private slots:
         rig.view.setText(TextBox::txtSendData, "04");
         QTimer::singleShot(100, [&] { rig.sim.kill(); });
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::PortFailed);
-        QCOMPARE(rig.view.messages.size(), 1);
-        QCOMPARE(rig.view.messages[0].text, QStringLiteral("通信ポートが使用できなくなりました。"));
+        QCOMPARE(rig.form.portFailure(), QStringLiteral("通信ポートが使用できなくなりました。"));
+        QVERIFY(rig.view.messages.isEmpty());
         QVERIFY(!rig.port.portOpen());
     }
 };

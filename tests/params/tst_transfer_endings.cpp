@@ -162,10 +162,27 @@ private slots:
         rig.view.click(Button::cmdReadData);
 
         QCOMPARE(rig.inverter.requests.last(), QStringLiteral("05"));
-        QCOMPARE(rig.messageTexts(), QStringList{"通信ポートでエラーが発生しました。\r\n転送を中止します。"});
+        QCOMPARE(rig.messageTexts(), QStringList{"通信ポートでエラーが発生しました。\r\nポートが開いていません。ErrNo.=8018\r\n転送を中止します。"});
         QVERIFY(rig.unlocked());
         QCOMPARE(rig.form.CurrentParam, -1);
         QVERIFY(!rig.view.progressVisible);
+    }
+
+    // An adapter pulled during a read is reported once, by the read.
+    void lostDeviceEndsTheTransferWithOneReport()
+    {
+        TransferRig rig;
+        rig.inverter.onRequest = [&](const QString& request) {
+            if (request == "05") {
+                rig.inverter.answersLeft = 0;
+                rig.port.loseDevice();
+            }
+        };
+        rig.view.click(Button::cmdReadData);
+
+        QCOMPARE(rig.messageTexts(), QStringList{"通信ポートでエラーが発生しました。\r\n通信ポートが使用できなくなりました。\r\n転送を中止します。"});
+        QVERIFY(rig.unlocked());
+        QVERIFY(!rig.port.portOpen());
     }
 
     void closingTheProgramEndsTheTransferSilently()
