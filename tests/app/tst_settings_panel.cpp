@@ -1,9 +1,6 @@
 // The port settings panel, driven with fake adapters.
 
-#include "app/frm_tandrel.h"
-#include "support/fake_comm_port.h"
-#include "support/fake_file_dialog.h"
-#include "support/fake_view.h"
+#include "support/fake_form.h"
 
 #include <QTest>
 
@@ -13,11 +10,8 @@ using namespace tandrel::testing;
 class SettingsPanelTest : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        FakeView view;
-        FakeCommPort port;
-        FakeFileDialog dialog;
-        frmTandrel form{view, port, dialog};
+    // The window as start-up leaves it.
+    struct Rig : FakeForm {
         Rig() { form.Form_Load(); }
     };
 

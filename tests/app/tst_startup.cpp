@@ -1,9 +1,6 @@
 // Start-up and shut-down of the window, driven with fake adapters.
 
-#include "app/frm_tandrel.h"
-#include "support/fake_comm_port.h"
-#include "support/fake_file_dialog.h"
-#include "support/fake_view.h"
+#include "support/fake_form.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,12 +11,7 @@ using namespace tandrel::testing;
 class StartupTest : public QObject {
     Q_OBJECT
 
-    struct Rig {
-        FakeView view;
-        FakeCommPort port;
-        FakeFileDialog dialog;
-        frmTandrel form{view, port, dialog};
-    };
+    using Rig = FakeForm;
 
 private slots:
     void defaultsAreShownAndThePortOpens()

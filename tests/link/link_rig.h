@@ -1,27 +1,12 @@
 #pragma once
 
-#include "app/frm_tandrel.h"
-#include "support/fake_comm_port.h"
-#include "support/fake_file_dialog.h"
-#include "support/fake_view.h"
+#include "support/fake_form.h"
 
 #include <QString>
 
 namespace tandrel::testing {
 
-// The window on fake adapters with its port open and station 01 typed in.
-struct LinkRig {
-    FakeView view;
-    FakeCommPort port;
-    FakeFileDialog dialog;
-    frmTandrel form{view, port, dialog};
-
-    LinkRig()
-    {
-        port.setPortOpen(true);
-        view.setText(TextBox::ID, QStringLiteral("01"));
-    }
-};
+using LinkRig = ReadyFakeForm;
 
 // Reply lines as the inverter sends them (the reply's own sum check is not looked at).
 inline QString dataLine(const QString& field)

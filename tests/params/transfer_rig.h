@@ -1,9 +1,6 @@
 #pragma once
 
-#include "app/frm_tandrel.h"
-#include "support/fake_comm_port.h"
-#include "support/fake_file_dialog.h"
-#include "support/fake_view.h"
+#include "support/fake_form.h"
 
 #include <QHash>
 #include <QStringList>
@@ -76,26 +73,8 @@ private:
 };
 
 // The window on fake adapters with its port open, station 01 typed in, the inverter on the line.
-struct TransferRig {
-    FakeView view;
-    FakeCommPort port;
-    FakeFileDialog dialog;
-    frmTandrel form{view, port, dialog};
+struct TransferRig : ReadyFakeForm {
     FakeInverter inverter{port};
-
-    TransferRig()
-    {
-        port.setPortOpen(true);
-        view.setText(TextBox::ID, QStringLiteral("01"));
-    }
-
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const FakeView::Message& m : view.messages)
-            texts << m.text;
-        return texts;
-    }
 
     // From now on, as each request arrives: its text is in txtSendData, the busy lock holds, and
     // the progress shows the requests answered so far.

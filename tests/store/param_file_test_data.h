@@ -3,12 +3,9 @@
 // Helpers shared by the parameter file tests: the reference rows of the fixture, rows as texts,
 // and a window on fake adapters.
 
-#include "app/frm_tandrel.h"
 #include "app/param_table.h"
 #include "platform/jet/jet.h"
-#include "support/fake_comm_port.h"
-#include "support/fake_file_dialog.h"
-#include "support/fake_view.h"
+#include "support/fake_form.h"
 
 #include <QFile>
 #include <QStringList>
@@ -18,20 +15,7 @@
 
 namespace tandrel::testing {
 
-struct Window {
-    FakeView view;
-    FakeCommPort port;
-    FakeFileDialog dialog;
-    frmTandrel form{view, port, dialog};
-
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const FakeView::Message& message : view.messages)
-            texts << message.text;
-        return texts;
-    }
-};
+using Window = FakeForm;
 
 inline QString fixture(const QString& relative)
 {
