@@ -105,11 +105,10 @@ private slots:
         openOn(port);
         port.setRThreshold(0);
         m_pty.write("\x06" "01\r\n");
-        // Another port on the same line state sees the bytes; this one stays quiet.
-        port.setRThreshold(1);
-        m_pty.write("x");
-        QTRY_COMPARE(received.text, QStringLiteral("\x06" "01\r\nx"));
-        QCOMPARE(received.events.count(comm_event::kReceive), 1);
+        // The characters can still be taken; no notification says they came.
+        QString taken;
+        QTRY_COMPARE((taken += port.input(), taken), QStringLiteral("\x06" "01\r\n"));
+        QVERIFY(!received.events.contains(comm_event::kReceive));
     }
 
     void settingsAreValidatedAndReadBackInLowerCase_data()

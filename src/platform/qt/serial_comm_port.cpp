@@ -210,6 +210,10 @@ void SerialCommPort::setPortOpen(bool open)
     if (m_serial.isOpen())
         throw error(comm_error::kPortAlreadyOpen);
     const QString device = devicePath(m_commPort);
+    // Told apart before opening: a missing device would otherwise surface as a lock failure when
+    // another program happens to try the same name.
+    if (!QFileInfo::exists(device))
+        throw error(comm_error::kInvalidPortNumber);
     m_serial.setPortName(device);
     if (!m_serial.open(QIODevice::ReadWrite)) {
         const int number = openErrorNumber(m_serial.error());
