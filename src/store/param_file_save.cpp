@@ -47,9 +47,8 @@ void frmTandrel::File_Output(const QString& FileName)
         jet::NewTable& table = database.createTable(param_file::kTable, param_file::fields());
         for (const jet::Row& row : paramFileRows(ParamData, StationId))
             table.append(row);
-        FileReplacement replacement(FileName);
-        database.write(replacement.scratchPath());
-        replacement.commit();
+        ensureReplaceable(FileName);
+        database.write(FileName);
     } catch (const std::exception&) {
         m_view.msgBox(QStringLiteral("エラー発生"));
         return;
