@@ -3,10 +3,10 @@
 // Prints the median of repeated runs in milliseconds. Usage: jet_bench [RUNS]
 
 #include "platform/jet/jet.h"
+#include "run_timing.h"
 #include "store/param_file_format.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -41,20 +41,6 @@ std::size_t readDatabase(const QString& path)
     return jet::Database::open(path).readTable(tableName).rows.size();
 }
 
-template <typename Work>
-double medianMilliseconds(int runs, Work&& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,9 +54,9 @@ int main(int argc, char** argv)
     }
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
     try {
-        const double writeMs = medianMilliseconds(runs, [&] { writeDatabase(path); });
+        const double writeMs = timeRuns(runs, [&] { writeDatabase(path); }).median;
         std::size_t rowsRead = 0;
-        const double readMs = medianMilliseconds(runs, [&] { rowsRead = readDatabase(path); });
+        const double readMs = timeRuns(runs, [&] { rowsRead = readDatabase(path); }).median;
         std::printf("create and write %d rows: %.2f ms (median of %d; goal under 20 ms)\n",
                     rowCount, writeMs, runs);
         std::printf("open and read %zu rows:    %.2f ms (median of %d; goal under 20 ms)\n",

@@ -4,14 +4,11 @@
 // reading and checking the file whole, filling the value table and the receive log.
 // Prints the median and the slowest of repeated runs in milliseconds. Usage: store_bench [RUNS]
 
-#include "app/frm_tandrel.h"
 #include "params/param_catalogue.h"
-#include "support/fake_comm_port.h"
-#include "support/fake_file_dialog.h"
-#include "support/fake_view.h"
+#include "run_timing.h"
+#include "support/fake_form.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,13 +23,6 @@ namespace {
 
 constexpr int defaultRuns = 50;
 
-struct Window {
-    FakeView view;
-    FakeCommPort port;
-    FakeFileDialog dialog;
-    frmTandrel form{view, port, dialog};
-};
-
 // Every cell of the catalogue's ranges holds a six-character value: 310 rows.
 void fillEverySavedCell(ParamTable& values)
 {
@@ -40,24 +30,6 @@ void fillEverySavedCell(ParamTable& values)
         for (int number = range.first; number <= range.last; ++number)
             values.set(number, range.linkRange,
                        QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')));
-}
-
-struct Timing {
-    double median;
-    double slowest;
-};
-
-template <typename Work> Timing milliseconds(int runs, Work&& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
 }
 
 // Whether a step showed this one message, or none when it is empty.
@@ -81,11 +53,11 @@ int main(int argc, char** argv)
     }
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
 
-    Window saving;
+    FakeForm saving;
     fillEverySavedCell(saving.form.ParamData);
     saving.view.setText(TextBox::ID, QStringLiteral("01"));
     bool failed = false;
-    const Timing save = milliseconds(runs, [&] {
+    const Timing save = timeRuns(runs, [&] {
         saving.view.messages.clear();
         saving.dialog.answers = {path};
         saving.view.click(Button::Command2);
@@ -94,8 +66,8 @@ int main(int argc, char** argv)
 
     // Each open goes to a fresh window, as after a start of the program.
     std::size_t logLines = 0;
-    const Timing open = milliseconds(runs, [&] {
-        auto opening = std::make_unique<Window>();
+    const Timing open = timeRuns(runs, [&] {
+        auto opening = std::make_unique<FakeForm>();
         opening->dialog.answers = {path};
         opening->view.click(Button::Command3);
         failed |= !showedOnly(opening->view, QString());
