@@ -46,13 +46,9 @@ std::size_t readDatabase(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : defaultRuns;
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary folder\n");
-        return 1;
-    }
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
+    const int runs = runCount(argc, argv, defaultRuns);
+    const QTemporaryDir dir;
+    const QString path = scratchDatabasePath(dir);
     try {
         const double writeMs = timeRuns(runs, [&] { writeDatabase(path); }).median;
         std::size_t rowsRead = 0;

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 // Milliseconds of a piece of work run several times over.
@@ -23,4 +27,20 @@ Timing timeRuns(int runs, Work&& work)
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.back()};
+}
+
+// The number of runs: the program's first argument, or `fallback`.
+inline int runCount(int argc, char** argv, int fallback)
+{
+    return argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : fallback;
+}
+
+// A database path in `dir`; ends the program when no temporary folder could be made.
+inline QString scratchDatabasePath(const QTemporaryDir& dir)
+{
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
+        std::exit(1);
+    }
+    return dir.filePath(QStringLiteral("bench.mdb"));
 }

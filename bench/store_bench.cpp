@@ -45,13 +45,9 @@ bool showedOnly(const FakeView& view, const QString& message)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : defaultRuns;
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary folder\n");
-        return 1;
-    }
-    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
+    const int runs = runCount(argc, argv, defaultRuns);
+    const QTemporaryDir dir;
+    const QString path = scratchDatabasePath(dir);
 
     FakeForm saving;
     fillEverySavedCell(saving.form.ParamData);
