@@ -8,7 +8,7 @@
 //     the log holds 10,050 lines against the appends of the first read.
 // Usage: transfer_bench [REPLY_DELAY_MS]   (default 10, the inverter's shortest waiting time)
 
-#include "simulator_rig.h"
+#include "support/simulator_rig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // simulator on a pseudo-terminal.
 
 #include "params/transfer_sequence.h"
-#include "simulator_rig.h"
+#include "support/simulator_rig.h"
 
 #include <QElapsedTimer>
 #include <QTest>

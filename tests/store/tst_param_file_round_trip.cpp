@@ -1,7 +1,7 @@
 // A parameter set carried from one inverter to another through a parameter file: the real window
 // offscreen, the serial port adapter and two inverter simulators on pseudo-terminals.
 
-#include "params/simulator_rig.h"
+#include "support/simulator_rig.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -46,6 +46,8 @@ public:
     ~SimulatedInverter() { finish(); }
 
     bool isReady() const { return !m_devicePath.isEmpty(); }
+    // Ends the simulator at once, as an unplugged adapter would end the line.
+    void kill() { m_process.kill(); }
     QString devicePath() const { return m_devicePath; }
     // Every frame in and out, one line each, control characters written as <NAME> or <HH>.
     QString frameLogPath() const { return m_dir.filePath(QStringLiteral("frames.log")); }
