@@ -41,7 +41,7 @@ std::vector<std::uint16_t> TableLayout::longValueColumns() const
 {
     std::vector<std::uint16_t> numbers;
     for (const ColumnLayout& column : columns) {
-        if (isLongValue(column.spec.type))
+        if (isLongValue(column.definition.type))
             numbers.push_back(column.number);
     }
     return numbers;
@@ -55,23 +55,23 @@ TableLayout layoutTable(const QString& name, std::uint8_t tableType,
     table.tableType = tableType;
     table.indexes = std::move(indexes);
     std::uint16_t number = 0;
-    for (const ColumnSpec& spec : columns) {
+    for (const ColumnSpec& definition : columns) {
         ColumnLayout column;
-        column.spec = spec;
+        column.definition = definition;
         column.number = number++;
-        column.isVariable = isVariableLength(spec.type);
+        column.isVariable = isVariableLength(definition.type);
         if (column.isVariable) {
             column.varIndex = table.varColumnCount++;
-            column.length = spec.length;
+            column.length = definition.length;
         } else {
             column.varIndex = table.varColumnCount;
             // Jet gives a boolean descriptor offset 0 and length 1, although its value lives in
             // the null mask.
-            const bool isBoolean = spec.type == ColumnType::Boolean;
+            const bool isBoolean = definition.type == ColumnType::Boolean;
             column.fixedOffset = isBoolean ? 0 : table.fixedAreaSize;
-            column.length = isBoolean ? 1 : fixedLength(spec.type);
+            column.length = isBoolean ? 1 : fixedLength(definition.type);
             table.fixedAreaSize = static_cast<std::uint16_t>(table.fixedAreaSize
-                                                             + fixedLength(spec.type));
+                                                             + fixedLength(definition.type));
         }
         table.columns.push_back(column);
     }

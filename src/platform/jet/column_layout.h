@@ -30,7 +30,7 @@ struct IndexSpec {
 };
 
 struct ColumnLayout {
-    ColumnSpec spec;
+    ColumnSpec definition;
     std::uint16_t number = 0;
     bool isVariable = false;
     // Variable columns: the slot in the var-offset table. Fixed columns: the number of variable

@@ -16,7 +16,7 @@ void appendText(Bytes& out, const QString& text)
 
 void writeFixed(Bytes& row, std::size_t offset, const ColumnLayout& column, const Cell& cell)
 {
-    switch (column.spec.type) {
+    switch (column.definition.type) {
     case ColumnType::Long:
         writeI32(row, offset, std::get<std::int32_t>(cell));
         break;
@@ -30,7 +30,7 @@ void writeFixed(Bytes& row, std::size_t offset, const ColumnLayout& column, cons
         writeF64(row, offset, std::get<DateTime>(cell).days);
         break;
     default:
-        throw Error("column " + column.spec.name.toStdString()
+        throw Error("column " + column.definition.name.toStdString()
                     + ": the writer cannot store values of this fixed type");
     }
 }
@@ -42,7 +42,7 @@ void appendVariable(Bytes& row, const ColumnLayout& column, const Cell& cell)
     } else if (const auto* bytes = std::get_if<Bytes>(&cell)) {
         row.insert(row.end(), bytes->begin(), bytes->end());
     } else {
-        throw Error("column " + column.spec.name.toStdString()
+        throw Error("column " + column.definition.name.toStdString()
                     + ": the writer stores only text and binary variable values");
     }
 }
@@ -66,7 +66,7 @@ Bytes packRow(const TableLayout& table, const std::vector<Cell>& cells)
         const Cell& cell = cells[i];
         const bool isNull = std::holds_alternative<Null>(cell);
         // A boolean is its mask bit: true sets it, false and NULL leave it clear.
-        const bool maskBit = column.spec.type == ColumnType::Boolean
+        const bool maskBit = column.definition.type == ColumnType::Boolean
                                  ? (!isNull && std::get<bool>(cell))
                                  : !isNull;
         if (maskBit)
@@ -75,7 +75,7 @@ Bytes packRow(const TableLayout& table, const std::vector<Cell>& cells)
             varOffsets[column.varIndex] = static_cast<std::uint16_t>(row.size());
             if (!isNull)
                 appendVariable(row, column, cell);
-        } else if (!isNull && column.spec.type != ColumnType::Boolean) {
+        } else if (!isNull && column.definition.type != ColumnType::Boolean) {
             writeFixed(row, format::RowColumnCountSize + column.fixedOffset, column, cell);
         }
     }

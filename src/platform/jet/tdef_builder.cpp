@@ -31,7 +31,7 @@ std::vector<const ColumnLayout*> descriptorOrder(const TableLayout& table)
         order.push_back(&column);
     if (table.isSystem()) {
         std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-            return lessByName(a->spec.name, b->spec.name);
+            return lessByName(a->definition.name, b->definition.name);
         });
     }
     return order;
@@ -41,13 +41,13 @@ void appendDescriptor(Bytes& out, const TableLayout& table, const ColumnLayout& 
 {
     using namespace format;
     Bytes descriptor(ColumnDescriptorSize, 0);
-    writeU8(descriptor, OffsetColumnType, static_cast<std::uint8_t>(column.spec.type));
+    writeU8(descriptor, OffsetColumnType, static_cast<std::uint8_t>(column.definition.type));
     writeU32(descriptor, OffsetColumnMagic, TdefMagic);
     writeU16(descriptor, OffsetColumnNumber, column.number);
     writeU16(descriptor, OffsetColumnVarIndex, column.varIndex);
     writeU16(descriptor, OffsetColumnNumberAgain, table.isSystem() ? 0 : column.number);
-    writeU16(descriptor, OffsetColumnSortOrder, column.spec.sortOrder);
-    writeU8(descriptor, OffsetColumnFlags, column.spec.flags);
+    writeU16(descriptor, OffsetColumnSortOrder, column.definition.sortOrder);
+    writeU8(descriptor, OffsetColumnFlags, column.definition.flags);
     writeU16(descriptor, OffsetColumnFixedOffset, column.isVariable ? 0 : column.fixedOffset);
     writeU16(descriptor, OffsetColumnLength, column.length);
     out.insert(out.end(), descriptor.begin(), descriptor.end());
@@ -121,7 +121,7 @@ Bytes buildTdefPage(const TableLayout& table, const TableStorage& storage)
     for (const ColumnLayout* column : columns)
         appendDescriptor(tdef, table, *column);
     for (const ColumnLayout* column : columns)
-        appendName(tdef, column->spec.name);
+        appendName(tdef, column->definition.name);
 
     for (std::uint32_t i = 0; i < indexCount; ++i)
         appendRealIndex(tdef, table.indexes[i], storage.indexes[i]);
