@@ -3,9 +3,7 @@
 #include "app/param_table.h"
 #include "store/param_file_format.h"
 
-#include <QFile>
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -124,18 +122,11 @@ ParamFileRead readParamFile(const jet::Database& database)
     }
 }
 
-// The file is read here rather than by the engine so that its messages stay short: they name
-// what is wrong inside the file, and the user knows which file was chosen.
 ParamFileRead readParamFile(const QString& path)
 {
-    QFile file(path);
-    std::vector<std::uint8_t> bytes(std::size_t(std::max<qint64>(file.size(), 0)));
-    if (!file.open(QIODevice::ReadOnly)
-        || file.read(reinterpret_cast<char*>(bytes.data()), qint64(bytes.size()))
-            != qint64(bytes.size()))
-        return refuse(QStringLiteral("ファイルを読めません（%1）。").arg(file.errorString()));
+    // Also a file too large to load (std::bad_alloc) is refused with its reason.
     try {
-        return readParamFile(jet::Database::fromBytes(std::move(bytes)));
+        return readParamFile(jet::Database::open(path));
     } catch (const std::exception& error) {
         return refuse(unreadable(error));
     }

@@ -197,6 +197,8 @@ private slots:
                                       << "Jet データベースとして読めません";
         QTest::newRow("an empty file") << "truncated 0"
                                        << "Jet データベースとして読めません";
+        QTest::newRow("larger than a Jet database can be") << "huge"
+                                                           << "Jet データベースとして読めません";
         QTest::newRow("a Jet file without the table") << "no table"
                                                       << "テーブル「設定値」がありません。";
         QTest::newRow("no field ﾘﾝｸﾊﾟﾗﾒｰﾀ") << "no field"
@@ -230,6 +232,11 @@ private slots:
                 byte = char(state >> 24);
             }
             writeBytes(noise);
+        } else if (kind == QLatin1String("huge")) {
+            // A good header on a sparse file of 3 GiB: refused before it is loaded.
+            writeBytes(good);
+            QFile file(path);
+            QVERIFY(file.resize(qint64{3} << 30));
         } else if (kind == QLatin1String("no table")) {
             writeBytes(fileBytes(fixture(QStringLiteral("jet4/empty-v2000.mdb"))));
         } else if (kind == QLatin1String("no field")) {

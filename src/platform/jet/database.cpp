@@ -53,6 +53,9 @@ Database Database::open(const QString& path)
         std::vector<std::uint8_t> bytes(std::min(size, format::PageSize));
         readExactly(file, bytes);
         [[maybe_unused]] const PageFile header(bytes);
+        if (size > format::MaxDatabaseSize)
+            throw Error("the file has " + std::to_string(size) + " bytes; a Jet 4.0 database has at most "
+                        + std::to_string(format::MaxDatabaseSize));
         bytes.resize(size);
         readExactly(file, MutableBytes(bytes).subspan(format::PageSize));
         return fromBytes(std::move(bytes));

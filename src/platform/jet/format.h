@@ -12,6 +12,8 @@ namespace jet::format {
 
 // ---- Pages ------------------------------------------------------------------------------------
 inline constexpr std::size_t PageSize = 4096;
+// Jet 4.0 databases are at most 2 GiB; a larger file is refused before it is loaded.
+inline constexpr std::size_t MaxDatabaseSize = std::size_t{2} << 30;
 // Byte 0 of every page: what the page holds. Byte 1 is always PageMarker.
 enum class PageType : std::uint8_t {
     Header = 0x00,
