@@ -3,7 +3,7 @@
 #include "app/param_table.h"
 #include "store/param_file_format.h"
 
-
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -37,6 +37,14 @@ std::optional<double> numericValue(const jet::Value& value)
     if (const auto* money = std::get_if<jet::Currency>(&value))
         return static_cast<double>(money->tenThousandths) / 10000.0;
     return std::nullopt;
+}
+
+// A value goes on the line inside a request frame as it is: a control character in it (CR, LF,
+// ENQ, ...) would end that frame early or start another request.
+bool holdsControlCharacter(const QString& value)
+{
+    return std::any_of(value.begin(), value.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
 std::optional<int> wholeNumberWithin(double number, int lowest, int highest)
@@ -83,6 +91,10 @@ ParamFileRead checkTable(jet::Table table)
             wholeNumberWithin(*number, 0, ParamTable::kNumbers - 1);
         const auto* value = std::get_if<QString>(&row[*column[kValue]]);
         // An empty value would empty a cell, and an open only ever adds values.
+        if (value && holdsControlCharacter(*value))
+            return refuse(QStringLiteral("%1 行目の「%2」に制御文字があります。")
+                              .arg(r + 1)
+                              .arg(fieldName(kValue)));
         if (!range || !parameter || !value || value->isEmpty()) {
             ++passedOver;
             continue;

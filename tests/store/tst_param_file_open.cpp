@@ -197,6 +197,8 @@ private slots:
                                       << "Jet データベースとして読めません";
         QTest::newRow("an empty file") << "truncated 0"
                                        << "Jet データベースとして読めません";
+        QTest::newRow("a value with a line break") << "control"
+                                                   << "2 行目の「設定値」に制御文字があります。";
         QTest::newRow("larger than a Jet database can be") << "huge"
                                                            << "Jet データベースとして読めません";
         QTest::newRow("a Jet file without the table") << "no table"
@@ -237,6 +239,10 @@ private slots:
             writeBytes(good);
             QFile file(path);
             QVERIFY(file.resize(qint64{3} << 30));
+        } else if (kind == QLatin1String("control")) {
+            writeParamFile(path,
+                           {{QStringLiteral("0"), 0, QStringLiteral("0064")},
+                            {QStringLiteral("0"), 1, QStringLiteral("00\r\n01")}});
         } else if (kind == QLatin1String("no table")) {
             writeBytes(fileBytes(fixture(QStringLiteral("jet4/empty-v2000.mdb"))));
         } else if (kind == QLatin1String("no field")) {
