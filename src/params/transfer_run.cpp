@@ -99,13 +99,14 @@ void frmTandrel::runTransfer(TransferKind kind)
         CurrentParam = item.number;
         LinkRange = item.linkRange;
         m_view.setText(TextBox::txtSendData, item.text);
+        // Counts the request that goes out now against those the run will send.
+        m_view.setProgress(++done, total);
         switch (SendRequest()) {
         case ExchangeResult::Replied: break;
         case ExchangeResult::NoReply: return endTransfer(kind, TransferEnd::NoReply);
         case ExchangeResult::PortFailed: return endTransfer(kind, TransferEnd::PortFailed);
         case ExchangeResult::Ending: return endTransfer(kind, TransferEnd::Ending);
         }
-        m_view.setProgress(++done, total);
     }
     endTransfer(kind, TransferEnd::Complete);
 }

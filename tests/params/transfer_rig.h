@@ -77,14 +77,14 @@ struct TransferRig : ReadyFakeForm {
     FakeInverter inverter{port};
 
     // From now on, as each request arrives: its text is in txtSendData, the busy lock holds, and
-    // the progress shows the requests answered so far.
+    // the progress counts it among the requests sent.
     void watchEveryRequest()
     {
-        inverter.onRequest = [this, answered = 0](const QString& request) mutable {
+        inverter.onRequest = [this, sent = 0](const QString& request) mutable {
             QCOMPARE(view.text(TextBox::txtSendData), request);
             QVERIFY(locked());
             QVERIFY(view.progressVisible);
-            QCOMPARE(view.progressDone, answered++);
+            QCOMPARE(view.progressDone, ++sent);
         };
     }
 
