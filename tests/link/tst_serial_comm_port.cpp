@@ -97,6 +97,21 @@ private slots:
         QVERIFY(!received.events.contains(comm_event::kSend));
     }
 
+    // A lead byte after a line's line feed is noise: the next line starts clean.
+    void aLineFeedEndsAnySplitCharacter()
+    {
+        SerialCommPort port;
+        Received received;
+        record(port, received);
+        openOn(port);
+
+        m_pty.write("\x06" "01\r\n\x85");
+        QTRY_VERIFY(received.text.endsWith(QLatin1Char('\n')));
+        received.text.clear();
+        m_pty.write("\x02" "010064\x03" "00\r\n");
+        QTRY_COMPARE(received.text, QStringLiteral("\x02" "010064\x03" "00\r\n"));
+    }
+
     void noReceiveNotificationsWithThresholdZero()
     {
         SerialCommPort port;

@@ -248,7 +248,12 @@ QString SerialCommPort::input()
 {
     if (!m_serial.isOpen())
         throw error(comm_error::kPortNotOpen);
-    return m_decoder.decode(m_serial.readAll());
+    const QString text = m_decoder.decode(m_serial.readAll());
+    // What follows a line feed is discarded with its line, so a lead byte there must not join
+    // the first character of the next line.
+    if (text.contains(QLatin1Char('\n')))
+        m_decoder.resetState();
+    return text;
 }
 
 void SerialCommPort::dataArrived()
