@@ -216,9 +216,16 @@ void SerialCommPort::setPortOpen(bool open)
         throw error(comm_error::kInvalidPortNumber);
     m_serial.setPortName(device);
     if (!m_serial.open(QIODevice::ReadWrite)) {
-        const int number = openErrorNumber(m_serial.error());
+        const QSerialPort::SerialPortError cause = m_serial.error();
         m_serial.clearError();
-        throw error(number);
+        ControlError failure = error(openErrorNumber(cause));
+        // Still 8005, so that start-up goes on; but a device the user may not use (on Linux,
+        // typically not being in the group that owns serial devices) is not "held by another
+        // program", and saying so would send the operator looking for one.
+        const QFileInfo info(device);
+        if (cause == QSerialPort::PermissionError && !(info.isReadable() && info.isWritable()))
+            failure.description = QStringLiteral("ポートにアクセスする権限がありません。");
+        throw failure;
     }
     m_pseudoTerminal = isPseudoTerminal(device);
     // Applied to the open device, where each setter reports what the driver refuses.
