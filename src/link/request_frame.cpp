@@ -1,9 +1,8 @@
 #include "link/request_frame.h"
 
-#include "platform/comm_port.h"
+#include "platform/line_code_page.h"
 
 #include <QByteArray>
-#include <QStringEncoder>
 
 #include <cstdint>
 
@@ -20,8 +19,7 @@ bool isLeadByte(std::uint8_t byte)
 // are summed the same way instead of overflowing.
 std::int64_t codeSum(const QString& text)
 {
-    QStringEncoder encoder(kLineCodec);
-    const QByteArray bytes = encoder.encode(text);
+    const QByteArray bytes = toLineBytes(text);
     std::int64_t sum = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);

@@ -21,10 +21,6 @@ inline constexpr int kPortNotOpen = 8018;      // the operation needs an open po
 inline constexpr int kDeviceIo = 8020;         // the device refused to be read or written
 } // namespace comm_error
 
-// The code page of the line: frames and replies travel in code page 932, one byte per single-byte
-// character. ICU knows it under this name.
-inline constexpr const char* kLineCodec = "Shift_JIS";
-
 // Values of CommEvent.
 namespace comm_event {
 inline constexpr int kSend = 1;      // the transmit buffer has drained below the send threshold

@@ -23,6 +23,9 @@ private slots:
         QTest::newRow("leading zero below 10 hex") << "" << "\x05" << "05";
         QTest::newRow("empty texts") << "" << "" << "00";
         QTest::newRow("lower case counted as typed") << "00" << "ff00" << "8C";
+        // A character without a code in code page 932 goes on the line as "?" (3F).
+        QTest::newRow("no code page 932 character") << "01" << "\u2212" << "A0";
+        QTest::newRow("no code page 932 character beside others") << "01" << "1\U0001F600" << "D1";
     }
     void sumCheck()
     {

@@ -76,8 +76,8 @@ private slots:
         openOn(port);
         QVERIFY(port.portOpen());
 
-        port.output(QStringLiteral("\x05" "01ｱ設\r\n"));
-        QCOMPARE(m_pty.read(8), QByteArray("\x05" "01\xB1\x90\xDD\r\n"));
+        port.output(QStringLiteral("\x05" "01ｱ設\u2212\r\n"));   // U+2212 has no code: "?"
+        QCOMPARE(m_pty.read(9), QByteArray("\x05" "01\xB1\x90\xDD?\r\n"));
         QTRY_VERIFY(received.events.contains(comm_event::kSend));
         port.setPortOpen(false);
         QVERIFY(!port.portOpen());

@@ -1,7 +1,8 @@
 #include "platform/qt/serial_comm_port.h"
 
+#include "platform/line_code_page.h"
+
 #include <QFileInfo>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -243,8 +244,7 @@ void SerialCommPort::output(const QString& text)
 {
     if (!m_serial.isOpen())
         throw error(comm_error::kPortNotOpen);
-    QStringEncoder encoder(kLineCodec);
-    const QByteArray bytes = encoder.encode(text);
+    const QByteArray bytes = toLineBytes(text);
     if (m_serial.write(bytes) != bytes.size())
         throw error(comm_error::kDeviceIo);
     // Hand the frame to the driver now rather than at the next turn of the event loop.
