@@ -55,10 +55,13 @@ private slots:
         QTest::newRow("read with data") << QByteArrayList() << request("01", "0412") << QByteArray("\x15" "01C\r\n");
         QTest::newRow("lower-case code") << QByteArrayList() << request("01", "ff00") << QByteArray("\x15" "01B\r\n");
         QTest::newRow("bad sum check") << QByteArrayList() << QByteArray("\x05" "0104C6\r\n") << QByteArray("\x15" "011\r\n");
-        QTest::newRow("no ENQ") << QByteArrayList() << QByteArray("0104C5\r\n") << QByteArray("\x15" "013\r\n");
+        QTest::newRow("no ENQ: no request") << QByteArrayList() << QByteArray("0104C5\r\n") << QByteArray("(none)");
+        QTest::newRow("noise before the ENQ") << QByteArrayList() << QByteArray("\x7F" "1\x05" "0104C5\r\n")
+                                              << QByteArray("\x02" "011770\x03" "30\r\n");
         QTest::newRow("no CR") << QByteArrayList() << QByteArray("\x05" "0104C5\n") << QByteArray("\x15" "013\r\n");
         QTest::newRow("too short") << QByteArrayList() << QByteArray("\x05" "01C\r\n") << QByteArray("\x15" "013\r\n");
         QTest::newRow("another station") << QByteArrayList() << request("02", "04") << QByteArray("(none)");
+        QTest::newRow("another station, malformed") << QByteArrayList() << QByteArray("\x05" "02C\r\n") << QByteArray("(none)");
     }
     void answers()
     {

@@ -118,9 +118,12 @@ ValueTable ValueTable::seeded()
     }};
     for (const auto& [parameter, value] : rangeZero)
         table.m_values[{0, parameter}] = value;
+    // The communication parameters as the window's notes ask for them, at the program's 4800 baud.
     table.m_values[{1, 117}] = 1;     // station number
-    table.m_values[{1, 118}] = 96;    // 9600 baud
-    table.m_values[{1, 124}] = 1;     // CR and LF after each reply
+    table.m_values[{1, 118}] = 48;    // 4800 baud
+    table.m_values[{1, 122}] = 999;   // no communication check
+    table.m_values[{1, 123}] = 10;    // waiting time 10 ms
+    table.m_values[{1, 124}] = 2;     // CR and LF after each reply
     table.m_values[{9, 990}] = 1;
     return table;
 }
@@ -181,16 +184,20 @@ std::string Inverter::nak(char error) const
     return std::string(1, kNak) + m_station + error + "\r\n";
 }
 
-std::optional<std::string> Inverter::answer(std::string_view frame)
+std::optional<std::string> Inverter::answer(std::string_view line)
 {
-    // ENQ, station (2), instruction code (2), data, sum check (2), CR LF.
-    if (frame.size() < 2 || frame.substr(frame.size() - 2) != "\r\n" || frame.front() != kEnq)
+    // ENQ, station (2), instruction code (2), data, sum check (2), CR LF. Noise before the ENQ is
+    // no part of the frame, and a line without one is no request at all.
+    const std::size_t enq = line.rfind(kEnq);
+    if (enq == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view frame = line.substr(enq);
+    // Only the addressed station answers, a malformed frame too.
+    if (frame.substr(1, 2) != m_station)
+        return std::nullopt;
+    if (frame.size() < 5 || frame.substr(frame.size() - 2) != "\r\n")
         return nak(kFrameError);
     const std::string_view body = frame.substr(1, frame.size() - 3);
-    if (body.size() < 2)
-        return nak(kFrameError);
-    if (body.substr(0, 2) != m_station)
-        return std::nullopt;
     if (body.size() < 6)
         return nak(kFrameError);
     const std::string_view payload = body.substr(0, body.size() - 2);

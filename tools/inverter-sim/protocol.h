@@ -56,9 +56,9 @@ class Inverter {
 public:
     Inverter(std::string station, ValueTable& table) : m_station(std::move(station)), m_table(table) {}
 
-    // `frame` is one received line up to and including its LF. Nothing for a frame addressed to
-    // another station.
-    std::optional<std::string> answer(std::string_view frame);
+    // `line` is one received line up to and including its LF. Nothing for a line that holds no
+    // request frame or one addressed to another station.
+    std::optional<std::string> answer(std::string_view line);
 
     int linkRange() const { return m_range; }
 
