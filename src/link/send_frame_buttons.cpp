@@ -1,5 +1,6 @@
 // The two buttons of the send/receive frame: one hand-typed request, and clearing the log.
 
+#include "app/common_messages.h"
 #include "app/frm_tandrel.h"
 #include "link/request_frame.h"
 
@@ -13,7 +14,7 @@ void frmTandrel::cmdSendData_Click()
         return;
     const QString station = m_view.text(TextBox::ID);
     if (station.isEmpty()) {
-        m_view.msgBox(QStringLiteral("ID番号が必要です。"));
+        m_view.msgBox(kStationRequired);
         return;
     }
     const QString request = m_view.text(TextBox::txtSendData);

@@ -2,6 +2,7 @@
 // before the first request, the busy lock, the requests with their stop tests and the progress,
 // and what the window shows when the transfer ends.
 
+#include "app/common_messages.h"
 #include "app/frm_tandrel.h"
 #include "params/quick_boxes.h"
 #include "params/transfer_plan.h"
@@ -12,7 +13,6 @@ namespace tandrel {
 
 namespace {
 
-const QString kStationRequired = QStringLiteral("ID番号が必要です。");
 const QString kPortClosed = QStringLiteral("通信ポートが開いていません。");
 const QString kNoReply = QStringLiteral("応答がありません。\r\n局番と通信設定を確認してください。");
 const QString kReadComplete = QStringLiteral("読み出し完了");

@@ -1,5 +1,6 @@
 // The save: the click of Command2, the dialog step and the writer of the parameter file.
 
+#include "app/common_messages.h"
 #include "app/frm_tandrel.h"
 #include "platform/jet/jet.h"
 #include "store/file_replacement.h"
@@ -37,7 +38,7 @@ void frmTandrel::File_Output(const QString& FileName)
 {
     const QString station = m_view.text(TextBox::ID);
     if (station.isEmpty()) {
-        m_view.msgBox(QStringLiteral("ID番号が必要です。"));
+        m_view.msgBox(kStationRequired);
         return;
     }
     StationId = station;

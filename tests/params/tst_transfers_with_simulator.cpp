@@ -38,8 +38,7 @@ private slots:
     void initTestCase()
     {
         SimulatedInverter probe({});
-        if (!probe.isReady())
-            QSKIP("the inverter simulator did not start (is tools/inverter-sim built?)");
+        QVERIFY2(probe.isReady(), "the inverter simulator did not start (is tools/inverter-sim built?)");
     }
 
     void readFillsTheTableAndTheQuickBoxes()
