@@ -42,7 +42,8 @@ std::optional<std::size_t> Table::fieldIndex(const QString& fieldName) const
 
 Database Database::open(const QString& path)
 {
-    const std::string where = "\"" + path.toStdString() + "\"";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string&&.
+    const std::string where = std::string(1, '"').append(path.toStdString()).append(1, '"');
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error("cannot open " + where + ": " + file.errorString().toStdString());
@@ -54,7 +55,8 @@ Database Database::open(const QString& path)
         readExactly(file, bytes);
         [[maybe_unused]] const PageFile header(bytes);
         if (size > format::MaxDatabaseSize)
-            throw Error("the file has " + std::to_string(size) + " bytes; a Jet 4.0 database has at most "
+            throw Error(std::string("the file has ") + std::to_string(size)
+                        + " bytes; a Jet 4.0 database has at most "
                         + std::to_string(format::MaxDatabaseSize));
         bytes.resize(size);
         readExactly(file, MutableBytes(bytes).subspan(format::PageSize));
