@@ -3,7 +3,9 @@
 
 #include "platform/qt/qt_view.h"
 
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -24,6 +26,17 @@ QStringList shownLines(const QtView& view)
     for (QTextBlock block = logBox(view)->document()->begin(); block.isValid(); block = block.next())
         lines << block.text();
     return lines;
+}
+
+// What the window has put on the screen where the widget is, against what the widget paints now.
+bool screenShowsWidget(const QtView& view, QWidget* widget)
+{
+    const QRect area(widget->mapTo(&view, QPoint()), widget->size());
+    const QImage onScreen = view.screen()
+                                ->grabWindow(view.winId(), area.x(), area.y(), area.width(), area.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    return onScreen == widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -92,6 +105,35 @@ private slots:
         QCOMPARE(box->textCursor().position(), position);
         QVERIFY(!box->textCursor().hasSelection());
         QCOMPARE(box->verticalScrollBar()->value(), 40);
+    }
+
+    // Lines appended in a burst, in view or below it, during a transfer or not, are all on the
+    // screen once the window has had time to repaint.
+    void screenShowsTheAppendedLines_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("duringTransfer");
+        QTest::newRow("in view") << 3 << false;
+        QTest::newRow("below the view") << 60 << false;
+        QTest::newRow("during a transfer") << 60 << true;
+    }
+
+    void screenShowsTheAppendedLines()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, duringTransfer);
+        QtView view;
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setProgressVisible(duringTransfer);
+        QPlainTextEdit* box = logBox(view);
+        for (int n = 0; n < lines; ++n) {
+            view.setText(TextBox::txtSendData, QStringLiteral("01%1").arg(n));
+            view.appendLog(QStringLiteral("Pr.%1 = 0100\r\n").arg(n));
+            view.setProgress(n + 1, lines);
+        }
+        QTRY_VERIFY(screenShowsWidget(view, box->viewport()));
+        QTRY_VERIFY(screenShowsWidget(view, box->verticalScrollBar()));
     }
 
     void clearAndSetReplaceTheWholeLog()
