@@ -2,6 +2,7 @@
 
 #include "app/window_layout.h"
 #include "platform/qt/receive_log_box.h"
+#include "platform/qt/repaint_pacer.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,11 +19,17 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace tandrel {
 
 namespace {
+
+// A transfer changes the request box, the progress bar and the log after every exchange, up to
+// sixty times a second at the fastest line, and each repaint of them costs the better part of a
+// millisecond of CPU; while it runs, the window repaints at most ten times a second.
+constexpr std::chrono::milliseconds kTransferRepaintInterval{100};
 
 using layout::ControlKind;
 using layout::ControlSpec;
@@ -142,6 +149,7 @@ QtView::QtView(QWidget* parent) : QWidget(parent)
     buildControls();
     connectEvents();
     applyTabOrder();
+    m_repaintPacer = new RepaintPacer(this, kTransferRepaintInterval);
 }
 
 QtView::~QtView() = default;
@@ -323,7 +331,9 @@ void QtView::msgBox(const QString& text, MsgIcon icon, const QString& title)
 
 void QtView::setProgressVisible(bool visible)
 {
+    // The progress bar shows for exactly as long as a transfer runs.
     m_progress->setVisible(visible);
+    m_repaintPacer->setOn(visible);
 }
 
 void QtView::setProgress(int done, int total)

@@ -14,6 +14,7 @@ class QPushButton;
 namespace tandrel {
 
 class ReceiveLogBox;
+class RepaintPacer;
 
 // The main window in Qt Widgets, built from the layout table: every control placed at its
 // twips converted to pixels at the screen's logical DPI, named as in the table.
@@ -64,6 +65,7 @@ private:
     QComboBox* comboBox(int combo) const;
 
     ViewEvents* m_events = nullptr;
+    RepaintPacer* m_repaintPacer = nullptr;
     ReceiveLogBox* m_log = nullptr;
     QProgressBar* m_progress = nullptr;
     QList<QComboBox*> m_combos;
