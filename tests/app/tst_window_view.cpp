@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -128,6 +129,23 @@ private slots:
         QTest::keyClick(rig.list(3), Qt::Key_Down);
         QCOMPARE(rig.view.comboCurrentText(3), u"8"_s);
         QCOMPARE(rig.events.selections, QList<int>({3, 3}));
+    }
+
+    // Scrolling past a closed list must not pick an entry in it.
+    void aWheelOverAClosedListChangesNothing()
+    {
+        Rig rig;
+        rig.view.show();
+        rig.fillList(1, {u"2400"_s, u"4800"_s, u"9600"_s});
+        rig.view.comboSetCurrentIndex(1, 1);
+        rig.events.selections.clear();
+        QComboBox* list = rig.list(1);
+        const QPointF inside(list->width() / 2.0, list->height() / 2.0);
+        QWheelEvent wheel(inside, list->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &wheel);
+        QCOMPARE(rig.view.comboCurrentText(1), u"4800"_s);
+        QVERIFY(rig.events.selections.isEmpty());
     }
 
     void theProgramsSelectionReportsAndIsChecked()

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThread>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -101,10 +102,20 @@ QStyle* createFrameStyle(QObject* owner)
     return style;
 }
 
-QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* frameStyle)
+// A closed list changes only by the operator's pick: a wheel turned over it while scrolling
+// past must not change a port setting behind the operator's back.
+class PickOnlyComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+QWidget* createControl(const ControlSpec& entry, QWidget* parent, QStyle* frameStyle)
 {
-    const QString caption = spec.caption.toString();
-    switch (spec.kind) {
+    const QString caption = entry.caption.toString();
+    switch (entry.kind) {
     case ControlKind::Frame: {
         auto* frame = new QGroupBox(caption, parent);
         if (frameStyle)
@@ -123,7 +134,7 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent, QStyle* frameSt
     case ControlKind::Button:
         return new QPushButton(caption, parent);
     case ControlKind::DropDownList:
-        return new QComboBox(parent);
+        return new PickOnlyComboBox(parent);
     case ControlKind::ProgressBar: {
         auto* bar = new QProgressBar(parent);
         bar->setTextVisible(false);
@@ -163,14 +174,14 @@ void QtView::buildControls()
                      layout::twipsToPixels(r.height, logicalDpiY()));
     };
     QStyle* frameStyle = createFrameStyle(this);
-    for (const ControlSpec& spec : layout::controls()) {
-        QWidget* parent = spec.frame.isEmpty() ? this : control(spec.frame);
-        QWidget* widget = createControl(spec, parent, frameStyle);
-        widget->setObjectName(spec.name.toString());
-        QRect rect = px(spec.rect);
+    for (const ControlSpec& entry : layout::controls()) {
+        QWidget* parent = entry.frame.isEmpty() ? this : control(entry.frame);
+        QWidget* widget = createControl(entry, parent, frameStyle);
+        widget->setObjectName(entry.name.toString());
+        QRect rect = px(entry.rect);
         // A label sizes itself to its caption; the layout's size is the caption's in the
         // window's own font, so a fallback font may need a little more.
-        if (spec.kind == ControlKind::Label)
+        if (entry.kind == ControlKind::Label)
             rect.setSize(rect.size().expandedTo(widget->sizeHint()));
         widget->setGeometry(rect);
     }
