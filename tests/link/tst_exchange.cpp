@@ -4,6 +4,7 @@
 #include "link_rig.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -176,6 +177,29 @@ private slots:
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
         QCOMPARE(rig.view.messages.size(), 1);
         QCOMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.4 = 6000\r\n"));
+    }
+
+    // A real message box runs its own event loop: the reply is handled while the box is open,
+    // and the wait ends once the operator has closed it.
+    void replyHandledWhileALineErrorBoxIsOpenEndsTheWait()
+    {
+        LinkRig rig;
+        rig.view.setText(TextBox::txtSendData, "04");
+        rig.form.CurrentParam = 4;
+        rig.view.onMessage = [&](const FakeView::Message&) {
+            QEventLoop box;
+            QTimer::singleShot(0, [&] {
+                rig.port.receive(QChar(0x02) + QStringLiteral("011770") + QChar(0x03) + QStringLiteral("00\r\n"));
+            });
+            QTimer::singleShot(200, &box, &QEventLoop::quit);   // the operator clicks OK
+            box.exec();
+            QCOMPARE(rig.form.ReplyDone, -1);
+        };
+        rig.port.onOutput = [&](const QString&) { rig.port.raiseEvent(comm_event::kFrame); };
+
+        QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
+        QCOMPARE(rig.view.messages.size(), 1);
+        QCOMPARE(rig.form.ParamData.at(4, 0), QStringLiteral("1770"));
     }
 };
 
