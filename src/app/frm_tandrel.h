@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 
 namespace tandrel {
 
@@ -84,8 +83,6 @@ signals:
 
 private:
     void endProgram();
-    void reportStartupError(const ControlError& error);
-    void reportSettingError(const ControlError& error);
 
     View& m_view;
     CommPort& m_port;
@@ -114,8 +111,6 @@ private:
     // The busy lock leaves the transfer buttons enabled; a second transfer would share the one
     // exchange and file its replies under the wrong parameters, so it is not started.
     bool m_transferRunning = false;
-
-    // --- parameter file state (store/) ---
 };
 
 } // namespace tandrel
