@@ -35,7 +35,7 @@ ExchangeResult frmTandrel::SendRequest()
 {
     if (m_ending)
         return ExchangeResult::Ending;
-    const QString frame = requestFrame(m_view.text(TextBox::ID), m_view.text(TextBox::txtSendData));
+    const QString frame = requestFrame(m_view.text(TextBox::Station), m_view.text(TextBox::Request));
     ReplyDone = 0;
     try {
         m_port.output(frame);
