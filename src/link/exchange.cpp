@@ -40,7 +40,7 @@ ExchangeResult frmTandrel::SendRequest()
     try {
         m_port.output(frame);
     } catch (const ControlError& error) {
-        m_portFailure = error.description + QStringLiteral("ErrNo.=") + QString::number(error.number);
+        m_portFailure = controlErrorText(error);
         return ExchangeResult::PortFailed;
     }
 

@@ -2,7 +2,7 @@
 // data reply filed in the value table and mirrored into the quick-edit boxes.
 
 #include "app/frm_tandrel.h"
-#include "link/reply_display.h"
+#include "link/reply_line.h"
 #include "model/quick_boxes.h"
 
 #include <optional>

@@ -26,7 +26,7 @@ void frmTandrel::cmdSendData_Click()
     try {
         m_port.output(requestFrame(station, request));
     } catch (const ControlError& error) {
-        m_view.msgBox(error.description + QStringLiteral("ErrNo.=") + QString::number(error.number),
+        m_view.msgBox(controlErrorText(error),
                       MsgIcon::Warning, QStringLiteral("通信エラー"));
     }
 }
