@@ -11,25 +11,37 @@
 
 namespace tandrel::testing {
 
-// The inverter simulator of tools/ as a child process on its own pseudo-terminal. Its value
-// table can be given at the start and is read back from the dump it writes when it ends.
+// The inverter simulator of tools/ as a child process on its own pseudo-terminal, with one or
+// several stations on it. Their value tables can be given at the start and are read back from the
+// dumps the simulator writes when it ends.
 class SimulatedInverter {
 public:
     using Values = QMap<QPair<int, int>, QString>; // (link range, parameter) -> four hex digits
+    using Stations = QMap<QString, Values>;        // station number -> its values (empty: seeded)
 
+    // Station 01 alone.
     explicit SimulatedInverter(const QStringList& options, const Values& initial = {})
+        : SimulatedInverter(options, Stations{{QStringLiteral("01"), initial}})
+    {
+    }
+
+    // The stations are given here, not in `options`.
+    SimulatedInverter(const QStringList& options, const Stations& stations) : m_stations(stations.keys())
     {
         QStringList arguments = options;
-        arguments << QStringLiteral("--dump") << m_dir.filePath(QStringLiteral("dump.txt"))
-                  << QStringLiteral("--log") << m_dir.filePath(QStringLiteral("frames.log"));
-        if (!initial.isEmpty()) {
-            const QString load = m_dir.filePath(QStringLiteral("load.txt"));
+        arguments << QStringLiteral("--station") << m_stations.join(QLatin1Char(','))
+                  << QStringLiteral("--dump-dir") << m_dir.path()
+                  << QStringLiteral("--log") << frameLogPath();
+        for (auto station = stations.begin(); station != stations.end(); ++station) {
+            if (station->isEmpty())
+                continue;
+            const QString load = m_dir.filePath(QStringLiteral("load-%1.txt").arg(station.key()));
             QFile file(load);
             if (!file.open(QIODevice::WriteOnly))
                 return;
-            for (auto it = initial.begin(); it != initial.end(); ++it)
+            for (auto it = station->begin(); it != station->end(); ++it)
                 file.write(QStringLiteral("%1 %2 %3\n").arg(it.key().first).arg(it.key().second).arg(it.value()).toLatin1());
-            arguments << QStringLiteral("--load") << load;
+            arguments << QStringLiteral("--load") << station.key() + QLatin1Char('=') + load;
         }
         m_process.start(QStringLiteral(TANDREL_BUILD_DIR "/inverter-sim"), arguments);
         // The simulator prints its device's path once it listens.
@@ -37,7 +49,7 @@ public:
         if (m_process.waitForReadyRead(kStartLimitMs))
             m_devicePath = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     }
-    ~SimulatedInverter() { finish(); }
+    ~SimulatedInverter() { finishAll(); }
 
     bool isReady() const { return !m_devicePath.isEmpty(); }
     // Ends the simulator at once, as an unplugged adapter would end the line.
@@ -46,15 +58,27 @@ public:
     // Every frame in and out, one line each, control characters written as <NAME> or <HH>.
     QString frameLogPath() const { return m_dir.filePath(QStringLiteral("frames.log")); }
 
-    // Ends the simulator and returns its value table as it then stands.
-    Values finish()
+    // Ends the simulator and returns the first station's value table as it then stands.
+    Values finish() { return finishAll().value(m_stations.value(0)); }
+
+    // Ends the simulator and returns every station's value table as it then stands.
+    Stations finishAll()
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
             m_process.waitForFinished();
         }
+        Stations tables;
+        for (const QString& station : m_stations)
+            tables[station] = readDump(m_dir.filePath(QStringLiteral("station-%1.txt").arg(station)));
+        return tables;
+    }
+
+private:
+    static Values readDump(const QString& path)
+    {
         Values values;
-        QFile dump(m_dir.filePath(QStringLiteral("dump.txt")));
+        QFile dump(path);
         if (!dump.open(QIODevice::ReadOnly))
             return values;
         while (!dump.atEnd()) {
@@ -67,7 +91,7 @@ public:
         return values;
     }
 
-private:
+    QStringList m_stations;
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_devicePath;
