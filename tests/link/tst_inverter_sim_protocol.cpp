@@ -67,11 +67,62 @@ private slots:
     {
         QFETCH(QByteArrayList, before);
         QFETCH(QByteArray, frame);
-        ValueTable table = ValueTable::seeded();
-        Inverter inverter("01", table);
+        Inverter inverter("01", ValueTable::seeded());
         for (const QByteArray& earlier : before)
             answerTo(inverter, earlier);
         QTEST(answerTo(inverter, frame), "answer");
+    }
+
+    // Station 01 with faults about Pr.4 of link range 0 and Pr.990 of link range 9.
+    void faults_data()
+    {
+        QTest::addColumn<QByteArrayList>("before");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QByteArray>("answer");
+
+        const QByteArrayList range9{request("01", "FF09")};
+        QTest::newRow("sum check off by one") << QByteArrayList() << request("01", "04") << QByteArray("\x02" "011770\x03" "31\r\n");
+        QTest::newRow("other parameters untouched") << QByteArrayList() << request("01", "05")
+                                                    << QByteArray("\x02" "010BB8\x03" "4D\r\n");
+        QTest::newRow("wrong station, fitting sum") << range9 << request("01", "5A") << QByteArray("\x02" "020001\x03" "23\r\n");
+        QTest::newRow("wrong station in the ACK") << range9 << request("01", "DA0005") << QByteArray("\x06" "02\r\n");
+        QTest::newRow("NAK to a read") << range9 << request("01", "5B") << QByteArray("\x15" "01C\r\n");
+        QTest::newRow("NAK to a write, not done") << QByteArrayList({request("01", "FF09"), request("01", "DB0007")})
+                                                  << request("01", "5B") << QByteArray("\x15" "01C\r\n");
+    }
+    void faults()
+    {
+        QFETCH(QByteArrayList, before);
+        QFETCH(QByteArray, frame);
+        using Kind = ParameterFault::Kind;
+        Inverter inverter("01", ValueTable::seeded(),
+                          {{Kind::CorruptSum, 0, 4}, {Kind::WrongStation, 9, 990}, {Kind::Nak, 9, 991}});
+        for (const QByteArray& earlier : before)
+            answerTo(inverter, earlier);
+        QTEST(answerTo(inverter, frame), "answer");
+        QCOMPARE(inverter.table().value(9, 991), std::optional<unsigned>(0));
+    }
+
+    // Each station keeps its own values and its own link range; a station not on the bus is silent.
+    void busAnswersTheAddressedStation()
+    {
+        Bus bus;
+        QVERIFY(bus.add(Inverter("01", ValueTable::seeded(1))));
+        QVERIFY(bus.add(Inverter("05", ValueTable::seeded(5))));
+        QVERIFY(!bus.add(Inverter("05", ValueTable::seeded(5))));
+        const auto answer = [&](const QByteArray& frame) {
+            const std::optional<std::string> reply = bus.answer(frame.toStdString());
+            return reply ? QByteArray::fromStdString(*reply) : QByteArray("(none)");
+        };
+        QCOMPARE(answer(request("05", "FF01")), QByteArray("\x06" "05\r\n"));
+        QCOMPARE(answer(request("05", "11")), QByteArray("\x02" "050005\x03" "2A\r\n"));   // Pr.117, its number
+        QCOMPARE(answer(request("01", "61")), QByteArray("\x15" "01B\r\n"));   // Pr.905 in range 1 only
+        QCOMPARE(answer(request("05", "E10009")), QByteArray("\x06" "05\r\n"));
+        QCOMPARE(answer(request("02", "05")), QByteArray("(none)"));
+        QCOMPARE(bus.stations()[1].table().value(1, 905), std::optional<unsigned>(9));
+        QCOMPARE(bus.stations()[0].table().value(1, 905), std::optional<unsigned>(0));
+        QCOMPARE(bus.stations()[1].table().value(1, 117), std::optional<unsigned>(5));
+        QCOMPARE(bus.stations()[0].table().value(1, 117), std::optional<unsigned>(1));
     }
 
     void everyAddressedParameterHasAValue()

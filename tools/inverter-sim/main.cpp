@@ -1,6 +1,7 @@
-// inverter-sim: one inverter station of the computer link on a pseudo-terminal, for running and
-// testing the program without hardware. See --help.
+// inverter-sim: inverter stations of the computer link on one pseudo-terminal, as on a multidrop
+// bus, for running and testing the program without hardware. See --help.
 
+#include "options.h"
 #include "protocol.h"
 
 #include <chrono>
@@ -26,92 +27,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char* const kUsage =
-    "usage: inverter-sim [options]\n"
-    "  --link PATH         make PATH a symlink to the pseudo-terminal (e.g. for TANDREL_COM1)\n"
-    "  --station NN        station number answered to (default 01)\n"
-    "  --reply-delay MS    waiting time before each answer (default 0)\n"
-    "  --baud N            send answers at the pace of N baud, 9 bits a character (7N1)\n"
-    "  --chunk N           write answers in pieces of N characters\n"
-    "  --load FILE         start from the values in FILE (lines \"range parameter HHHH\")\n"
-    "  --dump FILE         write the values to FILE on exit (also on SIGINT, SIGTERM)\n"
-    "  --log FILE          log every frame there instead of on stderr\n"
-    "  --silent-after N    answer nothing after the first N frames\n"
-    "  --garbage-every N   send a line of garbage in place of every Nth answer\n"
-    "  --no-lf             end answers with CR alone\n"
-    "Prints the pseudo-terminal's path on stdout once it is ready.\n";
-
 // Pieces of one answer apart by this much when no baud rate paces them, so that the reader
 // sees them as separate arrivals.
 constexpr std::chrono::milliseconds kChunkGap{1};
-
-struct Options {
-    std::string link;
-    std::string station = "01";
-    std::chrono::milliseconds replyDelay{0};
-    long baud = 0;
-    std::size_t chunk = 0;
-    std::string load;
-    std::string dump;
-    std::string log;
-    long silentAfter = -1;
-    long garbageEvery = 0;
-    bool noLf = false;
-};
 
 volatile std::sig_atomic_t g_stop = 0;
 
 void requestStop(int)
 {
     g_stop = 1;
-}
-
-[[noreturn]] void fail(const std::string& message)
-{
-    std::cerr << "inverter-sim: " << message << '\n';
-    std::exit(2);
-}
-
-long number(const char* text, const char* option)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (!*text || *end || value < 0)
-        fail(std::string(option) + " needs a number, not \"" + text + "\"");
-    return value;
-}
-
-Options parse(int argc, char** argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
-        }
-        if (arg == "--no-lf") {
-            options.noLf = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            fail("unknown option or missing value: " + arg + "\n" + kUsage);
-        const char* value = argv[++i];
-        if (arg == "--link") options.link = value;
-        else if (arg == "--station") options.station = value;
-        else if (arg == "--reply-delay") options.replyDelay = std::chrono::milliseconds(number(value, "--reply-delay"));
-        else if (arg == "--baud") options.baud = number(value, "--baud");
-        else if (arg == "--chunk") options.chunk = std::size_t(number(value, "--chunk"));
-        else if (arg == "--load") options.load = value;
-        else if (arg == "--dump") options.dump = value;
-        else if (arg == "--log") options.log = value;
-        else if (arg == "--silent-after") options.silentAfter = number(value, "--silent-after");
-        else if (arg == "--garbage-every") options.garbageEvery = number(value, "--garbage-every");
-        else fail("unknown option: " + arg + "\n" + kUsage);
-    }
-    if (options.station.size() != 2)
-        fail("--station needs two characters");
-    return options;
 }
 
 // Control characters by name, so that a logged frame reads like the protocol's description.
@@ -176,9 +100,10 @@ class Sender {
 public:
     explicit Sender(const Options& options) : m_options(options) {}
 
-    void schedule(const std::string& answer)
+    // One station talks at a time: an answer waits until the line is free of the one before.
+    void schedule(const std::string& answer, std::chrono::milliseconds extraDelay)
     {
-        const Clock::time_point start = std::max(Clock::now() + m_options.replyDelay, m_lineFreeAt);
+        const Clock::time_point start = std::max(Clock::now() + m_options.replyDelay + extraDelay, m_lineFreeAt);
         const std::size_t piece = m_options.chunk ? m_options.chunk : answer.size();
         const auto charTime = m_options.baud
                                   ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(9.0 / double(m_options.baud)))
@@ -266,31 +191,52 @@ void makeLink(const std::string& link, const std::string& target)
         fail("cannot link " + link + ": " + std::strerror(errno));
 }
 
-void dumpValues(const Options& options, const ValueTable& table)
+void readValues(const std::string& path, ValueTable& table)
 {
-    if (options.dump.empty())
-        return;
-    std::ofstream out(options.dump);
+    std::ifstream in(path);
+    std::string error;
+    if (!in)
+        fail("cannot read " + path);
+    if (!table.load(in, error))
+        fail(path + ": " + error);
+}
+
+Bus stationsOnTheLine(const Options& options)
+{
+    Bus bus;
+    for (const std::string& station : options.stations) {
+        ValueTable table = ValueTable::seeded(unsigned(std::stoi(station)));
+        for (const StationFile& load : options.loads)
+            if (load.station.empty() || load.station == station)
+                readValues(load.path, table);
+        bus.add(Inverter(station, std::move(table), options.faults));
+    }
+    return bus;
+}
+
+void writeValues(const std::string& path, const ValueTable& table)
+{
+    std::ofstream out(path);
     table.dump(out);
     if (!out)
-        std::cerr << "inverter-sim: cannot write " << options.dump << '\n';
+        std::cerr << "inverter-sim: cannot write " << path << '\n';
+}
+
+void dumpValues(const Options& options, const Bus& bus)
+{
+    if (!options.dump.empty())
+        writeValues(options.dump, bus.stations().front().table());
+    if (!options.dumpDir.empty())
+        for (const Inverter& inverter : bus.stations())
+            writeValues(options.dumpDir + "/station-" + inverter.station() + ".txt", inverter.table());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const Options options = parse(argc, argv);
-
-    ValueTable table = ValueTable::seeded();
-    if (!options.load.empty()) {
-        std::ifstream in(options.load);
-        std::string error;
-        if (!in)
-            fail("cannot read " + options.load);
-        if (!table.load(in, error))
-            fail(options.load + ": " + error);
-    }
+    const Options options = parseOptions(argc, argv);
+    Bus bus = stationsOnTheLine(options);
 
     struct sigaction action{};
     action.sa_handler = requestStop;   // no SA_RESTART: poll returns and the loop ends
@@ -303,7 +249,6 @@ int main(int argc, char** argv)
     std::cout << pty.path << std::endl;
 
     FrameLog log(options.log);
-    Inverter inverter(options.station, table);
     LineAssembler lines;
     Sender sender(options);
     std::minstd_rand random(1);
@@ -326,7 +271,7 @@ int main(int argc, char** argv)
             ++frames;
             if (options.silentAfter >= 0 && frames > options.silentAfter)
                 continue;
-            std::optional<std::string> answer = inverter.answer(*frame);
+            std::optional<std::string> answer = bus.answer(*frame);
             if (!answer)
                 continue;
             ++answers;
@@ -334,12 +279,13 @@ int main(int argc, char** argv)
                 answer = garbageLine(random);
             if (options.noLf)
                 answer->pop_back();
-            sender.schedule(*answer);
+            const auto late = options.late.find(answers);
+            sender.schedule(*answer, late == options.late.end() ? std::chrono::milliseconds(0) : late->second);
         }
         sender.writeDue(pty.master, log);
     }
 
-    dumpValues(options, table);
+    dumpValues(options, bus);
     if (!options.link.empty())
         ::unlink(options.link.c_str());
     return 0;

@@ -53,6 +53,14 @@ std::optional<unsigned> readHex(std::string_view text)
     return value;
 }
 
+unsigned byteSum(std::string_view text)
+{
+    unsigned sum = 0;
+    for (const char c : text)
+        sum += static_cast<unsigned char>(c);
+    return sum;
+}
+
 std::string hex(unsigned value, int digits)
 {
     char text[9];
@@ -64,10 +72,7 @@ std::string hex(unsigned value, int digits)
 
 std::string sumCheck(std::string_view text)
 {
-    unsigned sum = 0;
-    for (const char c : text)
-        sum += static_cast<unsigned char>(c);
-    return hex(sum & 0xFF, 2);
+    return hex(byteSum(text) & 0xFF, 2);
 }
 
 std::optional<int> parameterOf(int range, int code)
@@ -92,7 +97,7 @@ const std::set<std::pair<int, int>>& addressedParameters()
     return all;
 }
 
-ValueTable ValueTable::seeded()
+ValueTable ValueTable::seeded(unsigned stationNumber)
 {
     ValueTable table;
     for (const auto& key : addressedParameters())
@@ -119,7 +124,7 @@ ValueTable ValueTable::seeded()
     for (const auto& [parameter, value] : rangeZero)
         table.m_values[{0, parameter}] = value;
     // The communication parameters as the window's notes ask for them, at the program's 4800 baud.
-    table.m_values[{1, 117}] = 1;     // station number
+    table.m_values[{1, 117}] = stationNumber;
     table.m_values[{1, 118}] = 48;    // 4800 baud
     table.m_values[{1, 122}] = 999;   // no communication check
     table.m_values[{1, 123}] = 10;    // waiting time 10 ms
@@ -174,14 +179,38 @@ void ValueTable::dump(std::ostream& out) const
         out << key.first << ' ' << key.second << ' ' << hex(value, 4) << '\n';
 }
 
-std::string Inverter::ack() const
+std::optional<ParameterFault::Kind> Inverter::faultAt(int parameter) const
 {
-    return std::string(1, kAck) + m_station + "\r\n";
+    for (const ParameterFault& fault : m_faults)
+        if (fault.range == m_range && fault.parameter == parameter)
+            return fault.kind;
+    return std::nullopt;
+}
+
+std::string Inverter::otherStation() const
+{
+    // Stations are two decimal digits.
+    const unsigned number = unsigned(m_station[0] - '0') * 10 + unsigned(m_station[1] - '0');
+    char text[4];
+    std::snprintf(text, sizeof text, "%02u", (number + 1) % 100);
+    return text;
+}
+
+std::string Inverter::ack(const std::string& station) const
+{
+    return std::string(1, kAck) + station + "\r\n";
 }
 
 std::string Inverter::nak(char error) const
 {
     return std::string(1, kNak) + m_station + error + "\r\n";
+}
+
+std::string Inverter::dataReply(const std::string& station, unsigned value, bool corruptSum) const
+{
+    const std::string reply = station + hex(value, 4);
+    const std::string sum = hex((byteSum(reply) + (corruptSum ? 1 : 0)) & 0xFF, 2);
+    return std::string(1, kStx) + reply + kEtx + sum + "\r\n";
 }
 
 std::optional<std::string> Inverter::answer(std::string_view line)
@@ -213,23 +242,43 @@ std::optional<std::string> Inverter::answer(std::string_view line)
         if (data.size() != 2 || !range || *range > 9)
             return nak(kDataError);
         m_range = int(*range);
-        return ack();
+        return ack(m_station);
     }
     const std::optional<int> parameter = parameterOf(m_range, int(*code & 0x7F));
     if (!parameter)
         return nak(kCodeError);
+    const std::optional<ParameterFault::Kind> fault = faultAt(*parameter);
+    if (fault == ParameterFault::Kind::Nak)
+        return nak(kDataError);
+    const std::string station = fault == ParameterFault::Kind::WrongStation ? otherStation() : m_station;
     if (*code < 0x80) {
         if (!data.empty())
             return nak(kDataError);
         const unsigned value = m_table.value(m_range, *parameter).value_or(0);
-        const std::string reply = m_station + hex(value, 4);
-        return std::string(1, kStx) + reply + kEtx + sumCheck(reply) + "\r\n";
+        return dataReply(station, value, fault == ParameterFault::Kind::CorruptSum);
     }
     const std::optional<unsigned> value = readHex(data);
     if (data.size() != 4 || !value)
         return nak(kDataError);
     m_table.setValue(m_range, *parameter, *value);
-    return ack();
+    return ack(station);
+}
+
+bool Bus::add(Inverter inverter)
+{
+    for (const Inverter& present : m_stations)
+        if (present.station() == inverter.station())
+            return false;
+    m_stations.push_back(std::move(inverter));
+    return true;
+}
+
+std::optional<std::string> Bus::answer(std::string_view line)
+{
+    for (Inverter& inverter : m_stations)
+        if (std::optional<std::string> reply = inverter.answer(line))
+            return reply;
+    return std::nullopt;
 }
 
 std::optional<std::string> LineAssembler::next()

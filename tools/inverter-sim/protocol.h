@@ -1,7 +1,7 @@
 #pragma once
 
 // The inverter side of the computer link, without any I/O: the parameter addressing of the link
-// ranges, the value table, and the answer to one request frame.
+// ranges, the value table, the answer to one request frame, and the stations of a multidrop bus.
 
 #include <iosfwd>
 #include <map>
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace inverter_sim {
 
@@ -37,8 +38,9 @@ const std::set<std::pair<int, int>>& addressedParameters();
 // The inverter's parameter values by (link range, parameter).
 class ValueTable {
 public:
-    // Plausible values of a freshly reset inverter, for every addressed parameter.
-    static ValueTable seeded();
+    // Plausible values of a freshly reset inverter set to answer as `stationNumber`, for every
+    // addressed parameter.
+    static ValueTable seeded(unsigned stationNumber = 1);
 
     std::optional<unsigned> value(int range, int parameter) const;
     void setValue(int range, int parameter, unsigned value);
@@ -51,24 +53,61 @@ private:
     std::map<std::pair<int, int>, unsigned> m_values;
 };
 
+// A deliberate fault in every answer about one parameter, to test how a program copes.
+struct ParameterFault {
+    enum class Kind {
+        CorruptSum,     // a data reply whose sum check is off by one
+        WrongStation,   // an answer that names another station (its sum check fits that number)
+        Nak,            // a data error NAK, and a write is not done
+    };
+    Kind kind;
+    int range;
+    int parameter;
+};
+
 // Answers request frames as one station of the link does.
 class Inverter {
 public:
-    Inverter(std::string station, ValueTable& table) : m_station(std::move(station)), m_table(table) {}
+    Inverter(std::string station, ValueTable table, std::vector<ParameterFault> faults = {})
+        : m_station(std::move(station)), m_table(std::move(table)), m_faults(std::move(faults))
+    {
+    }
 
     // `line` is one received line up to and including its LF. Nothing for a line that holds no
     // request frame or one addressed to another station.
     std::optional<std::string> answer(std::string_view line);
 
+    const std::string& station() const { return m_station; }
+    const ValueTable& table() const { return m_table; }
     int linkRange() const { return m_range; }
 
 private:
+    std::optional<ParameterFault::Kind> faultAt(int parameter) const;
+    std::string otherStation() const;
     std::string nak(char error) const;
-    std::string ack() const;
+    std::string ack(const std::string& station) const;
+    std::string dataReply(const std::string& station, unsigned value, bool corruptSum) const;
 
     std::string m_station;
-    ValueTable& m_table;
+    ValueTable m_table;
+    std::vector<ParameterFault> m_faults;
     int m_range = 0;
+};
+
+// Several stations on one line: each answers only the frames addressed to it, with its own
+// value table and its own selected link range.
+class Bus {
+public:
+    // False if the station is already on the bus.
+    bool add(Inverter inverter);
+
+    // As Inverter::answer, from whichever station the frame addresses.
+    std::optional<std::string> answer(std::string_view line);
+
+    const std::vector<Inverter>& stations() const { return m_stations; }
+
+private:
+    std::vector<Inverter> m_stations;
 };
 
 // Collects received bytes into lines ending in LF.
