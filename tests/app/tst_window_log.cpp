@@ -100,6 +100,9 @@ private slots:
         QTest::newRow("still without a line end")
             << QStringList{QString(300, u'ｱ'), QString(1000, u'ｲ')}
             << QStringList{QString(200, u'ｱ') + mark.arg(1100)};
+        QTest::newRow("a cut line goes on, and a long line follows in the same append")
+            << QStringList{QString(201, u'A'), u"B\r\n"_s + QString(202, u'C')}
+            << QStringList{QString(200, u'A') + mark.arg(2), QString(200, u'C') + mark.arg(2)};
         QTest::newRow("CR and LF of a long line in two appends")
             << QStringList{QString(201, u'x') + u"\r"_s, u"\nPr.1 = 0"_s}
             << QStringList{QString(200, u'x') + mark.arg(1), u"Pr.1 = 0"_s};

@@ -160,7 +160,7 @@ QString ReceiveLogBox::cutLongLines(QStringView text, qsizetype& replaced)
         m_lineKept += room;
         if (room < line.size()) {
             // Only the first part of a text can go on with a line that already has its mark.
-            replaced = std::exchange(m_markLength, 0);
+            replaced += std::exchange(m_markLength, 0);
             m_lineLeftOut += line.size() - room;
             const QString mark = leftOutMark(m_lineLeftOut);
             kept += mark;
