@@ -1,5 +1,7 @@
 #include "platform/qt/receive_log_box.h"
 
+#include "platform/left_out_mark.h"
+
 #include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -54,11 +56,6 @@ private:
 bool isLineBreak(QChar character)
 {
     return character == u'\r' || character == u'\n';
-}
-
-QString leftOutMark(qsizetype characters)
-{
-    return QStringLiteral("…（%1 文字省略）").arg(characters);
 }
 
 } // namespace
