@@ -80,8 +80,9 @@ QString Fault::describe() const
 
 QString Verification::summary() const
 {
-    const QString state = faults.empty() ? QStringLiteral("clean")
-                                         : QStringLiteral("%1 faults").arg(faults.size());
+    const QString state = faults.empty()     ? QStringLiteral("clean")
+                          : faults.size() == 1 ? QStringLiteral("1 fault")
+                                               : QStringLiteral("%1 faults").arg(faults.size());
     QString line = QStringLiteral("%1: %2 pages, %3 tables, %4 rows, %5 indexes, %6 entries, "
                                   "%7 keys compared")
                        .arg(state)
