@@ -23,14 +23,6 @@ namespace {
 
 const QString jetObjects = QStringLiteral("jet4/empty-v2000.mdb");
 
-QStringList faultLines(const Verification& verification)
-{
-    QStringList lines;
-    for (const Fault& fault : verification.faults)
-        lines.append(fault.describe());
-    return lines;
-}
-
 // Where each entry of an index page starts, and where the last one ends (offsets in the page).
 std::vector<std::size_t> entryBounds(ConstBytes page)
 {
@@ -189,7 +181,7 @@ void IndexTest::fixturesVerifyClean()
 {
     QFETCH(QString, fixture);
     const Verification verification = verifyDatabase(test::fixturePath(fixture));
-    QCOMPARE(faultLines(verification), QStringList{});
+    QCOMPARE(verification.faultLines(), QStringList{});
     QVERIFY(verification.indexes > 0);
     QVERIFY(verification.keysCompared > 0);
 }
@@ -241,7 +233,7 @@ void IndexTest::damageIsFoundAndNamed()
     Bytes bytes = test::fixtureBytes(jetObjects);
     QVERIFY(!bytes.empty());
     damage(bytes);
-    const QStringList faults = faultLines(verifyDatabase(bytes));
+    const QStringList faults = verifyDatabase(bytes).faultLines();
     QVERIFY2(faults.indexOf(QRegularExpression(fault)) >= 0, qPrintable(faults.join(u'\n')));
 }
 
@@ -256,13 +248,15 @@ void IndexTest::nodesAndPrefixCompressionReadAsLeaves()
     const IndexTree tree = readIndexTree(file, node);
     QCOMPARE(tree.nodes.size(), std::size_t{1});
     QCOMPARE(tree.leaves.size(), std::size_t{3});
-    QVERIFY(tree.hasPrefixCompression);
-    QVERIFY(readIndexPage(file, tree.leaves[1].number).prefixLength > 0);
+    QVERIFY(tree.leaves[1].prefixLength > 0);
     const auto after = test::catalogIndexEntries(file, QStringLiteral("Id"));
     QCOMPARE(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i)
         QCOMPARE(after[i].key.toHex(' '), before[i].key.toHex(' '));
-    QCOMPARE(faultLines(verifyDatabase(bytes)), QStringList{});
+    const Verification verification = verifyDatabase(bytes);
+    QCOMPARE(verification.faultLines(), QStringList{});
+    QCOMPARE(verification.nodePages, std::size_t{1});
+    QCOMPARE(verification.compressedPages, std::size_t{4});
 
     for (const auto& object : before) {
         const auto found = lookupRows(file, node, longKey(object.id));
@@ -274,7 +268,7 @@ void IndexTest::nodesAndPrefixCompressionReadAsLeaves()
     // A node entry that no longer repeats the last entry below its child is named.
     auto nodePage = test::pageOf(bytes, node);
     nodePage[entryBounds(nodePage)[1] - 5] ^= 0x01;
-    const QStringList faults = faultLines(verifyDatabase(bytes));
+    const QStringList faults = verifyDatabase(bytes).faultLines();
     QVERIFY2(std::any_of(faults.begin(), faults.end(),
                          [&](const QString& line) {
                              return line.startsWith(QStringLiteral(

@@ -174,14 +174,6 @@ std::vector<std::uint8_t> fileBytes(const QString& path)
     return {contents.begin(), contents.end()};
 }
 
-QStringList faultLines(const jet::Verification& verification)
-{
-    QStringList lines;
-    for (const jet::Fault& fault : verification.faults)
-        lines.append(fault.describe());
-    return lines;
-}
-
 QString refusal(const std::function<void()>& work)
 {
     try {
@@ -338,7 +330,7 @@ void TestJetWriter::twoTablesShareTheCatalog()
     const jet::Database read = jet::Database::open(path);
     QCOMPARE(describeRows(read.readTable(QStringLiteral("codes2")).rows), describeRows(otherRows));
     QCOMPARE(describeRows(read.readTable(tableName).rows), describeRows(japaneseRows()));
-    QCOMPARE(faultLines(jet::verifyDatabase(path)), QStringList{});
+    QCOMPARE(jet::verifyDatabase(path).faultLines(), QStringList{});
 }
 
 void TestJetWriter::pageBookkeepingIsExact_data()
@@ -428,7 +420,7 @@ void TestJetWriter::filesVerifyCleanAndIndexesFindEveryObject()
     QVERIFY(dir.isValid());
     const QString path = writeParameterFile(dir, rows);
     const jet::Verification verification = jet::verifyDatabase(path);
-    QCOMPARE(faultLines(verification), QStringList{});
+    QCOMPARE(verification.faultLines(), QStringList{});
     QCOMPARE(verification.keysNotComputed, QStringList{});
 
     const std::vector<std::uint8_t> bytes = fileBytes(path);

@@ -26,8 +26,8 @@ constexpr char kUsageText[] =
 int verify(const QString& path, QTextStream& out)
 {
     const jet::Verification verification = jet::verifyDatabase(path);
-    for (const jet::Fault& fault : verification.faults)
-        out << path << ": " << fault.describe() << '\n';
+    for (const QString& fault : verification.faultLines())
+        out << path << ": " << fault << '\n';
     out << path << ": " << verification.summary() << '\n';
     return verification.faults.empty() ? kOk : kRefused;
 }

@@ -21,8 +21,10 @@ std::size_t columnPosition(const TableDefinition& table, std::uint16_t number)
 
 RowKey textKey(const ColumnDefinition& column, const QString& text)
 {
-    if (column.sortOrder != format::SortOrderGeneral)
-        return {std::nullopt, "text sort order " + hex(column.sortOrder)};
+    // Version 0 of General is the legacy order of Jet 4.0; later versions sort differently.
+    if (column.sortOrder != format::SortOrderGeneral || column.sortVersion != 0)
+        return {std::nullopt, "text sort order " + hex(column.sortOrder) + " version "
+                                  + std::to_string(column.sortVersion)};
     if (!hasGeneralLegacyKey(text))
         return {std::nullopt, "text with characters whose sort code is not known"};
     return {generalLegacyTextKey(text), {}};

@@ -280,7 +280,6 @@ inline constexpr std::size_t OffsetLeafFreeSpace = 2;          // u16
 inline constexpr std::size_t OffsetLeafOwner = 4;              // u32: the table's TDEF page
 inline constexpr std::size_t OffsetIndexPreviousPage = 12;     // u32: same level, 0 = none
 inline constexpr std::size_t OffsetIndexNextPage = 16;         // u32: same level, 0 = none
-inline constexpr std::size_t OffsetIndexTailPage = 20;         // u32
 // The first entry is stored whole; every later one leaves out the first this many bytes, which
 // it shares with the first.
 inline constexpr std::size_t OffsetIndexPrefixLength = 24;     // u16

@@ -61,9 +61,14 @@ private:
                 fault(pageLocation(page)
                       + " belongs to the index, but the global usage map has it free");
         }
+        m_verification.nodePages += tree.nodes.size();
         for (const auto* pages : {&tree.nodes, &tree.leaves}) {
-            for (const IndexPage& page : *pages)
+            for (const IndexPage& page : *pages) {
+                ++m_verification.indexPages;
+                if (page.prefixLength != 0)
+                    ++m_verification.compressedPages;
                 checkPage(page);
+            }
         }
         for (std::size_t i = 0; i < tree.leaves.size(); ++i) {
             const std::uint32_t previous = i == 0 ? 0 : tree.leaves[i - 1].number;

@@ -28,7 +28,6 @@ struct IndexPage {
     std::uint32_t owner = 0;  // the table's TDEF page
     std::uint32_t previous = 0;
     std::uint32_t next = 0;
-    std::uint32_t tail = 0;
     std::size_t prefixLength = 0;
     std::uint16_t freeSpace = 0;  // as recorded
     std::size_t entriesEnd = 0;   // page offset where the last entry ends

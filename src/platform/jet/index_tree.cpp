@@ -40,8 +40,6 @@ private:
             throw Error(pageLocation(number) + " is reached twice");
         IndexPage page = readIndexPage(m_file, number);
         m_tree.pages.push_back(number);
-        if (page.prefixLength != 0)
-            m_tree.hasPrefixCompression = true;
         return page;
     }
 

@@ -16,7 +16,6 @@ namespace jet {
 struct IndexTree {
     std::vector<IndexPage> leaves;  // in key order
     std::vector<IndexPage> nodes;   // without their entries' subtrees, in the order reached
-    bool hasPrefixCompression = false;
     std::vector<std::uint32_t> pages;          // every page reached
     std::vector<std::string> nodeMismatches;   // node entries that do not match their child
 };

@@ -145,6 +145,9 @@ struct Verification {
     std::size_t tables = 0;
     std::size_t rows = 0;
     std::size_t indexes = 0;
+    std::size_t indexPages = 0;
+    std::size_t nodePages = 0;        // intermediate nodes among them
+    std::size_t compressedPages = 0;  // pages with prefix compression among them
     std::size_t entries = 0;
     std::size_t keysCompared = 0;
     // Indexes whose keys could not be computed for some entries: "table.index: N entries (why)".
@@ -153,6 +156,8 @@ struct Verification {
 
     // One line: clean or the number of faults, and what was checked.
     QString summary() const;
+    // One line per fault, as Fault::describe() gives it.
+    QStringList faultLines() const;
 };
 
 // Checks every page's type and owner, the usage maps against the pages each table owns, each

@@ -83,18 +83,29 @@ QString Verification::summary() const
     const QString state = faults.empty()     ? QStringLiteral("clean")
                           : faults.size() == 1 ? QStringLiteral("1 fault")
                                                : QStringLiteral("%1 faults").arg(faults.size());
-    QString line = QStringLiteral("%1: %2 pages, %3 tables, %4 rows, %5 indexes, %6 entries, "
-                                  "%7 keys compared")
+    QString line = QStringLiteral("%1: %2 pages, %3 tables, %4 rows, %5 indexes on %6 pages "
+                                  "(%7 intermediate, %8 prefix-compressed), %9 entries, ")
                        .arg(state)
                        .arg(pages)
                        .arg(tables)
                        .arg(rows)
                        .arg(indexes)
+                       .arg(indexPages)
+                       .arg(nodePages)
+                       .arg(compressedPages)
                        .arg(entries)
-                       .arg(keysCompared);
+                   + QStringLiteral("%1 keys compared").arg(keysCompared);
     if (!keysNotComputed.isEmpty())
         line += QStringLiteral("; keys not computed: ") + keysNotComputed.join(QStringLiteral("; "));
     return line;
+}
+
+QStringList Verification::faultLines() const
+{
+    QStringList lines;
+    for (const Fault& fault : faults)
+        lines.append(fault.describe());
+    return lines;
 }
 
 Verification verifyDatabase(const std::vector<std::uint8_t>& bytes)
