@@ -118,6 +118,7 @@ inline constexpr std::size_t RealIndexDefinitionSize = 52;    // after the colum
 inline constexpr std::size_t LogicalIndexDefinitionSize = 28;
 inline constexpr std::uint16_t TdefTerminator = 0xFFFF;
 inline constexpr std::size_t MaxColumns = 255;               // Jet's limit per table
+inline constexpr std::size_t MaxIndexes = 32;                // Jet's limit per table
 
 // Column descriptor, 25 bytes.
 inline constexpr std::size_t ColumnDescriptorSize = 25;

@@ -31,6 +31,11 @@ std::vector<IndexDefinition> readIndexDefinitions(const PageFile& file,
     return withContext("index definitions of the table at " + pageLocation(table.page), [&] {
         const std::vector<std::uint8_t> joined = joinedTableDefinition(file, table.page);
         const ConstBytes tdef(joined);
+        for (const std::size_t count : {table.realIndexCount, table.logicalIndexCount}) {
+            if (count > format::MaxIndexes)
+                throw Error(std::to_string(count) + " indexes, expected at most "
+                            + std::to_string(format::MaxIndexes));
+        }
         std::size_t offset = table.indexSectionOffset;
         requireRange(tdef.size(), offset, table.realIndexCount * format::RealIndexDefinitionSize);
         std::vector<IndexDefinition> real;

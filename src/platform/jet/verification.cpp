@@ -43,7 +43,15 @@ void verifyFile(const PageFile& file, Verification& verification)
 {
     verification.pages = file.pageCount();
     std::vector<CheckedTable> tables;
+    std::set<std::uint32_t> definitionPages;
     for (const CatalogTable& entry : readAllTables(file)) {
+        // Each table is checked once, however many catalog rows name its definition.
+        if (!definitionPages.insert(entry.definitionPage).second) {
+            addFault(verification, entry.name, {},
+                     "the catalog names " + pageLocation(entry.definitionPage)
+                         + " as the definition of another table too");
+            continue;
+        }
         try {
             tables.push_back(readCheckedTable(file, entry));
         } catch (const Error& error) {
