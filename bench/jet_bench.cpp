@@ -1,5 +1,6 @@
 // Times the Jet engine on the largest parameter file a save produces: creating a database and
-// writing 310 rows with every text field full, then opening it and reading the rows back.
+// writing 310 rows with every text field full, opening it and reading the rows back, and verifying
+// the whole file.
 // Prints the median of repeated runs in milliseconds. Usage: jet_bench [RUNS]
 
 #include "platform/jet/jet.h"
@@ -53,10 +54,16 @@ int main(int argc, char** argv)
         const double writeMs = timeRuns(runs, [&] { writeDatabase(path); }).median;
         std::size_t rowsRead = 0;
         const double readMs = timeRuns(runs, [&] { rowsRead = readDatabase(path); }).median;
+        std::size_t faults = 0;
+        const double verifyMs
+            = timeRuns(runs, [&] { faults = jet::verifyDatabase(path).faults.size(); }).median;
         std::printf("create and write %d rows: %.2f ms (median of %d; goal under 20 ms)\n",
                     rowCount, writeMs, runs);
         std::printf("open and read %zu rows:    %.2f ms (median of %d; goal under 20 ms)\n",
                     rowsRead, readMs, runs);
+        std::printf("verify the file:           %.2f ms (median of %d; goal well under 20 ms), "
+                    "%zu faults\n",
+                    verifyMs, runs, faults);
     } catch (const jet::Error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -91,14 +91,15 @@ ParamFileRead checkTable(jet::Table table)
             wholeNumberWithin(*number, 0, ValueTable::kNumbers - 1);
         const auto* value = std::get_if<QString>(&row[*column[kValue]]);
         // An empty value would empty a cell, and an open only ever adds values.
-        if (value && holdsControlCharacter(*value))
-            return refuse(QStringLiteral("%1 行目の「%2」に制御文字があります。")
-                              .arg(r + 1)
-                              .arg(fieldName(kValue)));
         if (!range || !parameter || !value || value->isEmpty()) {
             ++passedOver;
             continue;
         }
+        // Only a value that would be loaded can reach the line.
+        if (holdsControlCharacter(*value))
+            return refuse(QStringLiteral("%1 行目の「%2」に制御文字があります。")
+                              .arg(r + 1)
+                              .arg(fieldName(kValue)));
         fillingRow[std::size_t(*range) * ValueTable::kNumbers + std::size_t(*parameter)] = int(r);
     }
 

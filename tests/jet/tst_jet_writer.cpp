@@ -2,6 +2,8 @@
 // mdbtools, by mdb-reader and by the engine's own reader, and must give the rows that went in,
 // NULL and the empty text kept apart wherever the reader can tell them apart.
 
+#include "catalog_index_entries.h"
+#include "fixture_files.h"
 #include "support/external_readers.h"
 
 #include "store/param_file_format.h"
@@ -10,6 +12,7 @@
 #include "platform/jet/format.h"
 #include "platform/jet/header_mask.h"
 #include "platform/jet/index_keys.h"
+#include "platform/jet/index_lookup.h"
 #include "platform/jet/jet.h"
 
 #include <QFile>
@@ -196,8 +199,10 @@ private slots:
     void pageBookkeepingIsExact_data();
     void pageBookkeepingIsExact();
     void headerCarriesTheLocale();
-    void catalogIndexKeys_data();
-    void catalogIndexKeys();
+    void filesVerifyCleanAndIndexesFindEveryObject_data();
+    void filesVerifyCleanAndIndexesFindEveryObject();
+    void catalogKeysAreJetsOwn_data();
+    void catalogKeysAreJetsOwn();
     void badRowsAreRefusedAndLeftOut_data();
     void badRowsAreRefusedAndLeftOut();
     void badDefinitionsAreRefused_data();
@@ -325,6 +330,7 @@ void TestJetWriter::twoTablesShareTheCatalog()
     const jet::Database read = jet::Database::open(path);
     QCOMPARE(describeRows(read.readTable(QStringLiteral("codes2")).rows), describeRows(otherRows));
     QCOMPARE(describeRows(read.readTable(tableName).rows), describeRows(japaneseRows()));
+    QCOMPARE(jet::verifyDatabase(path).faultLines(), QStringList{});
 }
 
 void TestJetWriter::pageBookkeepingIsExact_data()
@@ -400,26 +406,89 @@ void TestJetWriter::headerCarriesTheLocale()
         QCOMPARE(jet::readU32(header, format::OffsetPassword + at), mask);
 }
 
-void TestJetWriter::catalogIndexKeys_data()
+void TestJetWriter::filesVerifyCleanAndIndexesFindEveryObject_data()
 {
-    // Keys as Jet wrote them into the ParentIdName index of Access-made files.
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("key");
-    QTest::newRow("Databases") << "Databases" << QByteArray::fromHex("7F4F4A6D4A4C4A6B516B01");
-    QTest::newRow("MSysObjects") << "MSysObjects" << QByteArray::fromHex("7F606B766B644C5B514D6D6B01");
-    QTest::newRow("MSysRelationships")
-        << "MSysRelationships" << QByteArray::fromHex("7F606B766B69515E4A6D5964626B5759666B01");
-    QTest::newRow("設定値") << QStringLiteral("設定値") << QByteArray::fromHex("7FDC09ACF2A14901");
-    QTest::newRow("digits, case folded") << "T09t" << QByteArray::fromHex("7F6D36486D01");
+    addRowSets();
 }
 
-void TestJetWriter::catalogIndexKeys()
+// A file the engine writes passes its own verification with every key computed, and each catalog
+// object is found through each catalog index, the way Jet finds a table by its name.
+void TestJetWriter::filesVerifyCleanAndIndexesFindEveryObject()
 {
+    QFETCH(Rows, rows);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeParameterFile(dir, rows);
+    const jet::Verification verification = jet::verifyDatabase(path);
+    QCOMPARE(verification.faultLines(), QStringList{});
+    QCOMPARE(verification.keysNotComputed, QStringList{});
+
+    const std::vector<std::uint8_t> bytes = fileBytes(path);
+    const jet::PageFile file(bytes);
+    const auto objects = jet::test::catalogObjects(file);
+    QCOMPARE(objects.size(), std::size_t{9});
+    const auto rootOf = [&](const char* index) {
+        return jet::test::catalogIndex(file, QString::fromLatin1(index)).rootPage;
+    };
+    for (const auto& object : objects) {
+        jet::KeyBytes parentAndName = jet::longKey(object.parentId);
+        const jet::KeyBytes nameKey = jet::generalLegacyTextKey(object.name);
+        parentAndName.insert(parentAndName.end(), nameKey.begin(), nameKey.end());
+        for (const auto& [root, key] :
+             {std::pair{rootOf("ParentIdName"), parentAndName},
+              std::pair{rootOf("Id"), jet::longKey(object.id)}}) {
+            const std::vector<jet::RowAddress> found = jet::lookupRows(file, root, key);
+            QCOMPARE(found.size(), std::size_t{1});
+            QCOMPARE(found[0].page, object.row.page);
+            QCOMPARE(found[0].row, object.row.row);
+        }
+    }
+}
+
+void TestJetWriter::catalogKeysAreJetsOwn_data()
+{
+    // Catalog objects that Access-made files hold too: Jet's own in empty-v2000.mdb, and the
+    // parameter table in full-read.mdb.
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("name");
+    const QString jetObjects = QStringLiteral("jet4/empty-v2000.mdb");
+    for (const char* index : {"ParentIdName", "Id"}) {
+        for (const char* name : {"Tables", "Databases", "Relationships", "MSysDb", "MSysObjects",
+                                 "MSysACEs", "MSysQueries", "MSysRelationships"}) {
+            QTest::addRow("%s: %s", index, name) << jetObjects << index << name;
+        }
+    }
+    // Its Id is its definition page, which differs between the files.
+    QTest::newRow("ParentIdName: 設定値")
+        << QStringLiteral("paramfile/full-read.mdb") << "ParentIdName" << tableName;
+}
+
+// The entry our writer makes for an object must be byte for byte the one Jet made for the same
+// values, row pointer aside.
+void TestJetWriter::catalogKeysAreJetsOwn()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, index);
     QFETCH(QString, name);
-    QFETCH(QByteArray, key);
-    const std::vector<std::uint8_t> computed = jet::generalLegacyTextKey(name);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(computed.data()), qsizetype(computed.size())),
-             key);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::vector<std::uint8_t> ours = fileBytes(writeParameterFile(dir, japaneseRows()));
+    const std::vector<std::uint8_t> theirs = jet::test::fixtureBytes(fixture);
+    const auto entryFor = [&](const std::vector<std::uint8_t>& bytes) {
+        const auto entries = jet::test::catalogIndexEntries(jet::PageFile(bytes), index);
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [&](const auto& entry) { return entry.name == name; });
+        return found == entries.end() ? jet::test::CatalogObjectKey{} : *found;
+    };
+    const jet::test::CatalogObjectKey jets = entryFor(theirs);
+    const jet::test::CatalogObjectKey written = entryFor(ours);
+    QCOMPARE(jets.name, name);
+    QCOMPARE(written.name, name);
+    QCOMPARE(written.parentId, jets.parentId);
+    if (index == QLatin1String("Id"))
+        QCOMPARE(written.id, jets.id);
+    QCOMPARE(written.key.toHex(' '), jets.key.toHex(' '));
 }
 
 void TestJetWriter::badRowsAreRefusedAndLeftOut_data()

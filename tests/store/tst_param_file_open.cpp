@@ -288,6 +288,7 @@ private slots:
         QTest::newRow("number 1000") << "0" << 1000 << "0064" << -1;
         QTest::newRow("number -1") << "0" << -1 << "0064" << -1;
         QTest::newRow("empty value") << "0" << 7 << "" << -1;
+        QTest::newRow("line break in a row passed over") << "10" << 7 << "00\r\n01" << -1;
     }
     void eachRowFillsTheCellOfItsNumericLinkRange()
     {

@@ -4,6 +4,7 @@
 
 #include "store/param_file_format.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +131,47 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.contains(out), qPrintable(run.out));
         QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), qPrintable(run.err));
+    }
+
+    // Verify prints nothing but its summary for a sound file, and one line per fault naming the
+    // table and index for a damaged one.
+    void verifyPrintsASummaryOrEveryFault()
+    {
+        const QString good = fixture(QStringLiteral("paramfile/full-read.mdb"));
+        const Run clean = runTool({QStringLiteral("verify"), good});
+        QCOMPARE(clean.exitCode, 0);
+        QVERIFY2(clean.out.startsWith(good + QStringLiteral(": clean: ")), qPrintable(clean.out));
+        QCOMPARE(clean.out.count(u'\n'), 1);
+        QCOMPARE(clean.err, QString());
+
+        // The catalog's index entry for the table, as Jet wrote it, with one key byte changed.
+        QFile file(good);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        const qsizetype entry = bytes.indexOf(QByteArray::fromHex("7F8F0000017FDC09ACF2A1490100"));
+        QVERIFY(entry > 0);
+        bytes[entry + 6] = char(0xDD);
+        const QString damaged = m_dir.filePath(QStringLiteral("damaged.mdb"));
+        QFile out(damaged);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+
+        const Run faulty = runTool({QStringLiteral("verify"), damaged});
+        QCOMPARE(faulty.exitCode, 1);
+        const QStringList lines = faulty.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(damaged + QStringLiteral(": table \"MSysObjects\", index "
+                                                              "\"ParentIdName\": the entry for page")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[0].endsWith(QStringLiteral(
+                     "holds the key 7F 8F 00 00 01 7F DD 09 AC F2 A1 49 01 00, expected 7F 8F 00 "
+                     "00 01 7F DC 09 AC F2 A1 49 01 00")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(damaged + QStringLiteral(": 1 fault: ")), qPrintable(lines[1]));
+
+        QCOMPARE(runTool({QStringLiteral("verify"), QStringLiteral("/no/such/file.mdb")}).exitCode, 1);
+        QCOMPARE(runTool({QStringLiteral("verify")}).exitCode, 2);
     }
 };
 

@@ -39,15 +39,9 @@ const T& catalogValue(const Row& row, std::size_t column, const char* name)
     return *value;
 }
 
-bool isUserTable(std::int32_t type, std::int32_t flags)
-{
-    return (type & format::ObjectTypeMask) == format::ObjectTypeTable
-        && (static_cast<std::uint32_t>(flags) & format::ObjectFlagsSystemMask) == 0;
-}
-
 } // namespace
 
-std::vector<CatalogTable> readUserTables(const PageFile& file)
+std::vector<CatalogTable> readAllTables(const PageFile& file)
 {
     return withContext("catalog", [&] {
         const auto catalog = catalogDefinition(file);
@@ -56,15 +50,25 @@ std::vector<CatalogTable> readUserTables(const PageFile& file)
             // A row without a type or flags names no table.
             const auto* type = std::get_if<std::int32_t>(&row[TypeColumn]);
             const auto* flags = std::get_if<std::int32_t>(&row[FlagsColumn]);
-            if (type == nullptr || flags == nullptr || !isUserTable(*type, *flags))
+            if (type == nullptr || flags == nullptr
+                || (*type & format::ObjectTypeMask) != format::ObjectTypeTable)
                 continue;
             const auto objectId
                 = catalogValue<std::int32_t>(row, IdColumn, format::CatalogColumnId);
             tables.push_back({catalogValue<QString>(row, NameColumn, format::CatalogColumnName),
-                              static_cast<std::uint32_t>(objectId) & format::ObjectIdPageMask});
+                              static_cast<std::uint32_t>(objectId) & format::ObjectIdPageMask,
+                              (static_cast<std::uint32_t>(*flags) & format::ObjectFlagsSystemMask)
+                                  != 0});
         }
         return tables;
     });
+}
+
+std::vector<CatalogTable> readUserTables(const PageFile& file)
+{
+    std::vector<CatalogTable> tables = readAllTables(file);
+    std::erase_if(tables, [](const CatalogTable& table) { return table.isSystem; });
+    return tables;
 }
 
 } // namespace jet

@@ -1,7 +1,7 @@
 #pragma once
 
-// The catalog: MSysObjects, whose definition is always on page 2. Only the user tables are taken
-// from it; system tables, queries and linked tables are left out.
+// The catalog: MSysObjects, whose definition is always on page 2. The tables are taken from it;
+// queries and linked tables are left out, and the reader also leaves out the system tables.
 
 #include "platform/jet/page_file.h"
 
@@ -15,8 +15,11 @@ namespace jet {
 struct CatalogTable {
     QString name;
     std::uint32_t definitionPage = 0;
+    bool isSystem = false;
 };
 
 std::vector<CatalogTable> readUserTables(const PageFile& file);
+// System tables included.
+std::vector<CatalogTable> readAllTables(const PageFile& file);
 
 } // namespace jet

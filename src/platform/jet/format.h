@@ -118,6 +118,7 @@ inline constexpr std::size_t RealIndexDefinitionSize = 52;    // after the colum
 inline constexpr std::size_t LogicalIndexDefinitionSize = 28;
 inline constexpr std::uint16_t TdefTerminator = 0xFFFF;
 inline constexpr std::size_t MaxColumns = 255;               // Jet's limit per table
+inline constexpr std::size_t MaxIndexes = 32;                // Jet's limit per table
 
 // Column descriptor, 25 bytes.
 inline constexpr std::size_t ColumnDescriptorSize = 25;
@@ -275,16 +276,25 @@ inline constexpr std::size_t LogicalIndexUnknown21Length = 2;
 inline constexpr std::size_t OffsetLogicalIndexType = 23;
 inline constexpr std::uint8_t LogicalIndexPrimaryKey = 0x01;
 
-// ---- Index leaf pages -------------------------------------------------------------------------
+// ---- Index pages (leaves 0x04 and intermediate nodes 0x03) ------------------------------------
 inline constexpr std::size_t OffsetLeafFreeSpace = 2;          // u16
 inline constexpr std::size_t OffsetLeafOwner = 4;              // u32: the table's TDEF page
+inline constexpr std::size_t OffsetIndexPreviousPage = 12;     // u32: same level, 0 = none
+inline constexpr std::size_t OffsetIndexNextPage = 16;         // u32: same level, 0 = none
+// The first entry is stored whole; every later one leaves out the first this many bytes, which
+// it shares with the first.
+inline constexpr std::size_t OffsetIndexPrefixLength = 24;     // u16
 inline constexpr std::size_t OffsetLeafEntryBitmap = 27;       // bit n: an entry starts at n
 inline constexpr std::size_t LeafEntriesStart = 0x1E0;
-// An entry: the key bytes, then the row's page (u24 big-endian) and row number (u8).
+// A leaf entry: the key bytes, then the row's page (u24 big-endian) and row number (u8). A node
+// entry repeats the last entry of its child page and then names that page (u32 big-endian).
 inline constexpr std::size_t LeafEntryRowPointerSize = 4;
+inline constexpr std::size_t NodeEntryChildPageSize = 4;
 inline constexpr std::uint8_t IndexKeyAscendingStart = 0x7F;   // leads each column's key
+inline constexpr std::uint8_t IndexKeyNull = 0x00;             // a NULL column: the flag alone
+// Text keys: the character codes, TextKeyEnd, the (here empty) extra bytes, TextKeyExtraEnd.
 inline constexpr std::uint8_t TextKeyEnd = 0x01;
-inline constexpr std::uint32_t LongKeySignFlip = 0x80000000;
+inline constexpr std::uint8_t TextKeyExtraEnd = 0x00;
 
 // ---- Catalog rows that the Jet engine writes into every database ------------------------------
 inline constexpr std::int16_t ObjectTypeDatabase = 2;

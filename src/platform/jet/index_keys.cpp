@@ -4,6 +4,7 @@
 #include "platform/jet/jet.h"
 
 #include <array>
+#include <bit>
 #include <optional>
 
 namespace jet {
@@ -44,15 +45,64 @@ std::optional<std::vector<std::uint8_t>> characterCode(char16_t character)
     return std::nullopt;
 }
 
+// The flag, then `size` bytes of `ordered`, most significant first.
+std::vector<std::uint8_t> bigEndianKey(std::uint64_t ordered, std::size_t size)
+{
+    std::vector<std::uint8_t> key{format::IndexKeyAscendingStart};
+    for (std::size_t i = size; i-- > 0;)
+        key.push_back(static_cast<std::uint8_t>(ordered >> (8 * i)));
+    return key;
+}
+
+// Integers sort as unsigned numbers once their sign bit is flipped.
+template <typename Unsigned, typename Signed>
+std::vector<std::uint8_t> signedKey(Signed value)
+{
+    constexpr auto signBit = Unsigned{1} << (8 * sizeof(Unsigned) - 1);
+    return bigEndianKey(static_cast<Unsigned>(static_cast<Unsigned>(value) ^ signBit),
+                        sizeof(Unsigned));
+}
+
+// Floating point: positive numbers flip the sign bit, negative ones every bit.
+template <typename Unsigned>
+std::vector<std::uint8_t> floatingKey(Unsigned bits)
+{
+    constexpr auto signBit = Unsigned{1} << (8 * sizeof(Unsigned) - 1);
+    const Unsigned ordered = (bits & signBit) != 0 ? static_cast<Unsigned>(~bits)
+                                                   : static_cast<Unsigned>(bits ^ signBit);
+    return bigEndianKey(ordered, sizeof(Unsigned));
+}
+
 } // namespace
+
+std::vector<std::uint8_t> byteKey(std::uint8_t value)
+{
+    return bigEndianKey(value, 1);
+}
+
+std::vector<std::uint8_t> integerKey(std::int16_t value)
+{
+    return signedKey<std::uint16_t>(value);
+}
 
 std::vector<std::uint8_t> longKey(std::int32_t value)
 {
-    // Big-endian with the sign bit flipped, so that keys sort as the numbers do.
-    const std::uint32_t ordered = static_cast<std::uint32_t>(value) ^ format::LongKeySignFlip;
-    return {format::IndexKeyAscendingStart, static_cast<std::uint8_t>(ordered >> 24),
-            static_cast<std::uint8_t>(ordered >> 16), static_cast<std::uint8_t>(ordered >> 8),
-            static_cast<std::uint8_t>(ordered)};
+    return signedKey<std::uint32_t>(value);
+}
+
+std::vector<std::uint8_t> currencyKey(std::int64_t value)
+{
+    return signedKey<std::uint64_t>(value);
+}
+
+std::vector<std::uint8_t> singleKey(float value)
+{
+    return floatingKey(std::bit_cast<std::uint32_t>(value));
+}
+
+std::vector<std::uint8_t> doubleKey(double value)
+{
+    return floatingKey(std::bit_cast<std::uint64_t>(value));
 }
 
 bool hasGeneralLegacyKey(const QString& text)
@@ -76,6 +126,7 @@ std::vector<std::uint8_t> generalLegacyTextKey(const QString& text)
         key.insert(key.end(), code->begin(), code->end());
     }
     key.push_back(format::TextKeyEnd);
+    key.push_back(format::TextKeyExtraEnd);
     return key;
 }
 

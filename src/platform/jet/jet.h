@@ -3,6 +3,7 @@
 // The Jet 4.0 database engine: the narrow public face that the parameter file uses.
 // Creating a database builds it in memory and writes the whole file on write(); opening reads a
 // database (ours or one written by Jet itself) and hands out its user tables' rows.
+// Verifying checks a whole database, beyond what opening it needs, and lists what is wrong.
 // Every failure is a jet::Error whose message names what was wrong and where; nothing is printed.
 
 #include <QString>
@@ -126,5 +127,45 @@ private:
     std::vector<std::uint8_t> m_bytes;
     std::vector<TableEntry> m_tables;
 };
+
+// One thing a verification found wrong: the table and index it concerns (empty when it concerns
+// none, e.g. a page no table owns) and what differs.
+struct Fault {
+    QString table;
+    QString index;
+    QString what;
+
+    // One line: where, then what.
+    QString describe() const;
+};
+
+struct Verification {
+    std::vector<Fault> faults;
+    std::size_t pages = 0;
+    std::size_t tables = 0;
+    std::size_t rows = 0;
+    std::size_t indexes = 0;
+    std::size_t indexPages = 0;
+    std::size_t nodePages = 0;        // intermediate nodes among them
+    std::size_t compressedPages = 0;  // pages with prefix compression among them
+    std::size_t entries = 0;
+    std::size_t keysCompared = 0;
+    // Indexes whose keys could not be computed for some entries: "table.index: N entries (why)".
+    // Their entry count and order are still checked.
+    QStringList keysNotComputed;
+
+    // One line: clean or the number of faults, and what was checked.
+    QString summary() const;
+    // One line per fault, as Fault::describe() gives it.
+    QStringList faultLines() const;
+};
+
+// Checks every page's type and owner, the usage maps against the pages each table owns, each
+// table's row count, and every index of every table (system tables included): one entry per row,
+// in key order, pages consistent, and each key equal to the key of its row's values wherever the
+// engine can compute it. A damaged file is never an error: what cannot be read is a fault.
+Verification verifyDatabase(const std::vector<std::uint8_t>& bytes);
+// The same for a file; a file that cannot be read is a fault too.
+Verification verifyDatabase(const QString& path);
 
 } // namespace jet

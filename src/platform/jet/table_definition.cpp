@@ -8,10 +8,7 @@
 
 namespace jet {
 
-namespace {
-
-// The first page followed by the payload of every continuation page.
-std::vector<std::uint8_t> joinedDefinition(const PageFile& file, std::uint32_t firstPage)
+std::vector<std::uint8_t> joinedTableDefinition(const PageFile& file, std::uint32_t firstPage)
 {
     const auto first = file.page(firstPage, format::PageType::TableDefinition);
     std::vector<std::uint8_t> joined(first.begin(), first.end());
@@ -28,6 +25,8 @@ std::vector<std::uint8_t> joinedDefinition(const PageFile& file, std::uint32_t f
     return joined;
 }
 
+namespace {
+
 ColumnDefinition readColumn(ConstBytes descriptor)
 {
     ColumnDefinition column;
@@ -37,6 +36,8 @@ ColumnDefinition readColumn(ConstBytes descriptor)
     column.flags = readU8(descriptor, format::OffsetColumnFlags);
     column.fixedOffset = readU16(descriptor, format::OffsetColumnFixedOffset);
     column.length = readU16(descriptor, format::OffsetColumnLength);
+    column.sortOrder = readU16(descriptor, format::OffsetColumnSortOrder);
+    column.sortVersion = readU8(descriptor, format::OffsetColumnSortVersion);
     return column;
 }
 
@@ -61,8 +62,12 @@ TableDefinition parseDefinition(ConstBytes tdef, std::uint32_t page)
     definition.maxColumns = readU16(tdef, format::OffsetTdefMaxColumns);
     definition.varColumnCount = readU16(tdef, format::OffsetTdefVarColumns);
     definition.ownedPagesMap = readU32(tdef, format::OffsetTdefOwnedMap);
+    definition.freeSpaceMap = readU32(tdef, format::OffsetTdefFreeMap);
+    definition.rowCount = readU32(tdef, format::OffsetTdefRowCount);
     const std::size_t columnCount = readU16(tdef, format::OffsetTdefColumnCount);
     const std::size_t realIndexCount = readU32(tdef, format::OffsetTdefRealIndexCount);
+    definition.realIndexCount = realIndexCount;
+    definition.logicalIndexCount = readU32(tdef, format::OffsetTdefLogicalIndexCount);
     if (columnCount > format::MaxColumns) {
         throw Error("offset " + hex(format::OffsetTdefColumnCount) + ": "
                     + std::to_string(columnCount) + " columns, expected at most "
@@ -83,6 +88,7 @@ TableDefinition parseDefinition(ConstBytes tdef, std::uint32_t page)
         column.name = decodeText(tdef.subspan(offset, nameLength));
         offset += nameLength;
     }
+    definition.indexSectionOffset = offset;
     checkDistinct(definition.columns);
     std::stable_sort(definition.columns.begin(), definition.columns.end(),
                      [](const auto& a, const auto& b) { return a.number < b.number; });
@@ -94,7 +100,7 @@ TableDefinition parseDefinition(ConstBytes tdef, std::uint32_t page)
 TableDefinition readTableDefinition(const PageFile& file, std::uint32_t page)
 {
     return withContext("table definition at " + pageLocation(page), [&] {
-        const auto joined = joinedDefinition(file, page);
+        const auto joined = joinedTableDefinition(file, page);
         return parseDefinition(joined, page);
     });
 }

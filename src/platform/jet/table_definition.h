@@ -2,7 +2,8 @@
 
 // A table definition (TDEF): the table's columns and where its pages are listed. A definition may
 // continue over several pages; the continuation pages' payloads are joined to the first page, and
-// offsets count in that joined buffer. Index sections are skipped: rows are found by scanning.
+// offsets count in that joined buffer. Index sections are only located here (rows are found by
+// scanning); index_definition.h reads them for lookups and checks.
 
 #include "platform/jet/format.h"
 #include "platform/jet/page_file.h"
@@ -22,6 +23,8 @@ struct ColumnDefinition {
     std::uint16_t fixedOffset = 0;  // fixed columns: offset in the row's fixed area
     std::uint16_t length = 0;       // bytes
     std::uint8_t flags = 0;
+    std::uint16_t sortOrder = 0;    // text and memo: the LCID their index keys follow
+    std::uint8_t sortVersion = 0;
 
     bool isFixedLength() const { return (flags & format::ColumnFlagFixedLength) != 0; }
 };
@@ -31,9 +34,17 @@ struct TableDefinition {
     std::uint16_t maxColumns = 0;
     std::uint16_t varColumnCount = 0;
     std::uint32_t ownedPagesMap = 0;  // row pointer
+    std::uint32_t freeSpaceMap = 0;   // row pointer
+    std::uint32_t rowCount = 0;       // as recorded, which may be stale
+    std::size_t realIndexCount = 0;
+    std::size_t logicalIndexCount = 0;
+    std::size_t indexSectionOffset = 0;  // in the joined definition, right after the column names
     std::vector<ColumnDefinition> columns;  // sorted by column number
 };
 
 TableDefinition readTableDefinition(const PageFile& file, std::uint32_t page);
+
+// The first page followed by the payload of every continuation page.
+std::vector<std::uint8_t> joinedTableDefinition(const PageFile& file, std::uint32_t firstPage);
 
 } // namespace jet

@@ -18,7 +18,7 @@ public:
     {
     }
 
-    std::vector<Row> run()
+    std::vector<ScannedRow> run()
     {
         for (const auto pageNumber : readUsageMap(m_file, m_definition.ownedPagesMap)) {
             if (!belongsToTable(pageNumber))
@@ -46,7 +46,8 @@ private:
         try {
             if (slot.isOverflowPointer())
                 slot = followOverflow(slot);
-            m_rows.push_back(decodeRow(m_definition, slot.bytes, m_longValues));
+            m_rows.push_back({{page.number(), static_cast<std::uint8_t>(index)},
+                              decodeRow(m_definition, slot.bytes, m_longValues)});
         } catch (const Error& error) {
             throw Error(rowLocation(page.number(), index) + ": " + error.what());
         }
@@ -81,14 +82,22 @@ private:
     const TableDefinition& m_definition;
     LongValueReader m_longValues;
     std::set<std::uint32_t> m_overflowTargets;
-    std::vector<Row> m_rows;
+    std::vector<ScannedRow> m_rows;
 };
 
 } // namespace
 
-std::vector<Row> readRows(const PageFile& file, const TableDefinition& definition)
+std::vector<ScannedRow> scanRows(const PageFile& file, const TableDefinition& definition)
 {
     return TableScan(file, definition).run();
+}
+
+std::vector<Row> readRows(const PageFile& file, const TableDefinition& definition)
+{
+    std::vector<Row> rows;
+    for (ScannedRow& row : scanRows(file, definition))
+        rows.push_back(std::move(row.values));
+    return rows;
 }
 
 } // namespace jet

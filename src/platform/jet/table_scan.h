@@ -5,6 +5,7 @@
 // pointer in its old place; the row is read through that pointer, and the moved copy is skipped
 // where it lies, so each row is read once and in the table's own order.
 
+#include "platform/jet/data_page.h"
 #include "platform/jet/page_file.h"
 #include "platform/jet/table_definition.h"
 
@@ -12,6 +13,14 @@
 
 namespace jet {
 
+// A row and the place its index entries point at: where it was first stored, which for a moved
+// row is the pointer left behind.
+struct ScannedRow {
+    RowAddress address;
+    Row values;
+};
+
+std::vector<ScannedRow> scanRows(const PageFile& file, const TableDefinition& definition);
 std::vector<Row> readRows(const PageFile& file, const TableDefinition& definition);
 
 } // namespace jet

@@ -9,7 +9,7 @@ namespace {
 
 // Appends the page of every set bit; bit i of `bitmap` stands for page `firstPage + i`.
 void collectPages(const PageFile& file, ConstBytes bitmap, std::uint64_t firstPage,
-                  std::vector<std::uint32_t>& pages)
+                  PagesOutsideFile outside, std::vector<std::uint32_t>& pages)
 {
     for (std::size_t byteIndex = 0; byteIndex < bitmap.size(); ++byteIndex) {
         const auto bits = bitmap[byteIndex];
@@ -19,6 +19,8 @@ void collectPages(const PageFile& file, ConstBytes bitmap, std::uint64_t firstPa
             if ((bits & (1u << bit)) == 0)
                 continue;
             const auto page = firstPage + byteIndex * 8 + bit;
+            if (page >= file.pageCount() && outside == PagesOutsideFile::Ignore)
+                return;
             if (page >= file.pageCount()) {
                 throw Error("bit " + std::to_string(byteIndex * 8 + bit) + " lists page "
                             + std::to_string(page) + ", outside the file's "
@@ -29,14 +31,16 @@ void collectPages(const PageFile& file, ConstBytes bitmap, std::uint64_t firstPa
     }
 }
 
-void readInlineMap(const PageFile& file, ConstBytes map, std::vector<std::uint32_t>& pages)
+void readInlineMap(const PageFile& file, ConstBytes map, PagesOutsideFile outside,
+                   std::vector<std::uint32_t>& pages)
 {
     const auto startPage = readU32(map, format::OffsetInlineMapStartPage);
     requireRange(map.size(), format::OffsetInlineMapBitmap, 0);
-    collectPages(file, map.subspan(format::OffsetInlineMapBitmap), startPage, pages);
+    collectPages(file, map.subspan(format::OffsetInlineMapBitmap), startPage, outside, pages);
 }
 
-void readReferenceMap(const PageFile& file, ConstBytes map, std::vector<std::uint32_t>& pages)
+void readReferenceMap(const PageFile& file, ConstBytes map, PagesOutsideFile outside,
+                      std::vector<std::uint32_t>& pages)
 {
     const std::size_t slotCount = (map.size() - format::OffsetReferenceMapPages) / 4;
     for (std::size_t slot = 0; slot < slotCount; ++slot) {
@@ -46,14 +50,15 @@ void readReferenceMap(const PageFile& file, ConstBytes map, std::vector<std::uin
         withContext("bitmap " + pageLocation(bitmapPage), [&] {
             const auto bitmap = file.page(bitmapPage, format::PageType::UsageBitmap);
             collectPages(file, bitmap.subspan(format::OffsetBitmapPageBits),
-                         std::uint64_t{slot} * format::PagesPerBitmapPage, pages);
+                         std::uint64_t{slot} * format::PagesPerBitmapPage, outside, pages);
         });
     }
 }
 
 } // namespace
 
-std::vector<std::uint32_t> readUsageMap(const PageFile& file, std::uint32_t rowPointer)
+std::vector<std::uint32_t> readUsageMap(const PageFile& file, std::uint32_t rowPointer,
+                                        PagesOutsideFile outside)
 {
     const auto address = RowAddress::fromPointer(rowPointer);
     return withContext("usage map at " + rowLocation(address.page, address.row), [&] {
@@ -61,9 +66,9 @@ std::vector<std::uint32_t> readUsageMap(const PageFile& file, std::uint32_t rowP
         std::vector<std::uint32_t> pages;
         const auto type = readU8(map, format::OffsetUsageMapType);
         if (type == format::UsageMapInline) {
-            readInlineMap(file, map, pages);
+            readInlineMap(file, map, outside, pages);
         } else if (type == format::UsageMapReference) {
-            readReferenceMap(file, map, pages);
+            readReferenceMap(file, map, outside, pages);
         } else {
             throw Error("map type " + hex(type) + ", expected "
                         + hex(format::UsageMapInline) + " (inline) or "

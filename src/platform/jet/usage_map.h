@@ -11,8 +11,13 @@
 
 namespace jet {
 
+// What to do with a bit for a page past the end of the file: the global map covers pages the file
+// does not have yet, a table's map must not list any.
+enum class PagesOutsideFile { Refuse, Ignore };
+
 // The pages listed by the usage map stored in the row at `rowPointer`, in increasing order. Every
 // page returned lies inside the file.
-std::vector<std::uint32_t> readUsageMap(const PageFile& file, std::uint32_t rowPointer);
+std::vector<std::uint32_t> readUsageMap(const PageFile& file, std::uint32_t rowPointer,
+                                        PagesOutsideFile outside = PagesOutsideFile::Refuse);
 
 } // namespace jet

@@ -1,0 +1,165 @@
+#include "platform/jet/index_check.h"
+
+#include "platform/jet/entry_key.h"
+#include "platform/jet/error_context.h"
+#include "platform/jet/index_tree.h"
+#include "platform/jet/usage_map.h"
+
+#include <map>
+#include <set>
+
+namespace jet {
+
+namespace {
+
+std::uint32_t pointerOf(RowAddress address)
+{
+    return address.page << format::RowPointerPageShift | address.row;
+}
+
+std::string rowName(RowAddress address)
+{
+    return rowLocation(address.page, address.row);
+}
+
+class IndexCheck {
+public:
+    IndexCheck(const PageFile& file, const std::vector<bool>& inUse, const CheckedTable& table,
+               const IndexDefinition& index, Verification& verification)
+        : m_file(file), m_inUse(inUse), m_table(table), m_index(index), m_verification(verification)
+    {
+    }
+
+    void run()
+    {
+        const IndexTree tree = readIndexTree(m_file, m_index.rootPage);
+        checkPages(tree);
+        for (const std::string& mismatch : tree.nodeMismatches)
+            fault(mismatch);
+        std::vector<IndexPageEntry> entries;
+        for (const IndexPage& leaf : tree.leaves)
+            entries.insert(entries.end(), leaf.entries.begin(), leaf.entries.end());
+        m_verification.entries += entries.size();
+        checkOrder(entries);
+        checkRows(entries);
+    }
+
+private:
+    void fault(const std::string& what)
+    {
+        addFault(m_verification, m_table.name, m_index.name, what);
+    }
+
+    void checkPages(const IndexTree& tree)
+    {
+        const std::vector<std::uint32_t> listed = readUsageMap(m_file, m_index.usageMap);
+        const std::set<std::uint32_t> listedSet(listed.begin(), listed.end());
+        for (const std::uint32_t page : tree.pages) {
+            if (listedSet.count(page) == 0)
+                fault(pageLocation(page) + " belongs to the index, but its usage map does not list it");
+            if (!m_inUse[page])
+                fault(pageLocation(page)
+                      + " belongs to the index, but the global usage map has it free");
+        }
+        m_verification.nodePages += tree.nodes.size();
+        for (const auto* pages : {&tree.nodes, &tree.leaves}) {
+            for (const IndexPage& page : *pages) {
+                ++m_verification.indexPages;
+                if (page.prefixLength != 0)
+                    ++m_verification.compressedPages;
+                checkPage(page);
+            }
+        }
+        for (std::size_t i = 0; i < tree.leaves.size(); ++i) {
+            const std::uint32_t previous = i == 0 ? 0 : tree.leaves[i - 1].number;
+            if (tree.leaves[i].previous != previous)
+                fault("leaf " + pageLocation(tree.leaves[i].number) + " names "
+                      + pageLocation(tree.leaves[i].previous) + " as the previous leaf, expected "
+                      + pageLocation(previous));
+        }
+    }
+
+    void checkPage(const IndexPage& page)
+    {
+        if (page.owner != m_table.definition.page)
+            fault(pageLocation(page.number) + " is owned by " + pageLocation(page.owner)
+                  + ", expected " + pageLocation(m_table.definition.page));
+        const std::size_t free = format::PageSize - page.entriesEnd;
+        if (page.freeSpace != free)
+            fault(pageLocation(page.number) + " records " + std::to_string(page.freeSpace)
+                  + " bytes free, but its entries end at " + hex(page.entriesEnd) + ", leaving "
+                  + std::to_string(free));
+    }
+
+    void checkOrder(const std::vector<IndexPageEntry>& entries)
+    {
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            if (!entryBefore(entries[i - 1], entries[i]))
+                fault("the entry for " + rowName(entries[i].row) + " (key "
+                      + hexBytes(entries[i].key) + ") is out of key order after the entry for "
+                      + rowName(entries[i - 1].row) + " (key " + hexBytes(entries[i - 1].key)
+                      + ")");
+        }
+    }
+
+    void checkRows(const std::vector<IndexPageEntry>& entries)
+    {
+        std::map<std::uint32_t, std::size_t> rowAt;
+        for (std::size_t i = 0; i < m_table.rows.size(); ++i)
+            rowAt.emplace(pointerOf(m_table.rows[i].address), i);
+        std::vector<std::size_t> entryCount(m_table.rows.size(), 0);
+        std::map<std::string, std::size_t> notComputed;
+        for (const IndexPageEntry& entry : entries) {
+            const auto found = rowAt.find(pointerOf(entry.row));
+            if (found == rowAt.end()) {
+                fault("an entry (key " + hexBytes(entry.key) + ") points at " + rowName(entry.row)
+                      + ", which holds no row of the table");
+                continue;
+            }
+            if (++entryCount[found->second] == 2)
+                fault(rowName(entry.row) + " has more than one entry");
+            const RowKey expected
+                = rowKey(m_table.definition, m_index, m_table.rows[found->second].values);
+            if (!expected.key) {
+                ++notComputed[expected.notComputed];
+                continue;
+            }
+            ++m_verification.keysCompared;
+            if (*expected.key != entry.key)
+                fault("the entry for " + rowName(entry.row) + " holds the key "
+                      + hexBytes(entry.key) + ", expected " + hexBytes(*expected.key));
+        }
+        for (std::size_t i = 0; i < m_table.rows.size(); ++i) {
+            const ScannedRow& row = m_table.rows[i];
+            if (entryCount[i] == 0
+                && !(m_index.ignoresNulls()
+                     && allKeyColumnsNull(m_table.definition, m_index, row.values)))
+                fault(rowName(row.address) + " has no entry");
+        }
+        for (const auto& [reason, count] : notComputed)
+            m_verification.keysNotComputed.append(QStringLiteral("%1.%2: %3 entries (%4)")
+                                                      .arg(m_table.name, m_index.name)
+                                                      .arg(count)
+                                                      .arg(QString::fromStdString(reason)));
+    }
+
+    const PageFile& m_file;
+    const std::vector<bool>& m_inUse;
+    const CheckedTable& m_table;
+    const IndexDefinition& m_index;
+    Verification& m_verification;
+};
+
+} // namespace
+
+void checkIndex(const PageFile& file, const std::vector<bool>& inUse, const CheckedTable& table,
+                const IndexDefinition& index, Verification& verification)
+{
+    try {
+        IndexCheck(file, inUse, table, index, verification).run();
+    } catch (const Error& error) {
+        addFault(verification, table.name, index.name, error.what());
+    }
+}
+
+} // namespace jet

@@ -1,0 +1,17 @@
+#pragma once
+
+// Finds rows through an index the way Jet seeks a key: from the root, each node sends the search
+// to the first child whose last entry is not below the key; the leaves are then read along their
+// chain for as long as entries hold the key.
+
+#include "platform/jet/index_page.h"
+
+#include <vector>
+
+namespace jet {
+
+// The rows whose entries hold exactly `key`, in index order. Throws on a malformed index.
+std::vector<RowAddress> lookupRows(const PageFile& file, std::uint32_t rootPage,
+                                   const KeyBytes& key);
+
+} // namespace jet

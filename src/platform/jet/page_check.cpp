@@ -1,0 +1,132 @@
+#include "platform/jet/page_check.h"
+
+#include "platform/jet/error_context.h"
+#include "platform/jet/usage_map.h"
+
+#include <algorithm>
+#include <set>
+
+namespace jet {
+
+namespace {
+
+using format::PageType;
+
+bool isType(ConstBytes page, PageType type)
+{
+    return page[format::OffsetPageType] == static_cast<std::uint8_t>(type);
+}
+
+// Jet grows a file by several pages at once and marks them in use before it writes them.
+bool isNeverWritten(ConstBytes page)
+{
+    return std::all_of(page.begin(), page.end(), [](std::uint8_t byte) { return byte == 0; });
+}
+
+bool isLongValuePage(ConstBytes page)
+{
+    return std::equal(format::LvalSignature.begin(), format::LvalSignature.end(),
+                      page.begin() + format::OffsetLvalSignature);
+}
+
+std::string describePage(ConstBytes page)
+{
+    return "a page of type " + hex(page[format::OffsetPageType]) + " owned by "
+        + pageLocation(readU32(page, format::OffsetDataOwner));
+}
+
+// Data and index pages name their table's definition page; usage-map rows lie on data pages that
+// name page 0 or, for the global map, page 1.
+void checkOwner(const PageFile& file, std::uint32_t number,
+                const std::set<std::uint32_t>& definitions, Verification& verification)
+{
+    const ConstBytes page = file.page(number);
+    const bool isData = isType(page, PageType::Data);
+    const bool isIndex = isType(page, PageType::IndexLeaf) || isType(page, PageType::IndexNode);
+    if (!isData && !isIndex)
+        return;
+    if (isData && isLongValuePage(page))
+        return;
+    const auto owner = readU32(page, format::OffsetDataOwner);
+    if (definitions.count(owner) != 0)
+        return;
+    if (isData && (owner == format::UsageMapPageOwner || owner == format::GlobalUsageMapOwner))
+        return;
+    addFault(verification, {}, {},
+             pageLocation(number) + " is in use and " + describePage(page)
+                 + ", which holds no table");
+}
+
+void checkTableMaps(const PageFile& file, const std::vector<bool>& inUse,
+                    const CheckedTable& table, Verification& verification)
+{
+    const auto fault = [&](const std::string& what) { addFault(verification, table.name, {}, what); };
+    const std::uint32_t owner = table.definition.page;
+    const std::vector<std::uint32_t> owned = readUsageMap(file, table.definition.ownedPagesMap);
+    for (const std::uint32_t number : owned) {
+        const ConstBytes page = file.page(number);
+        if (!inUse[number])
+            fault("the owned-pages map lists " + pageLocation(number)
+                  + ", which the global usage map has free");
+        if (!isType(page, PageType::Data) || readU32(page, format::OffsetDataOwner) != owner)
+            fault("the owned-pages map lists " + pageLocation(number) + ", " + describePage(page)
+                  + "; expected a data page owned by " + pageLocation(owner));
+    }
+    const std::set<std::uint32_t> ownedSet(owned.begin(), owned.end());
+    for (std::uint32_t number = 0; number < file.pageCount(); ++number) {
+        const ConstBytes page = file.page(number);
+        if (inUse[number] && isType(page, PageType::Data) && !isLongValuePage(page)
+            && readU32(page, format::OffsetDataOwner) == owner && ownedSet.count(number) == 0)
+            fault(pageLocation(number)
+                  + " is a data page owned by the table, but its owned-pages map does not list it");
+    }
+    for (const std::uint32_t number : readUsageMap(file, table.definition.freeSpaceMap)) {
+        if (ownedSet.count(number) == 0)
+            fault("the free-space map lists " + pageLocation(number)
+                  + ", which the owned-pages map does not");
+    }
+}
+
+} // namespace
+
+std::vector<bool> pagesInUse(const PageFile& file)
+{
+    std::vector<bool> inUse(file.pageCount(), true);
+    const std::uint32_t globalMap = format::GlobalUsageMapPage << format::RowPointerPageShift;
+    for (const std::uint32_t page : readUsageMap(file, globalMap, PagesOutsideFile::Ignore))
+        inUse[page] = false;
+    return inUse;
+}
+
+void checkPages(const PageFile& file, const std::vector<bool>& inUse,
+                const std::vector<CheckedTable>& tables, Verification& verification)
+{
+    std::set<std::uint32_t> definitions;
+    for (const CheckedTable& table : tables)
+        definitions.insert(table.definition.page);
+    for (std::uint32_t number = 0; number < file.pageCount(); ++number) {
+        if (!inUse[number])
+            continue;
+        const ConstBytes page = file.page(number);
+        const auto type = page[format::OffsetPageType];
+        const bool known = number == format::HeaderPage
+            ? type == static_cast<std::uint8_t>(PageType::Header)
+            : type >= static_cast<std::uint8_t>(PageType::Data)
+                && type <= static_cast<std::uint8_t>(PageType::UsageBitmap);
+        if (!known && !isNeverWritten(page)) {
+            addFault(verification, {}, {},
+                     pageLocation(number) + " is in use but has page type " + hex(type));
+            continue;
+        }
+        checkOwner(file, number, definitions, verification);
+    }
+    for (const CheckedTable& table : tables) {
+        try {
+            checkTableMaps(file, inUse, table, verification);
+        } catch (const Error& error) {
+            addFault(verification, table.name, {}, error.what());
+        }
+    }
+}
+
+} // namespace jet

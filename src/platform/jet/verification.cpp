@@ -1,0 +1,151 @@
+// Verifying a whole database: the public entry points, and the order of the checks.
+
+#include "platform/jet/catalog.h"
+#include "platform/jet/error_context.h"
+#include "platform/jet/index_check.h"
+#include "platform/jet/page_check.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <set>
+
+namespace jet {
+
+namespace {
+
+// The table's definition with only the columns its indexes name.
+TableDefinition indexedColumnsOnly(TableDefinition definition,
+                                   const std::vector<IndexDefinition>& indexes)
+{
+    std::set<std::uint16_t> used;
+    for (const IndexDefinition& index : indexes) {
+        for (const IndexColumn& column : index.columns)
+            used.insert(column.number);
+    }
+    std::erase_if(definition.columns,
+                  [&](const ColumnDefinition& column) { return used.count(column.number) == 0; });
+    return definition;
+}
+
+CheckedTable readCheckedTable(const PageFile& file, const CatalogTable& entry)
+{
+    CheckedTable table;
+    table.name = entry.name;
+    const TableDefinition full = readTableDefinition(file, entry.definitionPage);
+    table.indexes = readIndexDefinitions(file, full);
+    table.definition = indexedColumnsOnly(full, table.indexes);
+    table.rows = scanRows(file, table.definition);
+    return table;
+}
+
+void verifyFile(const PageFile& file, Verification& verification)
+{
+    verification.pages = file.pageCount();
+    std::vector<CheckedTable> tables;
+    std::set<std::uint32_t> definitionPages;
+    for (const CatalogTable& entry : readAllTables(file)) {
+        // Each table is checked once, however many catalog rows name its definition.
+        if (!definitionPages.insert(entry.definitionPage).second) {
+            addFault(verification, entry.name, {},
+                     "the catalog names " + pageLocation(entry.definitionPage)
+                         + " as the definition of another table too");
+            continue;
+        }
+        try {
+            tables.push_back(readCheckedTable(file, entry));
+        } catch (const Error& error) {
+            addFault(verification, entry.name, {}, error.what());
+        }
+    }
+    verification.tables = tables.size();
+    const std::vector<bool> inUse = pagesInUse(file);
+    checkPages(file, inUse, tables, verification);
+    for (const CheckedTable& table : tables) {
+        verification.rows += table.rows.size();
+        if (table.definition.rowCount != table.rows.size())
+            addFault(verification, table.name, {},
+                     "the definition records " + std::to_string(table.definition.rowCount)
+                         + " rows, the data pages hold " + std::to_string(table.rows.size()));
+        for (const IndexDefinition& index : table.indexes) {
+            ++verification.indexes;
+            checkIndex(file, inUse, table, index, verification);
+        }
+    }
+}
+
+} // namespace
+
+QString Fault::describe() const
+{
+    QString where;
+    if (!table.isEmpty())
+        where = QStringLiteral("table \"%1\"").arg(table);
+    if (!index.isEmpty())
+        where += QStringLiteral(", index \"%1\"").arg(index);
+    return where.isEmpty() ? what : where + QStringLiteral(": ") + what;
+}
+
+QString Verification::summary() const
+{
+    const QString state = faults.empty()     ? QStringLiteral("clean")
+                          : faults.size() == 1 ? QStringLiteral("1 fault")
+                                               : QStringLiteral("%1 faults").arg(faults.size());
+    QString line = QStringLiteral("%1: %2 pages, %3 tables, %4 rows, %5 indexes on %6 pages "
+                                  "(%7 intermediate, %8 prefix-compressed), %9 entries, ")
+                       .arg(state)
+                       .arg(pages)
+                       .arg(tables)
+                       .arg(rows)
+                       .arg(indexes)
+                       .arg(indexPages)
+                       .arg(nodePages)
+                       .arg(compressedPages)
+                       .arg(entries)
+                   + QStringLiteral("%1 keys compared").arg(keysCompared);
+    if (!keysNotComputed.isEmpty())
+        line += QStringLiteral("; keys not computed: ") + keysNotComputed.join(QStringLiteral("; "));
+    return line;
+}
+
+QStringList Verification::faultLines() const
+{
+    QStringList lines;
+    for (const Fault& fault : faults)
+        lines.append(fault.describe());
+    return lines;
+}
+
+Verification verifyDatabase(const std::vector<std::uint8_t>& bytes)
+{
+    Verification verification;
+    try {
+        verifyFile(PageFile(bytes), verification);
+    } catch (const Error& error) {
+        addFault(verification, {}, {}, error.what());
+    }
+    return verification;
+}
+
+Verification verifyDatabase(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Verification verification;
+        addFault(verification, {}, {},
+                 "cannot open \"" + path.toStdString() + "\": " + file.errorString().toStdString());
+        return verification;
+    }
+    if (file.size() > static_cast<qint64>(format::MaxDatabaseSize)) {
+        Verification verification;
+        addFault(verification, {}, {},
+                 "the file has " + std::to_string(file.size())
+                     + " bytes; a Jet 4.0 database has at most "
+                     + std::to_string(format::MaxDatabaseSize));
+        return verification;
+    }
+    const QByteArray contents = file.readAll();
+    return verifyDatabase(std::vector<std::uint8_t>(contents.begin(), contents.end()));
+}
+
+} // namespace jet
