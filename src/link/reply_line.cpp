@@ -7,6 +7,7 @@ namespace tandrel {
 namespace {
 
 constexpr QChar kEtx(0x03);
+constexpr QChar kAck(0x06);
 // The start character and the two-character station come before the data.
 constexpr qsizetype kHeaderLength = 3;
 
@@ -64,15 +65,17 @@ std::optional<std::int32_t> readDataNumber(QStringView field)
 
 ReplyLine readReplyLine(const QString& line, bool sixDigits)
 {
+    const bool acknowledged = line.startsWith(kAck);
     const QString tail = line.mid(kHeaderLength);
     // Only an ETX behind the header closes a data field; a line whose only ETX lies in the
     // header is shown like a line without data.
     const qsizetype etx = tail.indexOf(kEtx);
     if (etx < 0)
-        return {tail, std::nullopt, std::nullopt};
+        return {tail, std::nullopt, std::nullopt, acknowledged};
     const QString field = tail.left(etx);
     const std::optional<std::int32_t> number = readDataNumber(field);
-    return {displayNumber(field, number, sixDigits) + QStringLiteral("\r\n"), field, number};
+    return {displayNumber(field, number, sixDigits) + QStringLiteral("\r\n"), field, number,
+            acknowledged};
 }
 
 } // namespace tandrel

@@ -15,6 +15,18 @@ const QString kNoReply = QStringLiteral("応答がありません。\r\n局番�
 const QString kReadComplete = QStringLiteral("読み出し完了");
 const QString kWriteComplete = QStringLiteral("書込完了");
 
+// The completion message; a second line counts the parameters whose reply says they were not
+// read (no data) or not written (no ACK), which the log names one by one.
+QString completionText(bool read, int failedRequests)
+{
+    QString text = read ? kReadComplete : kWriteComplete;
+    if (failedRequests > 0)
+        text += (read ? QStringLiteral("\r\n%1 件のパラメータを読み出せませんでした。")
+                      : QStringLiteral("\r\n%1 件のパラメータを書き込めませんでした。"))
+                    .arg(failedRequests);
+    return text;
+}
+
 // The fields of the five boxes, or nothing after refusing the first box that cannot be converted:
 // nothing has been sent yet, and the operator is taken to the box to mend it.
 std::optional<QuickFields> quickFieldsOrRefuse(View& view)
@@ -75,6 +87,8 @@ void TransferController::fileReply(const HandledReply& handled)
 {
     const ReplyTarget target = handled.target;
     const ReplyLine& reply = handled.reply;
+    if (m_running && target.parameter != ReplyTarget::kNowhere)
+        m_requestCarriedOut = m_kind == Kind::Read ? reply.dataField.has_value() : reply.acknowledged;
     if (!reply.dataField || target.parameter == ReplyTarget::kNowhere
         || !ValueTable::inBounds(target.parameter, target.linkRange))
         return;
@@ -109,6 +123,7 @@ void TransferController::run(Kind kind)
                                                     : quickWritePlan(quickFields);
 
     m_station = station;
+    m_kind = kind;
     // The quick write neither clears nor tests the stop request.
     if (kind != Kind::QuickWrite)
         m_stopRequested = false;
@@ -116,6 +131,7 @@ void TransferController::run(Kind kind)
     m_running = true;
     const int total = requestCount(plan);
     int done = 0;
+    int failed = 0;
     m_view.setProgress(done, total);
     m_view.setProgressVisible(true);
 
@@ -129,18 +145,22 @@ void TransferController::run(Kind kind)
         m_view.setText(TextBox::Request, item.text);
         // Counts the request that goes out now against those the run will send.
         m_view.setProgress(++done, total);
+        m_requestCarriedOut.reset();
         // The texts are taken from the boxes as each request goes out, as typed.
         switch (m_link.exchange(m_view.text(TextBox::Station), m_view.text(TextBox::Request))) {
-        case ExchangeResult::Replied: break;
+        case ExchangeResult::Replied:
+            if (item.kind == TransferItem::Kind::ParameterRequest && !m_requestCarriedOut.value_or(false))
+                ++failed;
+            break;
         case ExchangeResult::NoReply: return finish(kind, End::NoReply);
         case ExchangeResult::PortFailed: return finish(kind, End::PortFailed);
         case ExchangeResult::Ending: return finish(kind, End::Ending);
         }
     }
-    finish(kind, End::Complete);
+    finish(kind, End::Complete, failed);
 }
 
-void TransferController::finish(Kind kind, End end)
+void TransferController::finish(Kind kind, End end, int failedRequests)
 {
     m_running = false;
     // The window is going away: nothing more is shown.
@@ -154,7 +174,7 @@ void TransferController::finish(Kind kind, End end)
     setBusyControlsEnabled(true);
     m_link.fileRepliesNowhere();
     switch (end) {
-    case End::Complete: m_view.msgBox(kind == Kind::Read ? kReadComplete : kWriteComplete); break;
+    case End::Complete: m_view.msgBox(completionText(kind == Kind::Read, failedRequests)); break;
     case End::NoReply: m_view.msgBox(kNoReply); break;
     case End::PortFailed:
         m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n") + m_link.portFailure()

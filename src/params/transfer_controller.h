@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The transfers of the window: the continuous read and write of the value table and the quick
 // write of the five boxes, with their stop, the busy lock and the progress, and the filing of
 // every reply into the value table and the quick boxes.
@@ -43,7 +45,7 @@ private:
     enum class Kind { Read, Write, QuickWrite };
     enum class End { Complete, Stopped, NoReply, PortFailed, Ending };
     void run(Kind kind);
-    void finish(Kind kind, End end);
+    void finish(Kind kind, End end, int failedRequests = 0);
     void setBusyControlsEnabled(bool enabled);
 
     View& m_view;
@@ -53,6 +55,10 @@ private:
     // From the start of a transfer until it ends, also after a stop while its last wait goes on.
     bool m_running = false;
     bool m_stopRequested = false;
+    // Whether the reply to the parameter request on its way says it was carried out: a data
+    // reply to a read, an ACK to a write. Nothing until a reply has been filed for it.
+    std::optional<bool> m_requestCarriedOut;
+    Kind m_kind = Kind::Read;
     QString m_station;
 };
 

@@ -21,6 +21,7 @@ public:
     std::function<void(const QString& request)> onRequest;
     int answersLeft = -1;                     // falls silent when it reaches 0; -1 never
     bool refusesWrites = false;               // answers writes with NAK and keeps nothing
+    QStringList answeredWithoutEtx;           // read requests whose data reply lacks its ETX
 
     explicit FakeInverter(FakeCommPort& port) : m_port(port)
     {
@@ -64,7 +65,8 @@ private:
         } else {
             // Split in two chunks, as a real line delivers them.
             m_port.receive(QChar(0x02) + station);
-            m_port.receive(valueFor(m_range, code) + QChar(0x03) + QStringLiteral("00\r\n"));
+            const QString end = answeredWithoutEtx.contains(request) ? QString() : QString(QChar(0x03));
+            m_port.receive(valueFor(m_range, code) + end + QStringLiteral("00\r\n"));
         }
     }
 

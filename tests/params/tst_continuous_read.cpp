@@ -82,6 +82,20 @@ private slots:
 
     // The requests go out under the lock, each shown as it goes; the lock switches exactly the
     // five controls, in order.
+    // A reply without its ETX files nothing; the read still completes and counts it.
+    void repliesWithoutDataAreCountedAtTheEnd()
+    {
+        TransferRig rig;
+        rig.inverter.answeredWithoutEtx = {"04", "05"};  // Pr.4 and Pr.5, no other read has these codes
+        rig.view.click(Button::ReadAll);
+
+        QCOMPARE(rig.inverter.requests.size(), 201);
+        QVERIFY(rig.window.values().at(4, 0).isEmpty());
+        QVERIFY(rig.window.values().at(5, 0).isEmpty());
+        QCOMPARE(rig.window.values().at(6, 0), FakeInverter::valueFor(0, 6));
+        rig.verifyCompleted("読み出し完了\r\n2 件のパラメータを読み出せませんでした。", 201);
+    }
+
     void whileReadingTheLockHoldsAndTheRequestIsShown()
     {
         TransferRig rig;

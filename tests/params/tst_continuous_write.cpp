@@ -149,7 +149,8 @@ private slots:
         rig.view.click(Button::WriteAll);
 
         QCOMPARE(rig.inverter.requests, QStringList({"FF00", "871770", "880BB8"}) + kSelectionsOnly.mid(1));
-        QCOMPARE(rig.messageTexts(), QStringList{"書込完了"});
+        // The two refused parameters are counted; the range selections are not parameters.
+        QCOMPARE(rig.messageTexts(), QStringList{"書込完了\r\n2 件のパラメータを書き込めませんでした。"});
         QCOMPARE(rig.window.values().at(7, 0), QStringLiteral("1770"));
         QCOMPARE(rig.view.text(TextBox::AccelerationTime), QString());
     }
