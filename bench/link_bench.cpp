@@ -103,8 +103,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    view.setText(TextBox::ID, QStringLiteral("01"));
-    view.setText(TextBox::txtSendData, QStringLiteral("04"));
+    view.setText(TextBox::Station, QStringLiteral("01"));
+    view.setText(TextBox::Request, QStringLiteral("04"));
     form.CurrentParam = 4;
     constexpr int kExchanges = 1000;
     const auto start = Clock::now();
@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
     const std::vector<double> gaps = port.gapsMs;
 
     // Station 02 is not on the line: every exchange waits out its reply timeout.
-    view.setText(TextBox::ID, QStringLiteral("02"));
+    view.setText(TextBox::Station, QStringLiteral("02"));
     const double cpuBefore = cpuSeconds();
     const auto waitStart = Clock::now();
     while (Clock::now() - waitStart < std::chrono::seconds(10))

@@ -4,7 +4,7 @@
 // reading and checking the file whole, filling the value table and the receive log.
 // Prints the median and the slowest of repeated runs in milliseconds. Usage: store_bench [RUNS]
 
-#include "params/param_catalogue.h"
+#include "model/param_catalogue.h"
 #include "run_timing.h"
 #include "support/fake_form.h"
 
@@ -24,7 +24,7 @@ namespace {
 constexpr int defaultRuns = 50;
 
 // Every cell of the catalogue's ranges holds a six-character value: 310 rows.
-void fillEverySavedCell(ParamTable& values)
+void fillEverySavedCell(ValueTable& values)
 {
     for (const CatalogueRange& range : catalogueRanges())
         for (int number = range.first; number <= range.last; ++number)
@@ -51,12 +51,12 @@ int main(int argc, char** argv)
 
     FakeForm saving;
     fillEverySavedCell(saving.form.ParamData);
-    saving.view.setText(TextBox::ID, QStringLiteral("01"));
+    saving.view.setText(TextBox::Station, QStringLiteral("01"));
     bool failed = false;
     const Timing save = timeRuns(runs, [&] {
         saving.view.messages.clear();
         saving.dialog.answers = {path};
-        saving.view.click(Button::Command2);
+        saving.view.click(Button::Save);
         failed |= !showedOnly(saving.view, QStringLiteral("保存完了"));
     });
 
@@ -65,10 +65,10 @@ int main(int argc, char** argv)
     const Timing open = timeRuns(runs, [&] {
         auto opening = std::make_unique<FakeForm>();
         opening->dialog.answers = {path};
-        opening->view.click(Button::Command3);
+        opening->view.click(Button::Open);
         failed |= !showedOnly(opening->view, QString());
         logLines =
-            std::size_t(opening->view.text(TextBox::txtRecieveData).count(QLatin1Char('\n')));
+            std::size_t(opening->view.text(TextBox::ReceiveLog).count(QLatin1Char('\n')));
     });
 
     if (failed || logLines != 310) {

@@ -148,7 +148,7 @@ bool logAppends()
                 readMs, readMs / 201);
     const double first = medianUs(firstRead);
     const double last = medianUs(rig.view.appendNs);
-    const qsizetype lines = rig.view.text(TextBox::txtRecieveData).count(QLatin1Char('\n'));
+    const qsizetype lines = rig.view.text(TextBox::ReceiveLog).count(QLatin1Char('\n'));
     std::printf("log append: median %.1f us in the first read, %.1f us in read %d with the log at %lld "
                 "lines: %.2f x (goal: within 2 x)\n",
                 first, last, kLogReads, static_cast<long long>(lines), last / first);

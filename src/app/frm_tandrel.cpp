@@ -18,23 +18,23 @@ frmTandrel::~frmTandrel()
 void frmTandrel::buttonClicked(Button button)
 {
     switch (button) {
-    case Button::cmdSendData: cmdSendData_Click(); break;
-    case Button::cmdReadData: cmdReadData_Click(); break;
-    case Button::cmdWriteData: cmdWriteData_Click(); break;
-    case Button::Command6: Command6_Click(); break;
-    case Button::cmdClrData: cmdClrData_Click(); break;
-    case Button::cmdSetting: cmdSetting_Click(); break;
-    case Button::Command5: Command5_Click(); break;
-    case Button::Command4: Command4_Click(); break;
-    case Button::Command3: Command3_Click(); break;
-    case Button::Command2: Command2_Click(); break;
-    case Button::Command1: Command1_Click(); break;
+    case Button::SendRequest: cmdSendData_Click(); break;
+    case Button::ReadAll: cmdReadData_Click(); break;
+    case Button::WriteAll: cmdWriteData_Click(); break;
+    case Button::StopTransfer: Command6_Click(); break;
+    case Button::ClearLog: cmdClrData_Click(); break;
+    case Button::ApplyPortSettings: cmdSetting_Click(); break;
+    case Button::WriteQuick: Command5_Click(); break;
+    case Button::ClearQuick: Command4_Click(); break;
+    case Button::Open: Command3_Click(); break;
+    case Button::Save: Command2_Click(); break;
+    case Button::Exit: Command1_Click(); break;
     }
 }
 
-void frmTandrel::comboSelected(int index)
+void frmTandrel::portSettingChosen(PortSetting setting)
 {
-    Combo2_Click(index);
+    Combo2_Click(static_cast<int>(setting));
 }
 
 void frmTandrel::windowClosing()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/param_table.h"
+#include "model/value_table.h"
 #include "platform/comm_port.h"
 #include "platform/file_dialog.h"
 #include "platform/view.h"
@@ -62,14 +62,14 @@ public:
 
     // ViewEvents
     void buttonClicked(Button button) override;
-    void comboSelected(int index) override;
+    void portSettingChosen(PortSetting setting) override;
     void windowClosing() override;
 
     // True once shut-down has begun; every running handler returns as soon as it sees it.
     bool ending() const { return m_ending; }
 
     // --- form-level state ---
-    ParamTable ParamData;
+    ValueTable ParamData;
     std::int16_t CurrentParam = 0;
     std::int16_t LinkRange = 0;
     std::int16_t ReplyDone = 0;

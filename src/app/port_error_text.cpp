@@ -8,8 +8,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString errorHeading(const ControlError& error)
 {
-    return QStringLiteral("エラーが発生しました。") + kCrLf + error.description
-           + QStringLiteral("ErrNo.=") + QString::number(error.number) + kCrLf + kCrLf;
+    return QStringLiteral("エラーが発生しました。") + kCrLf + controlErrorText(error) + kCrLf + kCrLf;
 }
 
 } // namespace

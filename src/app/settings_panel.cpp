@@ -9,8 +9,8 @@ namespace tandrel {
 
 void frmTandrel::Combo2_Click(int /*index*/)
 {
-    m_view.setFrameEnabled(Frame::Frame1, false);
-    m_view.setFrameEnabled(Frame::Frame3, false);
+    m_view.setFrameEnabled(Frame::SendReceive, false);
+    m_view.setFrameEnabled(Frame::QuickPanel, false);
 }
 
 void frmTandrel::cmdSetting_Click()
@@ -20,26 +20,26 @@ void frmTandrel::cmdSetting_Click()
         try {
             action();
         } catch (const ControlError& error) {
-            m_view.setFrameEnabled(Frame::Frame1, false);
-            m_view.setFrameEnabled(Frame::Frame3, false);
+            m_view.setFrameEnabled(Frame::SendReceive, false);
+            m_view.setFrameEnabled(Frame::QuickPanel, false);
             m_view.msgBox(settingErrorText(error));
             if (error.number == comm_error::kInvalidPortNumber)
-                m_view.comboSetFocus(0);
+                m_view.focusChoice(PortSetting::Port);
         }
     };
 
-    step([this] { m_view.setFrameEnabled(Frame::Frame1, true); });
-    step([this] { m_view.setFrameEnabled(Frame::Frame3, true); });
+    step([this] { m_view.setFrameEnabled(Frame::SendReceive, true); });
+    step([this] { m_view.setFrameEnabled(Frame::QuickPanel, true); });
     step([this] {
         if (m_port.portOpen())
             m_port.setPortOpen(false);
     });
-    step([this] { m_port.setCommPort(m_view.comboCurrentIndex(0) + 1); });
+    step([this] { m_port.setCommPort(m_view.choiceIndex(PortSetting::Port) + 1); });
     step([this] {
-        const QString parity = m_view.comboCurrentText(2).left(1);
-        m_port.setSettings(m_view.comboCurrentText(1).trimmed() + QLatin1Char(',') + parity
-                           + QLatin1Char(',') + m_view.comboCurrentText(3).trimmed()
-                           + QLatin1Char(',') + m_view.comboCurrentText(4).trimmed());
+        const QString parity = m_view.choiceText(PortSetting::Parity).left(1);
+        m_port.setSettings(m_view.choiceText(PortSetting::Baud).trimmed() + QLatin1Char(',') + parity
+                           + QLatin1Char(',') + m_view.choiceText(PortSetting::DataBits).trimmed()
+                           + QLatin1Char(',') + m_view.choiceText(PortSetting::StopBits).trimmed());
     });
     step([this] { m_port.setPortOpen(true); });
 }

@@ -29,7 +29,7 @@ void frmTandrel::Form_Load()
         try {
             action();
         } catch (const ControlError& error) {
-            m_view.setFrameEnabled(Frame::Frame1, false);
+            m_view.setFrameEnabled(Frame::SendReceive, false);
             m_view.msgBox(startupErrorText(error));
             if (!startupMayContinue(error.number))
                 endProgram();
@@ -41,39 +41,39 @@ void frmTandrel::Form_Load()
     step([this] { m_port.setSThreshold(1); });
     step([this] { m_port.setRThreshold(1); });
     for (int n = 1; n <= 4; ++n)
-        step([this, n] { m_view.comboAddItem(0, QStringLiteral("Com") + QString::number(n)); });
+        step([this, n] { m_view.addChoice(PortSetting::Port, QStringLiteral("Com") + QString::number(n)); });
     for (const char* baud : {"1200", "2400", "4800", "9600", "19200"})
-        step([this, baud] { m_view.comboAddItem(1, QString::fromLatin1(baud)); });
+        step([this, baud] { m_view.addChoice(PortSetting::Baud, QString::fromLatin1(baud)); });
     for (const char* parity : {"Even", "Odd", "None"})
-        step([this, parity] { m_view.comboAddItem(2, QString::fromLatin1(parity)); });
+        step([this, parity] { m_view.addChoice(PortSetting::Parity, QString::fromLatin1(parity)); });
     for (const char* bits : {"7", "8"})
-        step([this, bits] { m_view.comboAddItem(3, QString::fromLatin1(bits)); });
+        step([this, bits] { m_view.addChoice(PortSetting::DataBits, QString::fromLatin1(bits)); });
     for (const char* bits : {"1", "2"})
-        step([this, bits] { m_view.comboAddItem(4, QString::fromLatin1(bits)); });
-    step([this] { m_view.comboAddItem(5, QStringLiteral("CR+LF")); });
+        step([this, bits] { m_view.addChoice(PortSetting::StopBits, QString::fromLatin1(bits)); });
+    step([this] { m_view.addChoice(PortSetting::LineEnd, QStringLiteral("CR+LF")); });
 
-    step([this] { m_view.comboSetCurrentIndex(0, m_port.commPort() - 1); });
+    step([this] { m_view.setChoiceIndex(PortSetting::Port, m_port.commPort() - 1); });
     QString s;
     step([&] { s = m_port.settings(); });
-    step([&] { m_view.comboSelectText(1, s.section(QLatin1Char(','), 0, 0)); });
+    step([&] { m_view.selectChoice(PortSetting::Baud, s.section(QLatin1Char(','), 0, 0)); });
     step([&] { s = s.section(QLatin1Char(','), 1); });
     step([&] {
         // Compared case-sensitively: the control reads the letter back in lower case.
         const QString first = s.left(1);
         if (first == QLatin1String("e"))
-            m_view.comboSetCurrentIndex(2, 0);
+            m_view.setChoiceIndex(PortSetting::Parity, 0);
         else if (first == QLatin1String("o"))
-            m_view.comboSetCurrentIndex(2, 1);
+            m_view.setChoiceIndex(PortSetting::Parity, 1);
         else if (first == QLatin1String("n"))
-            m_view.comboSetCurrentIndex(2, 2);
+            m_view.setChoiceIndex(PortSetting::Parity, 2);
     });
     step([&] { s = s.section(QLatin1Char(','), 1); });
-    step([&] { m_view.comboSelectText(3, s.left(1)); });
+    step([&] { m_view.selectChoice(PortSetting::DataBits, s.left(1)); });
     step([&] { s = s.section(QLatin1Char(','), 1); });
-    step([&] { m_view.comboSelectText(4, s); });
-    step([this] { m_view.comboSetCurrentIndex(5, 0); });
-    step([this] { m_view.setFrameEnabled(Frame::Frame1, true); });
-    step([this] { m_view.setFrameEnabled(Frame::Frame3, true); });
+    step([&] { m_view.selectChoice(PortSetting::StopBits, s); });
+    step([this] { m_view.setChoiceIndex(PortSetting::LineEnd, 0); });
+    step([this] { m_view.setFrameEnabled(Frame::SendReceive, true); });
+    step([this] { m_view.setFrameEnabled(Frame::QuickPanel, true); });
     step([this] { m_port.setPortOpen(true); });
 }
 

@@ -35,12 +35,12 @@ ExchangeResult frmTandrel::SendRequest()
 {
     if (m_ending)
         return ExchangeResult::Ending;
-    const QString frame = requestFrame(m_view.text(TextBox::ID), m_view.text(TextBox::txtSendData));
+    const QString frame = requestFrame(m_view.text(TextBox::Station), m_view.text(TextBox::Request));
     ReplyDone = 0;
     try {
         m_port.output(frame);
     } catch (const ControlError& error) {
-        m_portFailure = error.description + QStringLiteral("ErrNo.=") + QString::number(error.number);
+        m_portFailure = controlErrorText(error);
         return ExchangeResult::PortFailed;
     }
 

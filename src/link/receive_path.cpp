@@ -2,8 +2,8 @@
 // data reply filed in the value table and mirrored into the quick-edit boxes.
 
 #include "app/frm_tandrel.h"
-#include "link/reply_display.h"
-#include "params/quick_boxes.h"
+#include "link/reply_line.h"
+#include "model/quick_boxes.h"
 
 #include <optional>
 
@@ -35,7 +35,7 @@ void frmTandrel::receiveChunk()
     const ReplyLine line = readReplyLine(RecvBuffer, LinkRange == 0 && CurrentParam == kSixDigitParameter);
     m_view.appendLog(QStringLiteral("Pr.") + QString::number(CurrentParam) + QStringLiteral(" = ")
                      + line.display);
-    if (line.dataField && CurrentParam != -1 && ParamTable::inBounds(CurrentParam, LinkRange)) {
+    if (line.dataField && CurrentParam != -1 && ValueTable::inBounds(CurrentParam, LinkRange)) {
         ParamData.set(CurrentParam, LinkRange, *line.dataField);
         const std::optional<TextBox> box = quickEditBox(CurrentParam);
         if (LinkRange == kQuickLinkRange && box && line.number)

@@ -12,12 +12,12 @@ void frmTandrel::cmdSendData_Click()
     CurrentParam = -1;
     if (!m_port.portOpen())
         return;
-    const QString station = m_view.text(TextBox::ID);
+    const QString station = m_view.text(TextBox::Station);
     if (station.isEmpty()) {
         m_view.msgBox(kStationRequired);
         return;
     }
-    const QString request = m_view.text(TextBox::txtSendData);
+    const QString request = m_view.text(TextBox::Request);
     if (request.isEmpty()) {
         m_view.msgBox(QStringLiteral("送信ﾃﾞｰﾀが必要です。"));
         return;
@@ -26,7 +26,7 @@ void frmTandrel::cmdSendData_Click()
     try {
         m_port.output(requestFrame(station, request));
     } catch (const ControlError& error) {
-        m_view.msgBox(error.description + QStringLiteral("ErrNo.=") + QString::number(error.number),
+        m_view.msgBox(controlErrorText(error),
                       MsgIcon::Warning, QStringLiteral("通信エラー"));
     }
 }

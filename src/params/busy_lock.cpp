@@ -10,11 +10,11 @@ namespace {
 // Everything else, the transfer buttons and the stop button among them, stays usable.
 void setBusyControlsEnabled(View& view, bool enabled)
 {
-    view.setButtonEnabled(Button::cmdSendData, enabled);
-    view.setButtonEnabled(Button::Command2, enabled);
-    view.setButtonEnabled(Button::Command3, enabled);
-    view.setFrameEnabled(Frame::Frame2, enabled);
-    view.setFrameEnabled(Frame::Frame3, enabled);
+    view.setButtonEnabled(Button::SendRequest, enabled);
+    view.setButtonEnabled(Button::Save, enabled);
+    view.setButtonEnabled(Button::Open, enabled);
+    view.setFrameEnabled(Frame::PortSettings, enabled);
+    view.setFrameEnabled(Frame::QuickPanel, enabled);
 }
 
 } // namespace

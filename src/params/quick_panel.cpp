@@ -1,7 +1,7 @@
 // The clear button of the quick panel. Its write button runs the quick write of transfer_run.cpp.
 
 #include "app/frm_tandrel.h"
-#include "params/quick_boxes.h"
+#include "model/quick_boxes.h"
 
 namespace tandrel {
 

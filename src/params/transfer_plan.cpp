@@ -70,7 +70,7 @@ TransferPlan readPlan()
     });
 }
 
-TransferPlan writePlan(const ParamTable& values, const QuickFields& quickFields)
+TransferPlan writePlan(const ValueTable& values, const QuickFields& quickFields)
 {
     return walkSequence(Direction::Write,
                         [&](const TransferStep& step, int number) -> std::optional<QString> {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/param_table.h"
-#include "params/quick_boxes.h"
+#include "model/value_table.h"
+#include "model/quick_boxes.h"
 
 #include <QString>
 
@@ -35,7 +35,7 @@ TransferPlan readPlan();
 // Every block number whose cell in the block's column holds a value, sent with its write code.
 // The five quick-edit parameters carry their box's field instead of the cell's text when the box
 // is filled; with an empty box the cell's text goes, as for every other parameter.
-TransferPlan writePlan(const ParamTable& values, const QuickFields& quickFields);
+TransferPlan writePlan(const ValueTable& values, const QuickFields& quickFields);
 
 // Range 0, then each filled box in the panel's order. No stop tests: a quick write always sends
 // every filled box.

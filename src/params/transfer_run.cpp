@@ -4,7 +4,7 @@
 
 #include "app/common_messages.h"
 #include "app/frm_tandrel.h"
-#include "params/quick_boxes.h"
+#include "model/quick_boxes.h"
 #include "params/transfer_plan.h"
 
 #include <optional>
@@ -60,7 +60,7 @@ void frmTandrel::runTransfer(TransferKind kind)
 {
     if (m_transferRunning)
         return;
-    if (m_view.text(TextBox::ID).isEmpty()) {
+    if (m_view.text(TextBox::Station).isEmpty()) {
         m_view.msgBox(kStationRequired);
         return;
     }
@@ -79,7 +79,7 @@ void frmTandrel::runTransfer(TransferKind kind)
                               : kind == TransferKind::Write ? writePlan(ParamData, quickFields)
                                                             : quickWritePlan(quickFields);
 
-    StationId = m_view.text(TextBox::ID);
+    StationId = m_view.text(TextBox::Station);
     // The quick write neither clears nor tests the stop request.
     if (kind != TransferKind::QuickWrite)
         StopRequested = 0;
@@ -98,7 +98,7 @@ void frmTandrel::runTransfer(TransferKind kind)
         }
         CurrentParam = item.number;
         LinkRange = item.linkRange;
-        m_view.setText(TextBox::txtSendData, item.text);
+        m_view.setText(TextBox::Request, item.text);
         // Counts the request that goes out now against those the run will send.
         m_view.setProgress(++done, total);
         switch (SendRequest()) {

@@ -9,19 +9,32 @@
 
 namespace tandrel {
 
-enum class TextBox { ID, txtSendData, txtRecieveData, High, Low, Inting, Up, Down };
-
-enum class Button {
-    cmdSendData, cmdReadData, cmdWriteData, Command6, cmdClrData, // Frame1
-    cmdSetting,                                                   // Frame2
-    Command5, Command4,                                           // Frame3
-    Command3, Command2, Command1                                  // outside the frames
+// The controls other code touches. The widgets keep their own object names (the text boxes "ID",
+// "txtSendData", "txtRecieveData", "High", ...; the buttons "cmdSendData", "Command2", ...); these
+// enumerators name what each control is for.
+enum class TextBox {
+    Station,          // "ID": the station number the requests are addressed to
+    Request,          // "txtSendData": the request text of the next frame
+    ReceiveLog,       // "txtRecieveData": one line per reply, and the values an open loads
+    HighSpeed,        // the five boxes of the quick panel
+    LowSpeed,
+    InchingSpeed,
+    AccelerationTime,
+    DecelerationTime,
 };
 
-enum class Frame { Frame1, Frame2, Frame3, Frame4 };
+enum class Button {
+    SendRequest, ReadAll, WriteAll, StopTransfer, ClearLog, // the send/receive frame
+    ApplyPortSettings,                                      // the port settings frame
+    WriteQuick, ClearQuick,                                 // the quick panel
+    Open, Save, Exit                                        // outside the frames
+};
 
-// Members of the control array Combo2, by index.
-inline constexpr int kComboCount = 6;
+enum class Frame { SendReceive, PortSettings, QuickPanel, Notes };
+
+// The lists of the port settings frame: the members of the control array "Combo2", by index.
+enum class PortSetting { Port, Baud, Parity, DataBits, StopBits, LineEnd };
+inline constexpr int kPortSettingCount = 6;
 
 enum class MsgIcon { None, Warning };
 
@@ -32,8 +45,8 @@ class ViewEvents {
 public:
     virtual ~ViewEvents() = default;
     virtual void buttonClicked(Button button) = 0;
-    // A member of Combo2 got a selection, by the user or by the program.
-    virtual void comboSelected(int index) = 0;
+    // A list of the port settings got a selection, by the user or by the program.
+    virtual void portSettingChosen(PortSetting setting) = 0;
     // The close box was used.
     virtual void windowClosing() = 0;
 };
@@ -55,12 +68,12 @@ public:
     // A disabled frame stops input to everything inside it without touching the controls' own state.
     virtual void setFrameEnabled(Frame frame, bool enabled) = 0;
 
-    virtual void comboAddItem(int combo, const QString& text) = 0;
-    virtual void comboSetCurrentIndex(int combo, int index) = 0;  // throws ControlError when out of range
-    virtual int comboCurrentIndex(int combo) const = 0;           // -1 when none is selected
-    virtual QString comboCurrentText(int combo) const = 0;        // empty when none is selected
-    virtual void comboSelectText(int combo, const QString& text) = 0; // throws ControlError when absent
-    virtual void comboSetFocus(int combo) = 0;
+    virtual void addChoice(PortSetting setting, const QString& text) = 0;
+    virtual void setChoiceIndex(PortSetting setting, int index) = 0;  // throws ControlError when out of range
+    virtual int choiceIndex(PortSetting setting) const = 0;           // -1 when none is selected
+    virtual QString choiceText(PortSetting setting) const = 0;        // empty when none is selected
+    virtual void selectChoice(PortSetting setting, const QString& text) = 0; // throws ControlError when absent
+    virtual void focusChoice(PortSetting setting) = 0;
 
     // Modal; returns when the user dismisses it.
     virtual void msgBox(const QString& text, MsgIcon icon = MsgIcon::None,

@@ -1,6 +1,6 @@
 #include "store/param_file_reader.h"
 
-#include "app/param_table.h"
+#include "model/value_table.h"
 #include "store/param_file_format.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ namespace {
 using namespace param_file;
 
 // Link ranges the open loads: column 10 of the value table never receives a file's value.
-constexpr int kLoadableLinkRanges = ParamTable::kLinkRanges - 1;
+constexpr int kLoadableLinkRanges = ValueTable::kLinkRanges - 1;
 
 ParamFileRead refuse(const QString& reason) { return {std::nullopt, reason}; }
 
@@ -74,7 +74,7 @@ ParamFileRead checkTable(jet::Table table)
             QStringLiteral("フィールド「%1」が文字列型ではありません。").arg(fieldName(kValue)));
 
     // Row of the table that fills each loadable cell, or -1; a later row replaces an earlier one.
-    std::vector<int> fillingRow(std::size_t(kLoadableLinkRanges) * ParamTable::kNumbers, -1);
+    std::vector<int> fillingRow(std::size_t(kLoadableLinkRanges) * ValueTable::kNumbers, -1);
     int passedOver = 0;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const jet::Row& row = table.rows[r];
@@ -88,7 +88,7 @@ ParamFileRead checkTable(jet::Table table)
             return refuse(rowNotANumber(r, kParameter));
         const std::optional<int> range = wholeNumberWithin(*linkRange, 0, kLoadableLinkRanges - 1);
         const std::optional<int> parameter =
-            wholeNumberWithin(*number, 0, ParamTable::kNumbers - 1);
+            wholeNumberWithin(*number, 0, ValueTable::kNumbers - 1);
         const auto* value = std::get_if<QString>(&row[*column[kValue]]);
         // An empty value would empty a cell, and an open only ever adds values.
         if (value && holdsControlCharacter(*value))
@@ -99,7 +99,7 @@ ParamFileRead checkTable(jet::Table table)
             ++passedOver;
             continue;
         }
-        fillingRow[std::size_t(*range) * ParamTable::kNumbers + std::size_t(*parameter)] = int(r);
+        fillingRow[std::size_t(*range) * ValueTable::kNumbers + std::size_t(*parameter)] = int(r);
     }
 
     ParamFileContent content;
@@ -107,7 +107,7 @@ ParamFileRead checkTable(jet::Table table)
         if (fillingRow[cell] < 0)
             continue;
         const jet::Row& row = table.rows[std::size_t(fillingRow[cell])];
-        content.cells.push_back({int(cell % ParamTable::kNumbers), int(cell / ParamTable::kNumbers),
+        content.cells.push_back({int(cell % ValueTable::kNumbers), int(cell / ValueTable::kNumbers),
                                  std::get<QString>(row[*column[kValue]])});
     }
     content.passedOver = passedOver;

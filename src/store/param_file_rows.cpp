@@ -1,11 +1,11 @@
 #include "store/param_file_rows.h"
 
-#include "params/param_catalogue.h"
+#include "model/param_catalogue.h"
 #include "store/param_file_format.h"
 
 namespace tandrel {
 
-std::vector<jet::Row> paramFileRows(const ParamTable& values, const QString& stationId)
+std::vector<jet::Row> paramFileRows(const ValueTable& values, const QString& stationId)
 {
     using namespace param_file;
     std::vector<jet::Row> rows;

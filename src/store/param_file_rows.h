@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/param_table.h"
+#include "model/value_table.h"
 #include "platform/jet/jet.h"
 
 #include <QString>
@@ -12,6 +12,6 @@ namespace tandrel {
 // The rows a save writes for the value table: one per non-empty cell of the catalogue's ranges, in
 // the ranges' order and ascending number within each, with the catalogue's description of the
 // number (null fields where it lists none) and the station number in every row.
-std::vector<jet::Row> paramFileRows(const ParamTable& values, const QString& stationId);
+std::vector<jet::Row> paramFileRows(const ValueTable& values, const QString& stationId);
 
 } // namespace tandrel

@@ -36,7 +36,7 @@ QString frmTandrel::AskSaveFileName()
 // so a refused row, a full disk or a crash leaves that file as it was and no partial file behind.
 void frmTandrel::File_Output(const QString& FileName)
 {
-    const QString station = m_view.text(TextBox::ID);
+    const QString station = m_view.text(TextBox::Station);
     if (station.isEmpty()) {
         m_view.msgBox(kStationRequired);
         return;

@@ -19,19 +19,19 @@ private slots:
     void anySelectionDisablesTheSendingFrames_data()
     {
         QTest::addColumn<int>("combo");
-        for (int combo = 0; combo < kComboCount; ++combo)
+        for (int combo = 0; combo < kPortSettingCount; ++combo)
             QTest::newRow(qPrintable(QStringLiteral("Combo2(%1)").arg(combo))) << combo;
     }
     void anySelectionDisablesTheSendingFrames()
     {
         QFETCH(int, combo);
         Rig rig;
-        rig.view.userSelect(combo, 0);
+        rig.view.userChoose(PortSetting(combo), 0);
 
-        QVERIFY(!rig.view.frameEnabled(Frame::Frame1));
-        QVERIFY(!rig.view.frameEnabled(Frame::Frame3));
-        QVERIFY(!rig.view.isUsable(Button::cmdReadData));
-        QVERIFY(!rig.view.isUsable(Button::Command5));
+        QVERIFY(!rig.view.frameEnabled(Frame::SendReceive));
+        QVERIFY(!rig.view.frameEnabled(Frame::QuickPanel));
+        QVERIFY(!rig.view.isUsable(Button::ReadAll));
+        QVERIFY(!rig.view.isUsable(Button::WriteQuick));
         QVERIFY(rig.port.portOpen());   // the port keeps its state
         QCOMPARE(rig.port.openCount, 1);
     }
@@ -39,19 +39,19 @@ private slots:
     void applyingClosesSetsAndReopens()
     {
         Rig rig;
-        rig.view.userSelect(0, 1);  // Com2
-        rig.view.userSelect(1, 3);  // 9600
-        rig.view.userSelect(2, 0);  // Even
-        rig.view.userSelect(3, 1);  // 8
-        rig.view.userSelect(4, 0);  // 1
-        rig.view.click(Button::cmdSetting);
+        rig.view.userChoose(PortSetting::Port, 1);  // Com2
+        rig.view.userChoose(PortSetting::Baud, 3);  // 9600
+        rig.view.userChoose(PortSetting::Parity, 0);  // Even
+        rig.view.userChoose(PortSetting::DataBits, 1);  // 8
+        rig.view.userChoose(PortSetting::StopBits, 0);  // 1
+        rig.view.click(Button::ApplyPortSettings);
 
         QCOMPARE(rig.port.commPort(), 2);
         QCOMPARE(rig.port.settingsHistory.last(), QStringLiteral("9600,E,8,1"));
         QVERIFY(rig.port.portOpen());
         QCOMPARE(rig.port.openCount, 2);  // closed before the number changed, opened again
-        QVERIFY(rig.view.frameEnabled(Frame::Frame1));
-        QVERIFY(rig.view.frameEnabled(Frame::Frame3));
+        QVERIFY(rig.view.frameEnabled(Frame::SendReceive));
+        QVERIFY(rig.view.frameEnabled(Frame::QuickPanel));
         QVERIFY(rig.view.messages.isEmpty());
     }
 
@@ -59,7 +59,7 @@ private slots:
     {
         Rig rig;
         rig.port.setPortOpen(false);
-        rig.view.click(Button::cmdSetting);
+        rig.view.click(Button::ApplyPortSettings);
         QVERIFY(rig.port.portOpen());
         QVERIFY(rig.view.messages.isEmpty());
     }
@@ -76,9 +76,9 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, focus);
         Rig rig;
-        rig.view.userSelect(0, 2);  // Com3
+        rig.view.userChoose(PortSetting::Port, 2);  // Com3
         rig.port.failOpen = ControlError{number, QStringLiteral("ポート番号が無効です。")};
-        rig.view.click(Button::cmdSetting);
+        rig.view.click(Button::ApplyPortSettings);
 
         QCOMPARE(rig.view.messages.size(), 1);
         QCOMPARE(rig.view.messages[0].text,
@@ -86,8 +86,8 @@ private slots:
                      + QStringLiteral("\r\n\r\nエラー番号が 8002 の場合、ポート番号を変更してみて下さい。"));
         QCOMPARE(rig.view.focus, focus);
         QVERIFY(!rig.port.portOpen());
-        QVERIFY(!rig.view.frameEnabled(Frame::Frame1));
-        QVERIFY(!rig.view.frameEnabled(Frame::Frame3));
+        QVERIFY(!rig.view.frameEnabled(Frame::SendReceive));
+        QVERIFY(!rig.view.frameEnabled(Frame::QuickPanel));
         QVERIFY(!rig.view.ended);
     }
 
@@ -95,12 +95,12 @@ private slots:
     {
         Rig rig;
         rig.port.failSettings = ControlError{380, QStringLiteral("プロパティの値が不正です。")};
-        rig.view.click(Button::cmdSetting);
+        rig.view.click(Button::ApplyPortSettings);
 
         QCOMPARE(rig.view.messages.size(), 1);
         QVERIFY(rig.port.portOpen());  // opened with the previous settings
-        QVERIFY(!rig.view.frameEnabled(Frame::Frame1));
-        QVERIFY(!rig.view.frameEnabled(Frame::Frame3));
+        QVERIFY(!rig.view.frameEnabled(Frame::SendReceive));
+        QVERIFY(!rig.view.frameEnabled(Frame::QuickPanel));
     }
 };
 

@@ -19,20 +19,20 @@ private slots:
         Rig rig;
         rig.form.Form_Load();
 
-        QCOMPARE(rig.view.comboItems(0), QStringList({"Com1", "Com2", "Com3", "Com4"}));
-        QCOMPARE(rig.view.comboItems(1), QStringList({"1200", "2400", "4800", "9600", "19200"}));
-        QCOMPARE(rig.view.comboItems(2), QStringList({"Even", "Odd", "None"}));
-        QCOMPARE(rig.view.comboItems(3), QStringList({"7", "8"}));
-        QCOMPARE(rig.view.comboItems(4), QStringList({"1", "2"}));
-        QCOMPARE(rig.view.comboItems(5), QStringList({"CR+LF"}));
-        const QStringList shown = {rig.view.comboCurrentText(0), rig.view.comboCurrentText(1),
-                                   rig.view.comboCurrentText(2), rig.view.comboCurrentText(3),
-                                   rig.view.comboCurrentText(4), rig.view.comboCurrentText(5)};
+        QCOMPARE(rig.view.choices(PortSetting::Port), QStringList({"Com1", "Com2", "Com3", "Com4"}));
+        QCOMPARE(rig.view.choices(PortSetting::Baud), QStringList({"1200", "2400", "4800", "9600", "19200"}));
+        QCOMPARE(rig.view.choices(PortSetting::Parity), QStringList({"Even", "Odd", "None"}));
+        QCOMPARE(rig.view.choices(PortSetting::DataBits), QStringList({"7", "8"}));
+        QCOMPARE(rig.view.choices(PortSetting::StopBits), QStringList({"1", "2"}));
+        QCOMPARE(rig.view.choices(PortSetting::LineEnd), QStringList({"CR+LF"}));
+        const QStringList shown = {rig.view.choiceText(PortSetting::Port), rig.view.choiceText(PortSetting::Baud),
+                                   rig.view.choiceText(PortSetting::Parity), rig.view.choiceText(PortSetting::DataBits),
+                                   rig.view.choiceText(PortSetting::StopBits), rig.view.choiceText(PortSetting::LineEnd)};
         QCOMPARE(shown, QStringList({"Com1", "4800", "None", "7", "1", "CR+LF"}));
         QCOMPARE(rig.port.settingsHistory, QStringList({"4800,N,7,1"}));
         QVERIFY(rig.port.portOpen());
-        QVERIFY(rig.view.frameEnabled(Frame::Frame1));
-        QVERIFY(rig.view.frameEnabled(Frame::Frame3));
+        QVERIFY(rig.view.frameEnabled(Frame::SendReceive));
+        QVERIFY(rig.view.frameEnabled(Frame::QuickPanel));
         QVERIFY(rig.view.messages.isEmpty());
         // Start-up leaves the form-level state as created.
         QCOMPARE(rig.form.CurrentParam, 0);
@@ -45,10 +45,10 @@ private slots:
         rig.port.settingsReadBack = QStringLiteral("4800,N,7,1");
         rig.form.Form_Load();
 
-        QCOMPARE(rig.view.comboCurrentIndex(2), -1);
-        QCOMPARE(rig.view.comboCurrentText(1), QStringLiteral("4800"));
-        QCOMPARE(rig.view.comboCurrentText(3), QStringLiteral("7"));
-        QCOMPARE(rig.view.comboCurrentText(4), QStringLiteral("1"));
+        QCOMPARE(rig.view.choiceIndex(PortSetting::Parity), -1);
+        QCOMPARE(rig.view.choiceText(PortSetting::Baud), QStringLiteral("4800"));
+        QCOMPARE(rig.view.choiceText(PortSetting::DataBits), QStringLiteral("7"));
+        QCOMPARE(rig.view.choiceText(PortSetting::StopBits), QStringLiteral("1"));
         QVERIFY(rig.view.messages.isEmpty());
     }
 
@@ -75,8 +75,8 @@ private slots:
         QCOMPARE(rig.view.messages[0].icon, MsgIcon::None);
         QCOMPARE(rig.view.messages[0].title, QStringLiteral("Tandrel"));
         QVERIFY(!rig.port.portOpen());
-        QVERIFY(!rig.view.frameEnabled(Frame::Frame1));
-        QVERIFY(rig.view.frameEnabled(Frame::Frame3));
+        QVERIFY(!rig.view.frameEnabled(Frame::SendReceive));
+        QVERIFY(rig.view.frameEnabled(Frame::QuickPanel));
         QVERIFY(!rig.view.ended);
     }
 
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(rig.view.ended);
         QCOMPARE(ending.count(), 1);
         QCOMPARE(rig.port.openCount, 0);
-        QVERIFY(rig.view.comboItems(0).isEmpty()); // nothing after the failing step ran
+        QVERIFY(rig.view.choices(PortSetting::Port).isEmpty()); // nothing after the failing step ran
     }
 
     void exitAndCloseBoxCloseThePortAndEnd_data()
@@ -114,7 +114,7 @@ private slots:
         QSignalSpy ending(&rig.form, &frmTandrel::endingStarted);
 
         if (byExitButton)
-            rig.view.click(Button::Command1);
+            rig.view.click(Button::Exit);
         else
             rig.view.close();
 

@@ -16,7 +16,7 @@ struct RecordingEvents : ViewEvents {
     std::function<void()> onClosing;
 
     void buttonClicked(Button button) override { clicks << button; }
-    void comboSelected(int index) override { selections << index; }
+    void portSettingChosen(PortSetting setting) override { selections << int(setting); }
     void windowClosing() override
     {
         ++closings;

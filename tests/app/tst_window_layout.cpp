@@ -172,7 +172,7 @@ private slots:
         for (const auto* box : view.findChildren<QLineEdit*>())
             QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
         QVERIFY(view.findChild<QPlainTextEdit*>(u"txtRecieveData"_s)->toPlainText().isEmpty());
-        for (int i = 0; i < kComboCount; ++i) {
+        for (int i = 0; i < kPortSettingCount; ++i) {
             const auto* list = view.findChild<QComboBox*>(QStringLiteral("Combo2(%1)").arg(i));
             QCOMPARE(list->count(), 0);
             QCOMPARE(list->currentIndex(), -1);

@@ -69,12 +69,12 @@ private slots:
         QtView view;
         for (const QString& text : appends)
             view.appendLog(text);
-        QCOMPARE(view.text(TextBox::txtRecieveData), appends.join(QString()));
+        QCOMPARE(view.text(TextBox::ReceiveLog), appends.join(QString()));
         QCOMPARE(shownLines(view), lines);
 
         // As if the whole text had been set at once.
         QtView replaced;
-        replaced.setText(TextBox::txtRecieveData, appends.join(QString()));
+        replaced.setText(TextBox::ReceiveLog, appends.join(QString()));
         QCOMPARE(shownLines(replaced), lines);
     }
 
@@ -128,7 +128,7 @@ private slots:
         view.setProgressVisible(duringTransfer);
         QPlainTextEdit* box = logBox(view);
         for (int n = 0; n < lines; ++n) {
-            view.setText(TextBox::txtSendData, QStringLiteral("01%1").arg(n));
+            view.setText(TextBox::Request, QStringLiteral("01%1").arg(n));
             view.appendLog(QStringLiteral("Pr.%1 = 0100\r\n").arg(n));
             view.setProgress(n + 1, lines);
         }
@@ -141,14 +141,14 @@ private slots:
         QtView view;
         view.appendLog(u"Pr.0 = 0100\r\n"_s);
         view.clearLog();
-        QCOMPARE(view.text(TextBox::txtRecieveData), QString());
+        QCOMPARE(view.text(TextBox::ReceiveLog), QString());
         QCOMPARE(shownLines(view), QStringList{QString()});
         view.appendLog(u"A"_s);
-        QCOMPARE(view.text(TextBox::txtRecieveData), u"A"_s);
+        QCOMPARE(view.text(TextBox::ReceiveLog), u"A"_s);
 
-        view.setText(TextBox::txtRecieveData, u"B\r\n"_s);
+        view.setText(TextBox::ReceiveLog, u"B\r\n"_s);
         view.appendLog(u"C"_s);
-        QCOMPARE(view.text(TextBox::txtRecieveData), u"B\r\nC"_s);
+        QCOMPARE(view.text(TextBox::ReceiveLog), u"B\r\nC"_s);
     }
 
     // The operator may type into the log; its text then is what the box shows, lines ended by
@@ -164,9 +164,9 @@ private slots:
         box->moveCursor(QTextCursor::End);
         QTest::keyClicks(box, u"memo"_s);
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(view.text(TextBox::txtRecieveData), u"Pr.0 = 0100\r\nmemo\r\n"_s);
+        QCOMPARE(view.text(TextBox::ReceiveLog), u"Pr.0 = 0100\r\nmemo\r\n"_s);
         view.appendLog(u"Pr.1 = 0\r\n"_s);
-        QCOMPARE(view.text(TextBox::txtRecieveData), u"Pr.0 = 0100\r\nmemo\r\nPr.1 = 0\r\n"_s);
+        QCOMPARE(view.text(TextBox::ReceiveLog), u"Pr.0 = 0100\r\nmemo\r\nPr.1 = 0\r\n"_s);
     }
 };
 

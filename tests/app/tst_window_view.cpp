@@ -35,7 +35,7 @@ struct Rig {
     void fillList(int index, const QStringList& entries)
     {
         for (const QString& entry : entries)
-            view.comboAddItem(index, entry);
+            view.addChoice(PortSetting(index), entry);
     }
 };
 
@@ -77,36 +77,36 @@ private slots:
     {
         Rig rig;
         rig.view.show();
-        rig.view.setButtonEnabled(Button::cmdSendData, false);
-        rig.view.setFrameEnabled(Frame::Frame1, false);
+        rig.view.setButtonEnabled(Button::SendRequest, false);
+        rig.view.setFrameEnabled(Frame::SendReceive, false);
         for (const char* name : {"cmdReadData", "cmdClrData", "ID", "txtRecieveData"})
             QVERIFY2(!rig.widget(QString::fromLatin1(name))->isEnabled(), name);
         QTest::mouseClick(rig.widget(u"cmdReadData"_s), Qt::LeftButton);
         QVERIFY(rig.events.clicks.isEmpty());
 
-        rig.view.setFrameEnabled(Frame::Frame1, true);
+        rig.view.setFrameEnabled(Frame::SendReceive, true);
         QVERIFY(!rig.widget(u"cmdSendData"_s)->isEnabled());
         for (const char* name : {"cmdReadData", "cmdClrData", "ID", "txtRecieveData"})
             QVERIFY2(rig.widget(QString::fromLatin1(name))->isEnabled(), name);
 
-        rig.view.setButtonEnabled(Button::cmdSendData, true);
+        rig.view.setButtonEnabled(Button::SendRequest, true);
         QVERIFY(rig.widget(u"cmdSendData"_s)->isEnabled());
     }
 
     void clicksReachTheEvents_data()
     {
         QTest::addColumn<Button>("button");
-        QTest::newRow("cmdSendData") << Button::cmdSendData;
-        QTest::newRow("cmdReadData") << Button::cmdReadData;
-        QTest::newRow("cmdWriteData") << Button::cmdWriteData;
-        QTest::newRow("Command6") << Button::Command6;
-        QTest::newRow("cmdClrData") << Button::cmdClrData;
-        QTest::newRow("cmdSetting") << Button::cmdSetting;
-        QTest::newRow("Command5") << Button::Command5;
-        QTest::newRow("Command4") << Button::Command4;
-        QTest::newRow("Command3") << Button::Command3;
-        QTest::newRow("Command2") << Button::Command2;
-        QTest::newRow("Command1") << Button::Command1;
+        QTest::newRow("cmdSendData") << Button::SendRequest;
+        QTest::newRow("cmdReadData") << Button::ReadAll;
+        QTest::newRow("cmdWriteData") << Button::WriteAll;
+        QTest::newRow("Command6") << Button::StopTransfer;
+        QTest::newRow("cmdClrData") << Button::ClearLog;
+        QTest::newRow("cmdSetting") << Button::ApplyPortSettings;
+        QTest::newRow("Command5") << Button::WriteQuick;
+        QTest::newRow("Command4") << Button::ClearQuick;
+        QTest::newRow("Command3") << Button::Open;
+        QTest::newRow("Command2") << Button::Save;
+        QTest::newRow("Command1") << Button::Exit;
     }
 
     void clicksReachTheEvents()
@@ -125,9 +125,9 @@ private slots:
         rig.fillList(3, {u"7"_s, u"8"_s});
         QTest::keyClick(rig.list(3), Qt::Key_Down);
         QCOMPARE(rig.events.selections, QList<int>{3});
-        QCOMPARE(rig.view.comboCurrentIndex(3), 0);
+        QCOMPARE(rig.view.choiceIndex(PortSetting::DataBits), 0);
         QTest::keyClick(rig.list(3), Qt::Key_Down);
-        QCOMPARE(rig.view.comboCurrentText(3), u"8"_s);
+        QCOMPARE(rig.view.choiceText(PortSetting::DataBits), u"8"_s);
         QCOMPARE(rig.events.selections, QList<int>({3, 3}));
     }
 
@@ -137,14 +137,14 @@ private slots:
         Rig rig;
         rig.view.show();
         rig.fillList(1, {u"2400"_s, u"4800"_s, u"9600"_s});
-        rig.view.comboSetCurrentIndex(1, 1);
+        rig.view.setChoiceIndex(PortSetting::Baud, 1);
         rig.events.selections.clear();
         QComboBox* list = rig.list(1);
         const QPointF inside(list->width() / 2.0, list->height() / 2.0);
         QWheelEvent wheel(inside, list->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(list, &wheel);
-        QCOMPARE(rig.view.comboCurrentText(1), u"4800"_s);
+        QCOMPARE(rig.view.choiceText(PortSetting::Baud), u"4800"_s);
         QVERIFY(rig.events.selections.isEmpty());
     }
 
@@ -152,18 +152,18 @@ private slots:
     {
         Rig rig;
         rig.fillList(2, {u"Even"_s, u"Odd"_s, u"None"_s});
-        QCOMPARE(rig.view.comboCurrentIndex(2), -1);
-        QCOMPARE(rig.view.comboCurrentText(2), QString());
+        QCOMPARE(rig.view.choiceIndex(PortSetting::Parity), -1);
+        QCOMPARE(rig.view.choiceText(PortSetting::Parity), QString());
 
-        rig.view.comboSetCurrentIndex(2, 1);
-        rig.view.comboSelectText(2, u"None"_s);
-        QCOMPARE(rig.view.comboCurrentText(2), u"None"_s);
+        rig.view.setChoiceIndex(PortSetting::Parity, 1);
+        rig.view.selectChoice(PortSetting::Parity, u"None"_s);
+        QCOMPARE(rig.view.choiceText(PortSetting::Parity), u"None"_s);
         QCOMPARE(rig.events.selections, QList<int>({2, 2}));
 
         // Exact text only; a refused value leaves the selection as it was.
         for (const QString& absent : {u"none"_s, u"Non"_s, QString()}) {
             try {
-                rig.view.comboSelectText(2, absent);
+                rig.view.selectChoice(PortSetting::Parity, absent);
                 QFAIL(qPrintable(u"accepted "_s + absent));
             } catch (const ControlError& error) {
                 QCOMPARE(error.number, 380);
@@ -172,32 +172,32 @@ private slots:
         }
         for (int outOfRange : {3, -2}) {
             try {
-                rig.view.comboSetCurrentIndex(2, outOfRange);
+                rig.view.setChoiceIndex(PortSetting::Parity, outOfRange);
                 QFAIL("accepted an index out of range");
             } catch (const ControlError& error) {
                 QCOMPARE(error.number, 380);
             }
         }
-        QCOMPARE(rig.view.comboCurrentIndex(2), 2);
+        QCOMPARE(rig.view.choiceIndex(PortSetting::Parity), 2);
         QCOMPARE(rig.events.selections.size(), 2);
 
         // No selection is a selection of no entry: nothing to report.
-        rig.view.comboSetCurrentIndex(2, -1);
-        QCOMPARE(rig.view.comboCurrentText(2), QString());
+        rig.view.setChoiceIndex(PortSetting::Parity, -1);
+        QCOMPARE(rig.view.choiceText(PortSetting::Parity), QString());
         QCOMPARE(rig.events.selections.size(), 2);
     }
 
     void textBoxesReplaceAndTakeTheFocus_data()
     {
         QTest::addColumn<TextBox>("box");
-        QTest::newRow("ID") << TextBox::ID;
-        QTest::newRow("txtSendData") << TextBox::txtSendData;
-        QTest::newRow("txtRecieveData") << TextBox::txtRecieveData;
-        QTest::newRow("High") << TextBox::High;
-        QTest::newRow("Low") << TextBox::Low;
-        QTest::newRow("Inting") << TextBox::Inting;
-        QTest::newRow("Up") << TextBox::Up;
-        QTest::newRow("Down") << TextBox::Down;
+        QTest::newRow("ID") << TextBox::Station;
+        QTest::newRow("txtSendData") << TextBox::Request;
+        QTest::newRow("txtRecieveData") << TextBox::ReceiveLog;
+        QTest::newRow("High") << TextBox::HighSpeed;
+        QTest::newRow("Low") << TextBox::LowSpeed;
+        QTest::newRow("Inting") << TextBox::InchingSpeed;
+        QTest::newRow("Up") << TextBox::AccelerationTime;
+        QTest::newRow("Down") << TextBox::DecelerationTime;
     }
 
     void textBoxesReplaceAndTakeTheFocus()
@@ -220,7 +220,7 @@ private slots:
         Rig rig;
         rig.view.show();
         QVERIFY(QTest::qWaitForWindowActive(&rig.view));
-        rig.view.comboSetFocus(0);
+        rig.view.focusChoice(PortSetting::Port);
         QCOMPARE(focusName(), u"Combo2(0)"_s);
     }
 

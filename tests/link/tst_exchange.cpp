@@ -18,8 +18,8 @@ private slots:
     void repliedLineEndsTheWait()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::ID, "00");
-        rig.view.setText(TextBox::txtSendData, "01");
+        rig.view.setText(TextBox::Station, "00");
+        rig.view.setText(TextBox::Request, "01");
         rig.form.CurrentParam = 1;
         rig.form.ReplyDone = -1;
         rig.port.onOutput = [&](const QString&) {
@@ -38,10 +38,10 @@ private slots:
     void emptyAndOddTextsAreFramedAsTyped()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::ID, "");
-        rig.view.setText(TextBox::txtSendData, "ff 0");
+        rig.view.setText(TextBox::Station, "");
+        rig.view.setText(TextBox::Request, "ff 0");
         rig.port.onOutput = [&](const QString&) {
-            rig.view.setText(TextBox::txtSendData, "changed");
+            rig.view.setText(TextBox::Request, "changed");
             rig.port.receive(ackLine());
         };
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
@@ -62,7 +62,7 @@ private slots:
         LinkRig rig;
         rig.port.setPortOpen(portOpen);
         rig.port.failOutput = ControlError{8020, "x"};
-        rig.view.setText(TextBox::txtSendData, "01");
+        rig.view.setText(TextBox::Request, "01");
         rig.form.ReplyDone = -1;
 
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::PortFailed);
@@ -75,7 +75,7 @@ private slots:
     void silenceTimesOutAndALateLineIsStillHandled()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::txtSendData, "04");
+        rig.view.setText(TextBox::Request, "04");
         rig.form.CurrentParam = 4;
         QElapsedTimer clock;
         clock.start();
@@ -85,7 +85,7 @@ private slots:
 
         rig.port.receive(dataLine("1770"));
         QTRY_COMPARE(rig.form.ReplyDone, -1);
-        QCOMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.4 = 6000\r\n"));
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\n"));
         QCOMPARE(rig.form.ParamData.at(4, 0), QStringLiteral("1770"));
     }
 
@@ -93,7 +93,7 @@ private slots:
     {
         LinkRig rig;
         rig.port.sendEvents = false;
-        rig.view.setText(TextBox::txtSendData, "04");
+        rig.view.setText(TextBox::Request, "04");
         rig.port.onOutput = [&](const QString&) {
             QTimer::singleShot(1000, [&] { rig.port.raiseEvent(comm_event::kSend); });
         };
@@ -107,7 +107,7 @@ private slots:
     void lostDeviceEndsTheWaitAndTellsTheCaller()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::txtSendData, "04");
+        rig.view.setText(TextBox::Request, "04");
         rig.port.onOutput = [&](const QString&) { rig.port.loseDevice(); };
 
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::PortFailed);
@@ -119,7 +119,7 @@ private slots:
     void closingTheWindowEndsTheWaitAtOnce()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::txtSendData, "04");
+        rig.view.setText(TextBox::Request, "04");
         rig.port.onOutput = [&](const QString&) { QTimer::singleShot(0, [&] { rig.view.close(); }); };
 
         QElapsedTimer clock;
@@ -142,7 +142,7 @@ private slots:
         rig.port.onOutput = [&](const QString& frame) {
             if (frame.contains(QLatin1String("\x05" "01" "01"))) {
                 QTimer::singleShot(0, [&] {
-                    rig.view.setText(TextBox::txtSendData, "02");
+                    rig.view.setText(TextBox::Request, "02");
                     rig.form.CurrentParam = 2;
                     steps << "inner sends";
                     const ExchangeResult inner = rig.form.SendRequest();
@@ -153,21 +153,21 @@ private slots:
                 rig.port.receive(dataLine("0002"));
             }
         };
-        rig.view.setText(TextBox::txtSendData, "01");
+        rig.view.setText(TextBox::Request, "01");
         rig.form.CurrentParam = 1;
         const ExchangeResult outer = rig.form.SendRequest();
         steps << (outer == ExchangeResult::Replied ? "outer replied" : "outer failed");
 
         QCOMPARE(steps, QStringList({"inner sends", "inner replied", "handler returns", "outer replied"}));
         QCOMPARE(rig.port.frames.size(), 2);
-        QCOMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.2 = 0002\r\n"));
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.2 = 0002\r\n"));
     }
 
     // A line error is reported and the exchange goes on waiting for its line.
     void lineErrorDoesNotEndTheWait()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::txtSendData, "04");
+        rig.view.setText(TextBox::Request, "04");
         rig.form.CurrentParam = 4;
         rig.port.onOutput = [&](const QString&) {
             rig.port.receive(QChar(0x02) + QStringLiteral("01"));
@@ -176,7 +176,7 @@ private slots:
         };
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
         QCOMPARE(rig.view.messages.size(), 1);
-        QCOMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.4 = 6000\r\n"));
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\n"));
     }
 
     // A real message box runs its own event loop: the reply is handled while the box is open,
@@ -184,7 +184,7 @@ private slots:
     void replyHandledWhileALineErrorBoxIsOpenEndsTheWait()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::txtSendData, "04");
+        rig.view.setText(TextBox::Request, "04");
         rig.form.CurrentParam = 4;
         rig.view.onMessage = [&](const FakeView::Message&) {
             QEventLoop box;

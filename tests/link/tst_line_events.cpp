@@ -42,7 +42,7 @@ private slots:
         rig.form.LinkRange = 1;
         rig.form.ReplyDone = -1;
         rig.form.RecvBuffer = QStringLiteral("\x02" "01");
-        rig.view.setText(TextBox::txtRecieveData, "log");
+        rig.view.setText(TextBox::ReceiveLog, "log");
 
         rig.port.raiseEvent(code);
         QCoreApplication::processEvents();
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(rig.form.LinkRange, 1);
         QCOMPARE(rig.form.ReplyDone, -1);
         QCOMPARE(rig.form.RecvBuffer, QStringLiteral("\x02" "01"));
-        QCOMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("log"));
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("log"));
     }
 };
 

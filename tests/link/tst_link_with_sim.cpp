@@ -23,9 +23,9 @@ private slots:
     {
         SimulatorRig rig({});
         QVERIFY(cameUp(rig));
-        rig.view.setText(TextBox::txtSendData, "04");
+        rig.view.setText(TextBox::Request, "04");
         rig.view.click("cmdSendData");
-        QTRY_COMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.-1 = 6000\r\n"));
+        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = 6000\r\n"));
         QCOMPARE(rig.form.ParamData.at(4, 0), QString());
     }
 
@@ -34,24 +34,24 @@ private slots:
         SimulatorRig rig({"--reply-delay", "5", "--baud", "4800", "--chunk", "3"});
         QVERIFY(cameUp(rig));
         rig.form.CurrentParam = -1;
-        rig.view.setText(TextBox::txtSendData, "FF00");
+        rig.view.setText(TextBox::Request, "FF00");
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
         rig.form.CurrentParam = 7;
-        rig.view.setText(TextBox::txtSendData, "872EE0");
+        rig.view.setText(TextBox::Request, "872EE0");
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
-        rig.view.setText(TextBox::txtSendData, "07");
+        rig.view.setText(TextBox::Request, "07");
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
 
-        QCOMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.-1 = \r\nPr.7 = \r\nPr.7 = 12000\r\n"));
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = \r\nPr.7 = \r\nPr.7 = 12000\r\n"));
         QCOMPARE(rig.form.ParamData.at(7, 0), QStringLiteral("2EE0"));
-        QCOMPARE(rig.view.text(TextBox::Up), QStringLiteral("12000"));
+        QCOMPARE(rig.view.text(TextBox::AccelerationTime), QStringLiteral("12000"));
     }
 
     void silentInverterTimesOut()
     {
         SimulatorRig rig({"--silent-after", "0"});
         QVERIFY(cameUp(rig));
-        rig.view.setText(TextBox::txtSendData, "04");
+        rig.view.setText(TextBox::Request, "04");
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::NoReply);
         QVERIFY(rig.port.portOpen());
     }
@@ -61,8 +61,8 @@ private slots:
     {
         SimulatorRig rig({});
         QVERIFY(cameUp(rig));
-        rig.view.setText(TextBox::ID, "02");   // a station that never answers
-        rig.view.setText(TextBox::txtSendData, "04");
+        rig.view.setText(TextBox::Station, "02");   // a station that never answers
+        rig.view.setText(TextBox::Request, "04");
         QTimer::singleShot(100, [&] { rig.inverter.kill(); });
         QCOMPARE(rig.form.SendRequest(), ExchangeResult::PortFailed);
         QCOMPARE(rig.form.portFailure(), QStringLiteral("通信ポートが使用できなくなりました。"));

@@ -13,7 +13,7 @@ namespace {
 const QChar kStx(0x02);
 const QChar kEtx(0x03);
 
-const TextBox kQuickBoxes[] = {TextBox::Inting, TextBox::Low, TextBox::Up, TextBox::Down, TextBox::High};
+const TextBox kQuickBoxes[] = {TextBox::InchingSpeed, TextBox::LowSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime, TextBox::HighSpeed};
 
 QStringList quickBoxTexts(const FakeView& view)
 {
@@ -24,11 +24,11 @@ QStringList quickBoxTexts(const FakeView& view)
 }
 
 // Every cell that holds a value, as "number/range=text".
-QStringList filledCells(const ParamTable& table)
+QStringList filledCells(const ValueTable& table)
 {
     QStringList cells;
-    for (int n = 0; n < ParamTable::kNumbers; ++n)
-        for (int r = 0; r < ParamTable::kLinkRanges; ++r)
+    for (int n = 0; n < ValueTable::kNumbers; ++n)
+        for (int r = 0; r < ValueTable::kLinkRanges; ++r)
             if (!table.at(n, r).isEmpty())
                 cells << QStringLiteral("%1/%2=%3").arg(n).arg(r).arg(table.at(n, r));
     return cells;
@@ -130,7 +130,7 @@ private slots:
             QCoreApplication::processEvents();
         }
 
-        QTEST(rig.view.text(TextBox::txtRecieveData), "log");
+        QTEST(rig.view.text(TextBox::ReceiveLog), "log");
         QTEST(filledCells(rig.form.ParamData), "cells");
         QTEST(quickBoxTexts(rig.view), "quickBoxes");
         QTEST(int(rig.form.ReplyDone), "replyDone");
@@ -152,8 +152,8 @@ private slots:
         rig.port.receive(QStringLiteral("000C") + kEtx + QStringLiteral("00\r\n"));
         QCoreApplication::processEvents();
 
-        QCOMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.4 = 6000\r\nPr.5 = 0012\r\n"));
-        QCOMPARE(rig.view.text(TextBox::Low), QStringLiteral("12"));
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\nPr.5 = 0012\r\n"));
+        QCOMPARE(rig.view.text(TextBox::LowSpeed), QStringLiteral("12"));
     }
 };
 

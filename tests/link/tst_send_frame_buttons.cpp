@@ -36,13 +36,13 @@ private slots:
         rig.port.setPortOpen(portOpen);
         QFETCH(QString, station);
         QFETCH(QString, request);
-        rig.view.setText(TextBox::ID, station);
-        rig.view.setText(TextBox::txtSendData, request);
+        rig.view.setText(TextBox::Station, station);
+        rig.view.setText(TextBox::Request, request);
         rig.form.CurrentParam = 12;
         rig.form.LinkRange = 3;
         rig.form.ReplyDone = -1;
 
-        rig.view.click(Button::cmdSendData);
+        rig.view.click(Button::SendRequest);
 
         QStringList shown;
         for (const FakeView::Message& m : rig.view.messages) {
@@ -60,22 +60,22 @@ private slots:
     void twoClicksSendTwoFramesAndBothRepliesAreLogged()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::txtSendData, "FF01");
-        rig.view.click(Button::cmdSendData);
-        rig.view.click(Button::cmdSendData);
+        rig.view.setText(TextBox::Request, "FF01");
+        rig.view.click(Button::SendRequest);
+        rig.view.click(Button::SendRequest);
         QCOMPARE(rig.port.frames.size(), 2);
         rig.port.receive(ackLine());
         rig.port.receive(dataLine("0001"));
-        QTRY_COMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.-1 = \r\nPr.-1 = 0001\r\n"));
+        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = \r\nPr.-1 = 0001\r\n"));
         QCOMPARE(rig.form.LinkRange, 0);
     }
 
     void refusedOutputIsReported()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::txtSendData, "01");
+        rig.view.setText(TextBox::Request, "01");
         rig.port.failOutput = ControlError{8020, QStringLiteral("書き込めません。")};
-        rig.view.click(Button::cmdSendData);
+        rig.view.click(Button::SendRequest);
         QCOMPARE(rig.view.messages.size(), 1);
         QCOMPARE(rig.view.messages[0].text, QStringLiteral("書き込めません。ErrNo.=8020"));
         QCOMPARE(rig.view.messages[0].icon, MsgIcon::Warning);
@@ -89,10 +89,10 @@ private slots:
         rig.port.receive(dataLine("1770"));
         rig.port.receive(QChar(0x02) + QStringLiteral("01"));
         QTRY_COMPARE(rig.form.RecvBuffer, QChar(0x02) + QStringLiteral("01"));
-        rig.view.click(Button::cmdClrData);
-        QCOMPARE(rig.view.text(TextBox::txtRecieveData), QString());
+        rig.view.click(Button::ClearLog);
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QString());
         rig.port.receive(QStringLiteral("000C") + QChar(0x03) + QStringLiteral("00\r\n"));
-        QTRY_COMPARE(rig.view.text(TextBox::txtRecieveData), QStringLiteral("Pr.4 = 0012\r\n"));
+        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 0012\r\n"));
         QCOMPARE(rig.form.ParamData.at(4, 0), QStringLiteral("000C"));
     }
 };

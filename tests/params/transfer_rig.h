@@ -81,7 +81,7 @@ struct TransferRig : ReadyFakeForm {
     void watchEveryRequest()
     {
         inverter.onRequest = [this, sent = 0](const QString& request) mutable {
-            QCOMPARE(view.text(TextBox::txtSendData), request);
+            QCOMPARE(view.text(TextBox::Request), request);
             QVERIFY(locked());
             QVERIFY(view.progressVisible);
             QCOMPARE(view.progressDone, ++sent);
@@ -98,7 +98,7 @@ struct TransferRig : ReadyFakeForm {
         QCOMPARE(view.progressDone, int(requests));
         QCOMPARE(view.progressTotal, int(requests));
         QCOMPARE(form.CurrentParam, -1);
-        QCOMPARE(form.StationId, view.text(TextBox::ID));
+        QCOMPARE(form.StationId, view.text(TextBox::Station));
     }
 
     // True when exactly the five controls of the busy lock are unusable.
@@ -110,15 +110,15 @@ private:
     {
         QStringList off;
         const std::pair<Button, const char*> buttons[] = {
-            {Button::cmdSendData, "cmdSendData"}, {Button::cmdReadData, "cmdReadData"},
-            {Button::cmdWriteData, "cmdWriteData"}, {Button::Command6, "Command6"},
-            {Button::cmdClrData, "cmdClrData"}, {Button::Command2, "Command2"},
-            {Button::Command3, "Command3"}, {Button::Command1, "Command1"}};
+            {Button::SendRequest, "cmdSendData"}, {Button::ReadAll, "cmdReadData"},
+            {Button::WriteAll, "cmdWriteData"}, {Button::StopTransfer, "Command6"},
+            {Button::ClearLog, "cmdClrData"}, {Button::Save, "Command2"},
+            {Button::Open, "Command3"}, {Button::Exit, "Command1"}};
         for (const auto& [button, name] : buttons)
             if (!view.buttonEnabled(button))
                 off << QLatin1String(name);
         const std::pair<Frame, const char*> frames[] = {
-            {Frame::Frame1, "Frame1"}, {Frame::Frame2, "Frame2"}, {Frame::Frame3, "Frame3"}};
+            {Frame::SendReceive, "Frame1"}, {Frame::PortSettings, "Frame2"}, {Frame::QuickPanel, "Frame3"}};
         for (const auto& [frame, name] : frames)
             if (!view.frameEnabled(frame))
                 off << QLatin1String(name);

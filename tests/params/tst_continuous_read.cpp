@@ -46,17 +46,17 @@ private slots:
     void completeReadAsksEveryNumberAndFilesEachReply()
     {
         TransferRig rig;
-        rig.view.setText(TextBox::ID, "  "); // blanks are not empty
+        rig.view.setText(TextBox::Station, "  "); // blanks are not empty
         rig.form.CurrentParam = 5;
         rig.form.StopRequested = -1;        // a stop while idle does not carry over
-        rig.view.click(Button::cmdReadData);
+        rig.view.click(Button::ReadAll);
 
         QCOMPARE(rig.inverter.requests.size(), 201);
         QCOMPARE(rig.inverter.requests, completeRead());
 
         int filled = 0;
-        for (int n = 0; n < ParamTable::kNumbers; ++n)
-            for (int r = 0; r < ParamTable::kLinkRanges; ++r)
+        for (int n = 0; n < ValueTable::kNumbers; ++n)
+            for (int r = 0; r < ValueTable::kLinkRanges; ++r)
                 filled += !rig.form.ParamData.at(n, r).isEmpty();
         QCOMPARE(filled, 195); // the range selections store nothing
         for (const Block& block : kReadBlocks)
@@ -68,7 +68,7 @@ private slots:
         QVERIFY(rig.form.ParamData.at(182, 2) != rig.form.ParamData.at(922, 9));
 
         const std::pair<TextBox, int> boxes[] = {
-            {TextBox::Inting, 4}, {TextBox::Low, 5}, {TextBox::Up, 7}, {TextBox::Down, 8}, {TextBox::High, 26}};
+            {TextBox::InchingSpeed, 4}, {TextBox::LowSpeed, 5}, {TextBox::AccelerationTime, 7}, {TextBox::DecelerationTime, 8}, {TextBox::HighSpeed, 26}};
         for (const auto& [box, parameter] : boxes)
             QCOMPARE(rig.view.text(box), QString::number(FakeInverter::valueFor(0, parameter).toInt(nullptr, 16)));
 
@@ -77,7 +77,7 @@ private slots:
             return;
         QCOMPARE(rig.form.LinkRange, 9);
         QCOMPARE(rig.form.StopRequested, 0);
-        QCOMPARE(rig.view.text(TextBox::txtSendData), QStringLiteral("5B"));
+        QCOMPARE(rig.view.text(TextBox::Request), QStringLiteral("5B"));
     }
 
     // The requests go out under the lock, each shown as it goes; the lock switches exactly the
@@ -86,7 +86,7 @@ private slots:
     {
         TransferRig rig;
         rig.watchEveryRequest();
-        rig.view.click(Button::cmdReadData);
+        rig.view.click(Button::ReadAll);
         QCOMPARE(rig.inverter.requests.size(), 201);
         // cmdSendData, Command2, Command3, Frame2, Frame3: off in that order, then on in that order.
         const QStringList five = {"Button:0", "Button:9", "Button:8", "Frame:1", "Frame:2"};
@@ -132,17 +132,17 @@ private slots:
                 return;
             // Queued before the reply: the click lands inside the wait.
             QTimer::singleShot(0, [&] {
-                rig.view.click(Button::Command6);
+                rig.view.click(Button::StopTransfer);
                 unlockedAtOnce = rig.unlocked();
             });
         };
-        rig.view.click(Button::cmdReadData);
+        rig.view.click(Button::ReadAll);
 
         QVERIFY(unlockedAtOnce);
         QCOMPARE(rig.inverter.requests, completeRead().mid(0, sent));
         QCOMPARE(rig.inverter.requests.last(), last);
         // The reply awaited at the stop was still handled: one log line per request.
-        QCOMPARE(rig.view.text(TextBox::txtRecieveData).count("Pr."), sent);
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog).count("Pr."), sent);
         QCOMPARE(rig.messageTexts(), completes ? QStringList{"読み出し完了"} : QStringList());
         QCOMPARE(rig.form.CurrentParam, currentParam);
         QCOMPARE(rig.form.LinkRange, linkRange);
@@ -152,7 +152,7 @@ private slots:
         // The stopped read is over: the next one runs in full.
         rig.inverter.onRequest = {};
         rig.inverter.requests.clear();
-        rig.view.click(Button::cmdReadData);
+        rig.view.click(Button::ReadAll);
         QCOMPARE(rig.inverter.requests, completeRead());
     }
 };

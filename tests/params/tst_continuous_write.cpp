@@ -16,9 +16,9 @@ const QStringList kSelectionsOnly = {"FF00", "FF01", "FF02", "FF03", "FF01", "FF
 // "Up=12000" names the box Up.
 TextBox boxOf(const QString& setting)
 {
-    const QHash<QString, TextBox> named = {{"Inting", TextBox::Inting}, {"Low", TextBox::Low},
-                                           {"Up", TextBox::Up}, {"Down", TextBox::Down},
-                                           {"High", TextBox::High}};
+    const QHash<QString, TextBox> named = {{"Inting", TextBox::InchingSpeed}, {"Low", TextBox::LowSpeed},
+                                           {"Up", TextBox::AccelerationTime}, {"Down", TextBox::DecelerationTime},
+                                           {"High", TextBox::HighSpeed}};
     return named.value(setting.section('=', 0, 0));
 }
 
@@ -34,11 +34,11 @@ void fill(TransferRig& rig, const QStringList& cells, const QStringList& boxes)
         rig.view.setText(boxOf(box), box.section('=', 1));
 }
 
-QStringList cellTexts(const ParamTable& table)
+QStringList cellTexts(const ValueTable& table)
 {
     QStringList texts;
-    for (int n = 0; n < ParamTable::kNumbers; ++n)
-        for (int r = 0; r < ParamTable::kLinkRanges; ++r)
+    for (int n = 0; n < ValueTable::kNumbers; ++n)
+        for (int r = 0; r < ValueTable::kLinkRanges; ++r)
             if (!table.at(n, r).isEmpty())
                 texts << QStringLiteral("%1/%2=%3").arg(n).arg(r).arg(table.at(n, r));
     return texts;
@@ -98,7 +98,7 @@ private slots:
         const QStringList before = cellTexts(rig.form.ParamData);
         rig.form.StopRequested = -1; // a stop while idle does not carry over
         rig.watchEveryRequest();
-        rig.view.click(Button::cmdWriteData);
+        rig.view.click(Button::WriteAll);
 
         QCOMPARE(rig.inverter.requests, requests);
         rig.verifyCompleted("書込完了", requests.size());
@@ -130,9 +130,9 @@ private slots:
              {});
         rig.inverter.onRequest = [&](const QString& text) {
             if (text == request)
-                QTimer::singleShot(0, [&] { rig.view.click(Button::Command6); });
+                QTimer::singleShot(0, [&] { rig.view.click(Button::StopTransfer); });
         };
-        rig.view.click(Button::cmdWriteData);
+        rig.view.click(Button::WriteAll);
 
         QCOMPARE(rig.inverter.requests, sent);
         QVERIFY(rig.messageTexts().isEmpty());
@@ -146,12 +146,12 @@ private slots:
         TransferRig rig;
         rig.inverter.refusesWrites = true;
         fill(rig, {"7/0=1770", "8/0=0BB8"}, {});
-        rig.view.click(Button::cmdWriteData);
+        rig.view.click(Button::WriteAll);
 
         QCOMPARE(rig.inverter.requests, QStringList({"FF00", "871770", "880BB8"}) + kSelectionsOnly.mid(1));
         QCOMPARE(rig.messageTexts(), QStringList{"書込完了"});
         QCOMPARE(rig.form.ParamData.at(7, 0), QStringLiteral("1770"));
-        QCOMPARE(rig.view.text(TextBox::Up), QString());
+        QCOMPARE(rig.view.text(TextBox::AccelerationTime), QString());
     }
 };
 

@@ -1,7 +1,7 @@
 // The parameter catalogue: its rows, their codes, the ranges the parameter file walks, the lookup,
 // and its agreement with the codes that the transfers form by their own rule.
 
-#include "params/param_catalogue.h"
+#include "model/param_catalogue.h"
 #include "params/transfer_sequence.h"
 
 #include <QTest>
@@ -25,7 +25,7 @@ class ParamCatalogueTest : public QObject {
 private slots:
     void everyRowFollowsTheCodeRuleOfItsRange()
     {
-        const auto rows = ParamCatalogue();
+        const auto rows = catalogueRows();
         QCOMPARE(rows.size(), std::size_t(141));
         int previous = -1;
         for (const CatalogueRow& row : rows) {
@@ -162,7 +162,7 @@ private slots:
     // The transfers form their codes themselves; for every listed parameter they must agree.
     void transferCodesAgreeWithTheCatalogue()
     {
-        for (const CatalogueRow& row : ParamCatalogue()) {
+        for (const CatalogueRow& row : catalogueRows()) {
             const auto step = std::find_if(kTransferSequence.begin(), kTransferSequence.end(),
                                            [&](const TransferStep& s) {
                                                return s.kind == TransferStep::Kind::Parameters

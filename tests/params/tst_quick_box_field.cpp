@@ -1,6 +1,6 @@
 // The data field that a quick-edit box's decimal text is sent as, and the texts it refuses.
 
-#include "params/quick_boxes.h"
+#include "model/quick_boxes.h"
 
 #include <QTest>
 

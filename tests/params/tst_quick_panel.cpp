@@ -11,7 +11,7 @@ using namespace tandrel::testing;
 namespace {
 
 // Inting, Low, Up, Down, High: the panel's order.
-constexpr TextBox kBoxes[] = {TextBox::Inting, TextBox::Low, TextBox::Up, TextBox::Down, TextBox::High};
+constexpr TextBox kBoxes[] = {TextBox::InchingSpeed, TextBox::LowSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime, TextBox::HighSpeed};
 
 void fillBoxes(TransferRig& rig, const QStringList& texts)
 {
@@ -46,7 +46,7 @@ private slots:
         fillBoxes(rig, boxes);
         rig.form.StopRequested = -1; // neither cleared nor tested by the quick write
         rig.watchEveryRequest();
-        rig.view.click(Button::Command5);
+        rig.view.click(Button::WriteQuick);
 
         QCOMPARE(rig.inverter.requests, requests);
         rig.verifyCompleted("書込完了", requests.size());
@@ -63,11 +63,11 @@ private slots:
         bool unlockedAfterStop = false;
         rig.inverter.onRequest = [&](const QString& request) {
             if (request == "FF00")
-                QTimer::singleShot(0, [&] { rig.view.click(Button::Command6); });
+                QTimer::singleShot(0, [&] { rig.view.click(Button::StopTransfer); });
             if (request == "9A0005")
                 unlockedAfterStop = rig.unlocked();
         };
-        rig.view.click(Button::Command5);
+        rig.view.click(Button::WriteQuick);
 
         QCOMPARE(rig.inverter.requests.size(), 6);
         QVERIFY(unlockedAfterStop);
@@ -79,13 +79,13 @@ private slots:
         TransferRig rig;
         fillBoxes(rig, {"1", "2", "3", "4", "5"});
         rig.form.ParamData.set(4, 0, "0001");
-        rig.view.click(Button::Command4);
+        rig.view.click(Button::ClearQuick);
 
         for (TextBox box : kBoxes)
             QCOMPARE(rig.view.text(box), QString());
         QCOMPARE(rig.form.ParamData.at(4, 0), QStringLiteral("0001"));
         QVERIFY(rig.inverter.requests.isEmpty());
-        rig.view.click(Button::Command5);
+        rig.view.click(Button::WriteQuick);
         QCOMPARE(rig.inverter.requests, QStringList{"FF00"});
     }
 };

@@ -25,9 +25,9 @@ void addTransferColumn()
 
 void addTransferRows(const char* what)
 {
-    QTest::newRow(qPrintable(QStringLiteral("read, %1").arg(what))) << Button::cmdReadData;
-    QTest::newRow(qPrintable(QStringLiteral("write, %1").arg(what))) << Button::cmdWriteData;
-    QTest::newRow(qPrintable(QStringLiteral("quick write, %1").arg(what))) << Button::Command5;
+    QTest::newRow(qPrintable(QStringLiteral("read, %1").arg(what))) << Button::ReadAll;
+    QTest::newRow(qPrintable(QStringLiteral("write, %1").arg(what))) << Button::WriteAll;
+    QTest::newRow(qPrintable(QStringLiteral("quick write, %1").arg(what))) << Button::WriteQuick;
 }
 
 // The window as a refused start must leave it.
@@ -66,7 +66,7 @@ private slots:
         QFETCH(Button, button);
         TransferRig rig;
         setBefore(rig);
-        rig.view.setText(TextBox::ID, QString());
+        rig.view.setText(TextBox::Station, QString());
         rig.view.click(button);
         QCOMPARE(rig.messageTexts(), QStringList{"ID番号が必要です。"});
         QCOMPARE(rig.view.messages.first().title, QStringLiteral("Tandrel"));
@@ -95,15 +95,15 @@ private slots:
         QTest::addColumn<TextBox>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("quick write, High not a number") << Button::Command5 << TextBox::High << "abc"
+        QTest::newRow("quick write, High not a number") << Button::WriteQuick << TextBox::HighSpeed << "abc"
                                                         << "高速の値が正しくありません。";
-        QTest::newRow("quick write, Inting too large") << Button::Command5 << TextBox::Inting << "65536"
+        QTest::newRow("quick write, Inting too large") << Button::WriteQuick << TextBox::InchingSpeed << "65536"
                                                        << "ｲﾝﾁﾝｸﾞの値が正しくありません。";
-        QTest::newRow("write, Low too small") << Button::cmdWriteData << TextBox::Low << "-32769"
+        QTest::newRow("write, Low too small") << Button::WriteAll << TextBox::LowSpeed << "-32769"
                                               << "低速の値が正しくありません。";
-        QTest::newRow("write, Up with exponent") << Button::cmdWriteData << TextBox::Up << "1e3"
+        QTest::newRow("write, Up with exponent") << Button::WriteAll << TextBox::AccelerationTime << "1e3"
                                                  << "加速時間の値が正しくありません。";
-        QTest::newRow("write, Down without a cell") << Button::cmdWriteData << TextBox::Down << "1.2.3"
+        QTest::newRow("write, Down without a cell") << Button::WriteAll << TextBox::DecelerationTime << "1.2.3"
                                                     << "減速時間の値が正しくありません。";
     }
     void unconvertibleBoxIsRefused()
@@ -114,7 +114,7 @@ private slots:
         QFETCH(QString, message);
         TransferRig rig;
         setBefore(rig);
-        rig.view.setText(TextBox::Inting, "6000"); // good boxes do not hide a bad one
+        rig.view.setText(TextBox::InchingSpeed, "6000"); // good boxes do not hide a bad one
         rig.form.ParamData.set(7, 0, "0001");
         rig.view.setText(box, text);
         rig.view.click(button);
@@ -135,8 +135,8 @@ private slots:
         TransferRig rig;
         rig.form.ParamData.set(4, 0, "0001");
         rig.form.ParamData.set(5, 0, "0001");
-        rig.view.setText(TextBox::Inting, "1");
-        rig.view.setText(TextBox::Low, "2");
+        rig.view.setText(TextBox::InchingSpeed, "1");
+        rig.view.setText(TextBox::LowSpeed, "2");
         rig.inverter.answersLeft = 2;
         rig.view.click(button);
 
@@ -159,7 +159,7 @@ private slots:
             if (request == "05")
                 rig.port.failOutput = ControlError{8018, QStringLiteral("ポートが開いていません。")};
         };
-        rig.view.click(Button::cmdReadData);
+        rig.view.click(Button::ReadAll);
 
         QCOMPARE(rig.inverter.requests.last(), QStringLiteral("05"));
         QCOMPARE(rig.messageTexts(), QStringList{"通信ポートでエラーが発生しました。\r\nポートが開いていません。ErrNo.=8018\r\n転送を中止します。"});
@@ -178,7 +178,7 @@ private slots:
                 rig.port.loseDevice();
             }
         };
-        rig.view.click(Button::cmdReadData);
+        rig.view.click(Button::ReadAll);
 
         QCOMPARE(rig.messageTexts(), QStringList{"通信ポートでエラーが発生しました。\r\n通信ポートが使用できなくなりました。\r\n転送を中止します。"});
         QVERIFY(rig.unlocked());
@@ -190,9 +190,9 @@ private slots:
         TransferRig rig;
         rig.inverter.onRequest = [&](const QString& request) {
             if (request == "05")
-                QTimer::singleShot(0, [&] { rig.view.click(Button::Command1); });
+                QTimer::singleShot(0, [&] { rig.view.click(Button::Exit); });
         };
-        rig.view.click(Button::cmdReadData);
+        rig.view.click(Button::ReadAll);
 
         QVERIFY(rig.view.ended);
         QCOMPARE(rig.inverter.requests.last(), QStringLiteral("05"));
@@ -210,7 +210,7 @@ private slots:
     {
         QFETCH(Button, button);
         TransferRig rig;
-        rig.view.setText(TextBox::Inting, "1");
+        rig.view.setText(TextBox::InchingSpeed, "1");
         rig.form.ParamData.set(4, 0, "0001");
         bool clickedWhileLocked = false;
         bool clickedAfterStop = false;
@@ -219,12 +219,12 @@ private slots:
                 QTimer::singleShot(0, [&] { rig.view.click(button); });
             if (request == "60" && !std::exchange(clickedAfterStop, true)) {
                 QTimer::singleShot(0, [&] {
-                    rig.view.click(Button::Command6);
+                    rig.view.click(Button::StopTransfer);
                     rig.view.click(button);
                 });
             }
         };
-        rig.view.click(Button::cmdReadData);
+        rig.view.click(Button::ReadAll);
 
         // The read alone: through parameter 96 and the FF01 that follows it without a stop test.
         QCOMPARE(rig.inverter.requests.size(), 99);

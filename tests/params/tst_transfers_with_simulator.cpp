@@ -50,25 +50,25 @@ private slots:
 
         QCOMPARE(rig.view.messages, QStringList{"読み出し完了"});
         int filled = 0;
-        for (int n = 0; n < ParamTable::kNumbers; ++n)
-            for (int r = 0; r < ParamTable::kLinkRanges; ++r)
+        for (int n = 0; n < ValueTable::kNumbers; ++n)
+            for (int r = 0; r < ValueTable::kLinkRanges; ++r)
                 filled += !rig.form.ParamData.at(n, r).isEmpty();
         QCOMPARE(filled, values.size());
         for (auto it = values.begin(); it != values.end(); ++it)
             QCOMPARE(rig.form.ParamData.at(it.key().second, it.key().first), it.value());
         const std::pair<TextBox, int> boxes[] = {
-            {TextBox::Inting, 4}, {TextBox::Low, 5}, {TextBox::Up, 7}, {TextBox::Down, 8}, {TextBox::High, 26}};
+            {TextBox::InchingSpeed, 4}, {TextBox::LowSpeed, 5}, {TextBox::AccelerationTime, 7}, {TextBox::DecelerationTime, 8}, {TextBox::HighSpeed, 26}};
         for (const auto& [box, parameter] : boxes)
             QCOMPARE(rig.view.text(box), QString::number(signed16(values[{0, parameter}])));
-        QCOMPARE(rig.view.text(TextBox::Down), QStringLiteral("-29536"));
+        QCOMPARE(rig.view.text(TextBox::DecelerationTime), QStringLiteral("-29536"));
     }
 
     void writtenValuesReachTheInverter()
     {
         SimulatorRig rig({}, distinctValues());
         rig.view.click("cmdReadData");
-        rig.view.setText(TextBox::High, QStringLiteral("1234"));
-        rig.view.setText(TextBox::Up, QStringLiteral("-1"));
+        rig.view.setText(TextBox::HighSpeed, QStringLiteral("1234"));
+        rig.view.setText(TextBox::AccelerationTime, QStringLiteral("-1"));
         rig.form.ParamData.set(171, 2, QStringLiteral("0064"));
         rig.form.ParamData.set(900, 1, QStringLiteral("0BB8"));
         rig.form.ParamData.set(991, 9, QStringLiteral("0007"));

@@ -3,7 +3,7 @@
 // Helpers shared by the parameter file tests: the reference rows of the fixture, rows as texts,
 // and a window on fake adapters.
 
-#include "app/param_table.h"
+#include "model/value_table.h"
 #include "platform/jet/jet.h"
 #include "support/fake_form.h"
 

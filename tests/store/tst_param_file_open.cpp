@@ -25,9 +25,9 @@ struct UsedWindow : Window {
         form.ParamData.set(500, 0, QStringLiteral("KEEP"));
         form.ParamData.set(0, 1, QStringLiteral("KEEP"));
         form.StationId = QStringLiteral("05");
-        view.setText(TextBox::ID, QStringLiteral("09"));
+        view.setText(TextBox::Station, QStringLiteral("09"));
         for (const TextBox box :
-             {TextBox::High, TextBox::Low, TextBox::Inting, TextBox::Up, TextBox::Down})
+             {TextBox::HighSpeed, TextBox::LowSpeed, TextBox::InchingSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime})
             view.setText(box, QStringLiteral("quick"));
         view.appendLog(kEarlierLog);
     }
@@ -35,15 +35,15 @@ struct UsedWindow : Window {
     void open(const QStringList& answers)
     {
         dialog.answers = answers;
-        view.click(Button::Command3);
+        view.click(Button::Open);
     }
 
     // Everything an open may touch, as text.
     QStringList state() const
     {
         QStringList cells;
-        for (int number = 0; number < ParamTable::kNumbers; ++number)
-            for (int range = 0; range < ParamTable::kLinkRanges; ++range)
+        for (int number = 0; number < ValueTable::kNumbers; ++number)
+            for (int range = 0; range < ValueTable::kLinkRanges; ++range)
                 if (!form.ParamData.at(number, range).isEmpty())
                     cells << QStringLiteral("%1/%2=%3")
                                  .arg(number)
@@ -54,9 +54,9 @@ struct UsedWindow : Window {
     void verifyUntouchedBoxes() const
     {
         QCOMPARE(form.StationId, QStringLiteral("05"));
-        QCOMPARE(view.text(TextBox::ID), QStringLiteral("09"));
+        QCOMPARE(view.text(TextBox::Station), QStringLiteral("09"));
         for (const TextBox box :
-             {TextBox::High, TextBox::Low, TextBox::Inting, TextBox::Up, TextBox::Down})
+             {TextBox::HighSpeed, TextBox::LowSpeed, TextBox::InchingSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime})
             QCOMPARE(view.text(box), QStringLiteral("quick"));
     }
 };
@@ -135,13 +135,13 @@ private slots:
         QStringList loaded = window.state();
         loaded.sort();
         QCOMPARE(loaded, expected);
-        QCOMPARE(window.view.text(TextBox::txtRecieveData), kEarlierLog + loadedLog(reference));
+        QCOMPARE(window.view.text(TextBox::ReceiveLog), kEarlierLog + loadedLog(reference));
         QVERIFY(window.view.messages.isEmpty());
         window.verifyUntouchedBoxes();
         QCOMPARE(window.dialog.lastTitle, QStringLiteral("開く"));
         QCOMPARE(window.dialog.lastFilter, QStringLiteral("Access ﾌｧｲﾙ(*.mdb)|*.mdb"));
         // The order of the log is by link range: 900..905 (range 1) before range 2.
-        const QString log = window.view.text(TextBox::txtRecieveData);
+        const QString log = window.view.text(TextBox::ReceiveLog);
         QVERIFY(log.indexOf(QStringLiteral(" 905  ")) < log.indexOf(QStringLiteral(" 160  ")));
     }
 
@@ -154,7 +154,7 @@ private slots:
         window.open({fixture(QStringLiteral("paramfile/full-read.mdb"))});
 
         QCOMPARE(window.state(), once);
-        QCOMPARE(window.view.text(TextBox::txtRecieveData),
+        QCOMPARE(window.view.text(TextBox::ReceiveLog),
                  kEarlierLog + loadedLog(reference) + loadedLog(reference));
     }
 
@@ -180,7 +180,7 @@ private slots:
 
         QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("ファイルが見つかりません")});
         QCOMPARE(window.state(), before);
-        QCOMPARE(window.view.text(TextBox::txtRecieveData), kEarlierLog);
+        QCOMPARE(window.view.text(TextBox::ReceiveLog), kEarlierLog);
     }
 
     // A file the open cannot take is refused whole with the reason: the rows before the fault
@@ -266,7 +266,7 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("ファイルを読み込めません。\r\n") + reason),
                  qPrintable(message));
         QCOMPARE(window.state(), before);
-        QCOMPARE(window.view.text(TextBox::txtRecieveData), kEarlierLog);
+        QCOMPARE(window.view.text(TextBox::ReceiveLog), kEarlierLog);
         window.verifyUntouchedBoxes();
     }
 
@@ -319,7 +319,7 @@ private slots:
         QStringList loaded = window.state();
         loaded.sort();
         QCOMPARE(loaded, expected);
-        QCOMPARE(window.view.text(TextBox::txtRecieveData), log);
+        QCOMPARE(window.view.text(TextBox::ReceiveLog), log);
         QVERIFY(window.view.messages.isEmpty());
     }
 
@@ -334,7 +334,7 @@ private slots:
         window.open({path});
 
         QCOMPARE(window.form.ParamData.at(5, 0), QStringLiteral("BBBB"));
-        QCOMPARE(window.view.text(TextBox::txtRecieveData),
+        QCOMPARE(window.view.text(TextBox::ReceiveLog),
                  kEarlierLog + QStringLiteral(" 5  BBBB\r\n 6  CCCC\r\n"));
     }
 };

@@ -2,7 +2,7 @@
 
 #include "param_file_test_data.h"
 
-#include "params/param_catalogue.h"
+#include "model/param_catalogue.h"
 #include "support/external_readers.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ class ParamFileSaveTest : public QObject {
     {
         const QString path = m_dir->filePath(name);
         window.dialog.answers << path;
-        window.view.click(Button::Command2);
+        window.view.click(Button::Save);
         return path;
     }
 
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(QFile::copy(fixture(QStringLiteral("paramfile/full-read.mdb")), file));
         QVERIFY(QFile::link(file, link));
         Window window;
-        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        window.view.setText(TextBox::Station, QStringLiteral("01"));
         save(window, QStringLiteral("link.mdb"));
 
         QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("保存完了")});
@@ -78,7 +78,7 @@ private slots:
     void theTableHasTheEightFieldsInOrder()
     {
         Window window;
-        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        window.view.setText(TextBox::Station, QStringLiteral("01"));
         const QString path = save(window);
         QCOMPARE(jet::Database::open(path).userTables(), QStringList{QStringLiteral("設定値")});
         const jet::Table table = savedTable(path);
@@ -119,7 +119,7 @@ private slots:
         window.form.ParamData.set(100, 0, QStringLiteral("0100"));
         window.form.ParamData.set(901, 9, QStringLiteral("0901"));
         window.form.ParamData.set(5, 10, QStringLiteral("0010"));
-        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        window.view.setText(TextBox::Station, QStringLiteral("01"));
         const QString path = save(window);
 
         QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("保存完了")});
@@ -135,7 +135,7 @@ private slots:
         Window window;
         for (const ReferenceRow& row : fullReadRows())
             window.form.ParamData.set(row.number, row.linkRange, row.value);
-        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        window.view.setText(TextBox::Station, QStringLiteral("01"));
         const QString path = save(window);
         const QString table = QStringLiteral("設定値");
 
@@ -171,7 +171,7 @@ private slots:
             }
         }
         window.form.StationId = QStringLiteral("01");
-        window.view.setText(TextBox::ID, QStringLiteral("07"));
+        window.view.setText(TextBox::Station, QStringLiteral("07"));
         const jet::Table table = savedTable(save(window));
 
         QCOMPARE(table.rows.size(), std::size_t(310));
@@ -199,7 +199,7 @@ private slots:
         old.close();
         Window window;
         window.form.ParamData.set(0, 0, QStringLiteral("0064"));
-        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        window.view.setText(TextBox::Station, QStringLiteral("01"));
         save(window);
 
         QCOMPARE(window.dialog.shown, 1);
@@ -212,14 +212,14 @@ private slots:
     {
         Window window;
         window.dialog.setFileName(QStringLiteral("left over"));
-        window.view.click(Button::Command2);  // cancelled: no answer prepared
+        window.view.click(Button::Save);  // cancelled: no answer prepared
 
         QCOMPARE(window.dialog.lastTitle, QStringLiteral("保存"));
         QCOMPARE(window.dialog.lastFilter, QStringLiteral("Access ﾌｧｲﾙ(*.mdb)|*.mdb"));
         QVERIFY(window.view.messages.isEmpty());
         QVERIFY(filesInFolder().isEmpty());
 
-        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        window.view.setText(TextBox::Station, QStringLiteral("01"));
         save(window);
         QCOMPARE(window.dialog.fileName(), QString());
     }
@@ -255,7 +255,7 @@ private slots:
         Window window;
         window.form.StationId = QStringLiteral("05");
         window.form.ParamData.set(0, 0, value);
-        window.view.setText(TextBox::ID, id);
+        window.view.setText(TextBox::Station, id);
         save(window);
 
         QCOMPARE(window.messageTexts(), QStringList{message});
@@ -275,7 +275,7 @@ private slots:
         QFETCH(QString, name);
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.mdb")));
         Window window;
-        window.view.setText(TextBox::ID, QStringLiteral("01"));
+        window.view.setText(TextBox::Station, QStringLiteral("01"));
         save(window, name);
 
         QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("エラー発生")});

@@ -30,7 +30,7 @@ struct ReadyFakeForm : FakeForm {
     ReadyFakeForm()
     {
         port.setPortOpen(true);
-        view.setText(TextBox::ID, QStringLiteral("01"));
+        view.setText(TextBox::Station, QStringLiteral("01"));
     }
 };
 

@@ -37,9 +37,9 @@ public:
         if (m_events && isUsable(button))
             m_events->buttonClicked(button);
     }
-    void userSelect(int combo, int index)
+    void userChoose(PortSetting setting, int index)
     {
-        comboSetCurrentIndex(combo, index);
+        setChoiceIndex(setting, index);
     }
     void close()
     {
@@ -53,30 +53,30 @@ public:
     }
     bool buttonEnabled(Button button) const { return !m_disabledButtons.contains(int(button)); }
     bool frameEnabled(Frame frame) const { return !m_disabledFrames.contains(int(frame)); }
-    QStringList comboItems(int combo) const { return m_combos[combo].items; }
+    QStringList choices(PortSetting setting) const { return m_combos[int(setting)].items; }
 
     static Frame frameOf(Button button)
     {
         switch (button) {
-        case Button::cmdSendData: case Button::cmdReadData: case Button::cmdWriteData:
-        case Button::Command6: case Button::cmdClrData:
-            return Frame::Frame1;
-        case Button::cmdSetting:
-            return Frame::Frame2;
-        case Button::Command5: case Button::Command4:
-            return Frame::Frame3;
-        case Button::Command3: case Button::Command2: case Button::Command1:
+        case Button::SendRequest: case Button::ReadAll: case Button::WriteAll:
+        case Button::StopTransfer: case Button::ClearLog:
+            return Frame::SendReceive;
+        case Button::ApplyPortSettings:
+            return Frame::PortSettings;
+        case Button::WriteQuick: case Button::ClearQuick:
+            return Frame::QuickPanel;
+        case Button::Open: case Button::Save: case Button::Exit:
             break;
         }
-        return Frame::Frame4; // outside the frames; never disabled
+        return Frame::Notes; // outside the frames; never disabled
     }
 
     // --- View ---
     void setEvents(ViewEvents* events) override { m_events = events; }
     QString text(TextBox box) const override { return m_texts.value(int(box)); }
     void setText(TextBox box, const QString& text) override { m_texts[int(box)] = text; }
-    void appendLog(const QString& text) override { m_texts[int(TextBox::txtRecieveData)] += text; }
-    void clearLog() override { m_texts[int(TextBox::txtRecieveData)].clear(); }
+    void appendLog(const QString& text) override { m_texts[int(TextBox::ReceiveLog)] += text; }
+    void clearLog() override { m_texts[int(TextBox::ReceiveLog)].clear(); }
     void setFocus(TextBox box) override { focus = QStringLiteral("TextBox:%1").arg(int(box)); }
     void setButtonEnabled(Button button, bool enabled) override
     {
@@ -94,30 +94,30 @@ public:
         else
             m_disabledFrames.insert(int(frame), true);
     }
-    void comboAddItem(int combo, const QString& text) override { m_combos[combo].items << text; }
-    void comboSetCurrentIndex(int combo, int index) override
+    void addChoice(PortSetting setting, const QString& text) override { m_combos[int(setting)].items << text; }
+    void setChoiceIndex(PortSetting setting, int index) override
     {
-        Combo& c = m_combos[combo];
+        Combo& c = m_combos[int(setting)];
         if (index < -1 || index >= c.items.size())
             throw ControlError{380, QStringLiteral("プロパティの値が不正です。")};
         c.current = index;
         if (m_events && index >= 0)
-            m_events->comboSelected(combo);
+            m_events->portSettingChosen(setting);
     }
-    int comboCurrentIndex(int combo) const override { return m_combos[combo].current; }
-    QString comboCurrentText(int combo) const override
+    int choiceIndex(PortSetting setting) const override { return m_combos[int(setting)].current; }
+    QString choiceText(PortSetting setting) const override
     {
-        const Combo& c = m_combos[combo];
+        const Combo& c = m_combos[int(setting)];
         return c.current >= 0 ? c.items[c.current] : QString();
     }
-    void comboSelectText(int combo, const QString& text) override
+    void selectChoice(PortSetting setting, const QString& text) override
     {
-        const qsizetype index = m_combos[combo].items.indexOf(text);
+        const qsizetype index = m_combos[int(setting)].items.indexOf(text);
         if (index < 0)
             throw ControlError{380, QStringLiteral("プロパティの値が不正です。")};
-        comboSetCurrentIndex(combo, int(index));
+        setChoiceIndex(setting, int(index));
     }
-    void comboSetFocus(int combo) override { focus = QStringLiteral("Combo2(%1)").arg(combo); }
+    void focusChoice(PortSetting setting) override { focus = QStringLiteral("Combo2(%1)").arg(int(setting)); }
     void msgBox(const QString& text, MsgIcon icon, const QString& title) override
     {
         messages << Message{text, icon, title};
@@ -141,7 +141,7 @@ private:
     QHash<int, QString> m_texts;
     QHash<int, bool> m_disabledButtons;
     QHash<int, bool> m_disabledFrames;
-    Combo m_combos[kComboCount];
+    Combo m_combos[kPortSettingCount];
 };
 
 } // namespace tandrel::testing

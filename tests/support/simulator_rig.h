@@ -46,7 +46,7 @@ struct BasicSimulatorRig {
     {
         qputenv("TANDREL_COM1", inverter.devicePath().toLocal8Bit());
         form.Form_Load();
-        view.setText(TextBox::ID, QStringLiteral("01"));
+        view.setText(TextBox::Station, QStringLiteral("01"));
     }
 };
 

@@ -39,24 +39,24 @@ template <typename Id>
 using NameTable = std::pair<Id, QStringView>;
 
 const NameTable<TextBox> kTextBoxNames[] = {
-    {TextBox::ID, u"ID"}, {TextBox::txtSendData, u"txtSendData"},
-    {TextBox::txtRecieveData, u"txtRecieveData"}, {TextBox::High, u"High"},
-    {TextBox::Low, u"Low"}, {TextBox::Inting, u"Inting"}, {TextBox::Up, u"Up"},
-    {TextBox::Down, u"Down"},
+    {TextBox::Station, u"ID"}, {TextBox::Request, u"txtSendData"},
+    {TextBox::ReceiveLog, u"txtRecieveData"}, {TextBox::HighSpeed, u"High"},
+    {TextBox::LowSpeed, u"Low"}, {TextBox::InchingSpeed, u"Inting"}, {TextBox::AccelerationTime, u"Up"},
+    {TextBox::DecelerationTime, u"Down"},
 };
 
 const NameTable<Button> kButtonNames[] = {
-    {Button::cmdSendData, u"cmdSendData"}, {Button::cmdReadData, u"cmdReadData"},
-    {Button::cmdWriteData, u"cmdWriteData"}, {Button::Command6, u"Command6"},
-    {Button::cmdClrData, u"cmdClrData"}, {Button::cmdSetting, u"cmdSetting"},
-    {Button::Command5, u"Command5"}, {Button::Command4, u"Command4"},
-    {Button::Command3, u"Command3"}, {Button::Command2, u"Command2"},
-    {Button::Command1, u"Command1"},
+    {Button::SendRequest, u"cmdSendData"}, {Button::ReadAll, u"cmdReadData"},
+    {Button::WriteAll, u"cmdWriteData"}, {Button::StopTransfer, u"Command6"},
+    {Button::ClearLog, u"cmdClrData"}, {Button::ApplyPortSettings, u"cmdSetting"},
+    {Button::WriteQuick, u"Command5"}, {Button::ClearQuick, u"Command4"},
+    {Button::Open, u"Command3"}, {Button::Save, u"Command2"},
+    {Button::Exit, u"Command1"},
 };
 
 const NameTable<Frame> kFrameNames[] = {
-    {Frame::Frame1, u"Frame1"}, {Frame::Frame2, u"Frame2"},
-    {Frame::Frame3, u"Frame3"}, {Frame::Frame4, u"Frame4"},
+    {Frame::SendReceive, u"Frame1"}, {Frame::PortSettings, u"Frame2"},
+    {Frame::QuickPanel, u"Frame3"}, {Frame::Notes, u"Frame4"},
 };
 
 template <typename Id, std::size_t N>
@@ -71,6 +71,11 @@ QStringView nameOf(const NameTable<Id> (&table)[N], Id id)
 QString comboName(int index)
 {
     return QStringLiteral("Combo2(%1)").arg(index);
+}
+
+PortSetting portSetting(int index)
+{
+    return static_cast<PortSetting>(index);
 }
 
 // The lists raise the list control's own error for a value it cannot take.
@@ -185,9 +190,9 @@ void QtView::buildControls()
             rect.setSize(rect.size().expandedTo(widget->sizeHint()));
         widget->setGeometry(rect);
     }
-    m_log = findChild<ReceiveLogBox*>(nameOf(kTextBoxNames, TextBox::txtRecieveData).toString());
+    m_log = findChild<ReceiveLogBox*>(nameOf(kTextBoxNames, TextBox::ReceiveLog).toString());
     m_progress = findChild<QProgressBar*>();
-    for (int i = 0; i < kComboCount; ++i)
+    for (int i = 0; i < kPortSettingCount; ++i)
         m_combos << qobject_cast<QComboBox*>(control(comboName(i)));
 }
 
@@ -201,11 +206,11 @@ void QtView::connectEvents()
                 });
     }
     // activated comes from the user's choice only; the program's selections report themselves
-    // in comboSetCurrentIndex.
-    for (int i = 0; i < kComboCount; ++i) {
-        connect(m_combos[i], &QComboBox::activated, this, [this, i] {
+    // in setChoiceIndex.
+    for (int i = 0; i < kPortSettingCount; ++i) {
+        connect(m_combos[i], &QComboBox::activated, this, [this, setting = portSetting(i)] {
             if (m_events)
-                m_events->comboSelected(i);
+                m_events->portSettingChosen(setting);
         });
     }
 }
@@ -229,9 +234,9 @@ QLineEdit* QtView::lineEdit(TextBox box) const
     return qobject_cast<QLineEdit*>(control(nameOf(kTextBoxNames, box)));
 }
 
-QComboBox* QtView::comboBox(int combo) const
+QComboBox* QtView::comboBox(PortSetting setting) const
 {
-    return m_combos.at(combo);
+    return m_combos.at(static_cast<int>(setting));
 }
 
 void QtView::setEvents(ViewEvents* events)
@@ -241,14 +246,14 @@ void QtView::setEvents(ViewEvents* events)
 
 QString QtView::text(TextBox box) const
 {
-    if (box == TextBox::txtRecieveData)
+    if (box == TextBox::ReceiveLog)
         return m_log->text();
     return lineEdit(box)->text();
 }
 
 void QtView::setText(TextBox box, const QString& text)
 {
-    if (box == TextBox::txtRecieveData)
+    if (box == TextBox::ReceiveLog)
         m_log->setText(text);
     else
         lineEdit(box)->setText(text);
@@ -281,52 +286,52 @@ void QtView::setFrameEnabled(Frame frame, bool enabled)
     control(nameOf(kFrameNames, frame))->setEnabled(enabled);
 }
 
-void QtView::comboAddItem(int combo, const QString& text)
+void QtView::addChoice(PortSetting setting, const QString& text)
 {
     // A Qt list selects its first entry by itself; this list stays without a selection until
     // one is made.
-    QComboBox* list = comboBox(combo);
+    QComboBox* list = comboBox(setting);
     const bool unselected = list->currentIndex() < 0;
     list->addItem(text);
     if (unselected)
         list->setCurrentIndex(-1);
 }
 
-void QtView::comboSetCurrentIndex(int combo, int index)
+void QtView::setChoiceIndex(PortSetting setting, int index)
 {
-    QComboBox* list = comboBox(combo);
+    QComboBox* list = comboBox(setting);
     if (index < -1 || index >= list->count())
         throwInvalidValue();
     list->setCurrentIndex(index);
     if (index >= 0 && m_events)
-        m_events->comboSelected(combo);
+        m_events->portSettingChosen(setting);
 }
 
-int QtView::comboCurrentIndex(int combo) const
+int QtView::choiceIndex(PortSetting setting) const
 {
-    return comboBox(combo)->currentIndex();
+    return comboBox(setting)->currentIndex();
 }
 
-QString QtView::comboCurrentText(int combo) const
+QString QtView::choiceText(PortSetting setting) const
 {
-    return comboBox(combo)->currentText();
+    return comboBox(setting)->currentText();
 }
 
-void QtView::comboSelectText(int combo, const QString& text)
+void QtView::selectChoice(PortSetting setting, const QString& text)
 {
-    const QComboBox* list = comboBox(combo);
+    const QComboBox* list = comboBox(setting);
     for (int index = 0; index < list->count(); ++index) {
         if (list->itemText(index) == text) {
-            comboSetCurrentIndex(combo, index);
+            setChoiceIndex(setting, index);
             return;
         }
     }
     throwInvalidValue();
 }
 
-void QtView::comboSetFocus(int combo)
+void QtView::focusChoice(PortSetting setting)
 {
-    comboBox(combo)->setFocus(Qt::OtherFocusReason);
+    comboBox(setting)->setFocus(Qt::OtherFocusReason);
 }
 
 void QtView::msgBox(const QString& text, MsgIcon icon, const QString& title)

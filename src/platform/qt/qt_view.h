@@ -39,12 +39,12 @@ public:
     using QWidget::setFocus;
     void setButtonEnabled(Button button, bool enabled) override;
     void setFrameEnabled(Frame frame, bool enabled) override;
-    void comboAddItem(int combo, const QString& text) override;
-    void comboSetCurrentIndex(int combo, int index) override;
-    int comboCurrentIndex(int combo) const override;
-    QString comboCurrentText(int combo) const override;
-    void comboSelectText(int combo, const QString& text) override;
-    void comboSetFocus(int combo) override;
+    void addChoice(PortSetting setting, const QString& text) override;
+    void setChoiceIndex(PortSetting setting, int index) override;
+    int choiceIndex(PortSetting setting) const override;
+    QString choiceText(PortSetting setting) const override;
+    void selectChoice(PortSetting setting, const QString& text) override;
+    void focusChoice(PortSetting setting) override;
     // A modal box with one OK button over the window. Tests that drive the real window override
     // it to record the messages instead of waiting for a click.
     void msgBox(const QString& text, MsgIcon icon, const QString& title) override;
@@ -62,7 +62,7 @@ private:
     void applyTabOrder();
     QWidget* control(QStringView name) const;
     QLineEdit* lineEdit(TextBox box) const;
-    QComboBox* comboBox(int combo) const;
+    QComboBox* comboBox(PortSetting setting) const;
 
     ViewEvents* m_events = nullptr;
     RepaintPacer* m_repaintPacer = nullptr;

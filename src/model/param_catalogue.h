@@ -38,7 +38,7 @@ struct CatalogueRange {
 };
 
 // All 141 rows in ascending number order.
-std::span<const CatalogueRow> ParamCatalogue();
+std::span<const CatalogueRow> catalogueRows();
 
 // The six ranges in the order in which the parameter file is saved.
 std::span<const CatalogueRange> catalogueRanges();

@@ -22,11 +22,11 @@ struct QuickBox {
 
 // In the order in which a write sends them.
 inline constexpr std::array<QuickBox, 5> kQuickBoxes{{
-    {TextBox::Inting, u"ｲﾝﾁﾝｸﾞ", 4},
-    {TextBox::Low, u"低速", 5},
-    {TextBox::Up, u"加速時間", 7},
-    {TextBox::Down, u"減速時間", 8},
-    {TextBox::High, u"高速", 26},
+    {TextBox::InchingSpeed, u"ｲﾝﾁﾝｸﾞ", 4},
+    {TextBox::LowSpeed, u"低速", 5},
+    {TextBox::AccelerationTime, u"加速時間", 7},
+    {TextBox::DecelerationTime, u"減速時間", 8},
+    {TextBox::HighSpeed, u"高速", 26},
 }};
 
 // The link range of the five parameters, whose codes are the numbers themselves.

@@ -1,4 +1,4 @@
-#include "link/reply_display.h"
+#include "link/reply_line.h"
 
 #include <QChar>
 

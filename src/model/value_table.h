@@ -9,7 +9,7 @@ namespace tandrel {
 
 // The value table: one text cell per parameter number (0..999) and link range (0..10).
 // An empty cell has no value.
-class ParamTable {
+class ValueTable {
 public:
     static constexpr int kNumbers = 1000;
     static constexpr int kLinkRanges = 11;

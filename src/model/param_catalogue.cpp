@@ -1,4 +1,4 @@
-#include "params/param_catalogue.h"
+#include "model/param_catalogue.h"
 
 #include <algorithm>
 #include <array>
@@ -163,7 +163,7 @@ constexpr std::array<CatalogueRow, 141> kRows{{
 
 } // namespace
 
-std::span<const CatalogueRow> ParamCatalogue()
+std::span<const CatalogueRow> catalogueRows()
 {
     return kRows;
 }

@@ -1,4 +1,4 @@
-#include "params/quick_boxes.h"
+#include "model/quick_boxes.h"
 
 #include <algorithm>
 

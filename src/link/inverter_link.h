@@ -1,0 +1,107 @@
+#pragma once
+
+#include "link/reply_line.h"
+#include "platform/comm_port.h"
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+
+// The computer link to the inverter: request frames out, reply lines in. One exchange sends a
+// frame and waits for the line that answers it; every line that ends on the port is read, handed
+// to the observer with the parameter it belongs to, and ends the waits.
+
+namespace tandrel {
+
+// How an exchange ended.
+enum class ExchangeResult {
+    Replied,     // a reply line was handled
+    NoReply,     // no line came within the reply timeout
+    PortFailed,  // the port refused the output or failed during the wait
+    Ending,      // the link was shut down
+};
+
+// The parameter the next reply line is filed under.
+struct ReplyTarget {
+    // The reply of a range selection or of a hand-typed request is filed nowhere.
+    static constexpr std::int16_t kNowhere = -1;
+
+    std::int16_t parameter = kNowhere;
+    std::int16_t linkRange = 0;
+};
+
+struct HandledReply {
+    ReplyTarget target;  // as it stood when the line ended
+    QString line;        // every character gathered for the line, its line feed included
+    ReplyLine reply;     // the line read: how it is shown and the data it carries
+};
+
+// What the link reports. Every call comes from the port's notification, on the thread that owns
+// the link, and may run an event loop (a message box) of its own.
+class LinkObserver {
+public:
+    virtual ~LinkObserver() = default;
+    // A line ended; the waits end once this returns.
+    virtual void replyHandled(const HandledReply& reply) = 0;
+    // The port reported a line error (break, framing, overrun, ...), in the operator's words.
+    virtual void lineError(const QString& text) = 0;
+    // The device went away while no exchange waited; a waiting exchange ends with PortFailed
+    // instead.
+    virtual void portLost(const QString& text) = 0;
+};
+
+class InverterLink : public QObject {
+    Q_OBJECT
+public:
+    // An inverter answers within its waiting time plus a few character times; two seconds is far
+    // beyond that even at 1200 baud, and short enough for the operator.
+    static constexpr std::chrono::milliseconds kReplyTimeout{2000};
+
+    InverterLink(CommPort& port, LinkObserver& observer,
+                 std::chrono::milliseconds replyTimeout = kReplyTimeout);
+    ~InverterLink() override;
+
+    void setReplyTarget(ReplyTarget target) { m_target = target; }
+    ReplyTarget replyTarget() const { return m_target; }
+
+    // Sends ENQ, station, request, sum check, CR LF, then waits in a nested event loop until a
+    // reply line has been handled, the reply timeout has passed since the frame left the port,
+    // the port fails, or the link is shut down. Handlers that run during the wait may start
+    // exchanges of their own; each wait ends on the first line handled after its frame went out.
+    ExchangeResult exchange(const QString& station, const QString& request);
+
+    // Sends the frame and returns at once: the reply reaches the observer whenever it comes.
+    // Throws the port's ControlError.
+    void send(const QString& station, const QString& request);
+
+    // What made the last exchange end with PortFailed, in the operator's words.
+    const QString& portFailure() const { return m_portFailure; }
+
+    // Every wait ends at once and every later exchange returns Ending.
+    void shutDown();
+    bool isShutDown() const { return m_shutDown; }
+
+private:
+    struct Wait;
+    ExchangeResult waitForReply(Wait& wait);
+    void portNotified();
+    void receiveChunk();
+    void frameLeftPort();
+    void portLostNotified();
+    void wakeWaits();
+    void failWaits();
+
+    CommPort& m_port;
+    LinkObserver& m_observer;
+    const std::chrono::milliseconds m_replyTimeout;
+    ReplyTarget m_target;
+    QString m_receiveBuffer;
+    bool m_replyHandled = false;
+    bool m_shutDown = false;
+    Wait* m_innermostWait = nullptr;
+    QString m_portFailure;
+};
+
+} // namespace tandrel
