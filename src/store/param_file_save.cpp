@@ -2,11 +2,8 @@
 
 #include "app/common_messages.h"
 #include "app/frm_tandrel.h"
-#include "platform/jet/jet.h"
-#include "store/file_replacement.h"
 #include "store/param_file_dialog.h"
-#include "store/param_file_format.h"
-#include "store/param_file_rows.h"
+#include "store/param_file_write.h"
 
 #include <exception>
 
@@ -32,8 +29,6 @@ QString frmTandrel::AskSaveFileName()
     return path;
 }
 
-// The database is built whole in memory and replaces the chosen file only once it is complete,
-// so a refused row, a full disk or a crash leaves that file as it was and no partial file behind.
 void frmTandrel::File_Output(const QString& FileName)
 {
     const QString station = m_view.text(TextBox::Station);
@@ -44,12 +39,7 @@ void frmTandrel::File_Output(const QString& FileName)
     StationId = station;
 
     try {
-        jet::NewDatabase database;
-        jet::NewTable& table = database.createTable(param_file::kTable, param_file::fields());
-        for (const jet::Row& row : paramFileRows(ParamData, StationId))
-            table.append(row);
-        ensureReplaceable(FileName);
-        database.write(FileName);
+        writeParamFile(FileName, ParamData, StationId);
     } catch (const std::exception&) {
         m_view.msgBox(QStringLiteral("エラー発生"));
         return;
