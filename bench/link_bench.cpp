@@ -2,7 +2,7 @@
 // the gap from a reply's line feed reaching the receive handler to the next frame handed to the
 // driver; then the CPU time the program uses while it waits ten seconds on a silent inverter.
 
-#include "app/frm_tandrel.h"
+#include "app/window_controller.h"
 #include "platform/qt/serial_comm_port.h"
 #include "support/fake_file_dialog.h"
 #include "support/fake_view.h"
@@ -96,8 +96,8 @@ int main(int argc, char* argv[])
     TimedPort port(serial);
     testing::FakeView view;
     testing::FakeFileDialog dialog;
-    frmTandrel form(view, port, dialog);
-    form.Form_Load();
+    WindowController window(view, port, dialog);
+    window.start();
     if (!port.portOpen()) {
         std::fprintf(stderr, "link_bench: the port did not open\n");
         return 1;
@@ -105,12 +105,12 @@ int main(int argc, char* argv[])
 
     view.setText(TextBox::Station, QStringLiteral("01"));
     view.setText(TextBox::Request, QStringLiteral("04"));
-    form.CurrentParam = 4;
+    window.link().setReplyTarget({4, 0});
     constexpr int kExchanges = 1000;
     const auto start = Clock::now();
     // One more than counted: the first frame has no reply before it.
     for (int i = 0; i <= kExchanges; ++i) {
-        if (form.SendRequest() != ExchangeResult::Replied) {
+        if (window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request)) != ExchangeResult::Replied) {
             std::fprintf(stderr, "link_bench: exchange %d got no reply\n", i);
             return 1;
         }
@@ -123,7 +123,7 @@ int main(int argc, char* argv[])
     const double cpuBefore = cpuSeconds();
     const auto waitStart = Clock::now();
     while (Clock::now() - waitStart < std::chrono::seconds(10))
-        form.SendRequest();
+        window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request));
     const double waitSeconds = std::chrono::duration<double>(Clock::now() - waitStart).count();
     const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / waitSeconds;
 

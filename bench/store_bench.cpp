@@ -6,7 +6,7 @@
 
 #include "model/param_catalogue.h"
 #include "run_timing.h"
-#include "support/fake_form.h"
+#include "support/window_on_fakes.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -49,8 +49,8 @@ int main(int argc, char** argv)
     const QTemporaryDir dir;
     const QString path = scratchDatabasePath(dir);
 
-    FakeForm saving;
-    fillEverySavedCell(saving.form.ParamData);
+    WindowOnFakes saving;
+    fillEverySavedCell(saving.window.values());
     saving.view.setText(TextBox::Station, QStringLiteral("01"));
     bool failed = false;
     const Timing save = timeRuns(runs, [&] {
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     // Each open goes to a fresh window, as after a start of the program.
     std::size_t logLines = 0;
     const Timing open = timeRuns(runs, [&] {
-        auto opening = std::make_unique<FakeForm>();
+        auto opening = std::make_unique<WindowOnFakes>();
         opening->dialog.answers = {path};
         opening->view.click(Button::Open);
         failed |= !showedOnly(opening->view, QString());

@@ -4,7 +4,7 @@
 //
 //   window-preview [--busy] [picture.png]
 
-#include "app/frm_tandrel.h"
+#include "app/window_controller.h"
 #include "platform/qt/qt_view.h"
 #include "support/fake_comm_port.h"
 #include "support/fake_file_dialog.h"
@@ -38,8 +38,8 @@ int main(int argc, char** argv)
     tandrel::QtView view;
     tandrel::testing::FakeCommPort port;
     tandrel::testing::FakeFileDialog dialog;
-    tandrel::frmTandrel form(view, port, dialog);
-    form.Form_Load();
+    tandrel::WindowController window(view, port, dialog);
+    window.start();
     if (view.endRequested())
         return 1;
     if (busy)

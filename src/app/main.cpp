@@ -1,6 +1,6 @@
 // Tandrel: the window, the serial port and the file dialog put together.
 
-#include "app/frm_tandrel.h"
+#include "app/window_controller.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_view.h"
 #include "platform/qt/serial_comm_port.h"
@@ -15,10 +15,10 @@ int main(int argc, char* argv[])
     tandrel::QtView view;
     tandrel::SerialCommPort port;
     tandrel::QtFileDialog dialog(&view);
-    tandrel::frmTandrel form(view, port, dialog);
+    tandrel::WindowController window(view, port, dialog);
 
-    // The load event runs before the window is first shown; it may already end the program.
-    form.Form_Load();
+    // The port is set up before the window is first shown; a failure may already end the program.
+    window.start();
     if (view.endRequested())
         return 0;
     view.show();

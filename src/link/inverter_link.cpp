@@ -70,7 +70,7 @@ ExchangeResult InverterLink::exchange(const QString& station, const QString& req
     wait.replyTimer.setSingleShot(true);
     // A coarse timer may fire up to 5% early; the inverter gets its full time.
     wait.replyTimer.setTimerType(Qt::PreciseTimer);
-    connect(&wait.replyTimer, &QTimer::timeout, &wait.loop, [&wait] {
+    QObject::connect(&wait.replyTimer, &QTimer::timeout, &wait.loop, [&wait] {
         wait.timedOut = true;
         wait.loop.quit();
     });

@@ -3,7 +3,6 @@
 #include "link/reply_line.h"
 #include "platform/comm_port.h"
 
-#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -28,7 +27,7 @@ struct ReplyTarget {
     // The reply of a range selection or of a hand-typed request is filed nowhere.
     static constexpr std::int16_t kNowhere = -1;
 
-    std::int16_t parameter = kNowhere;
+    std::int16_t parameter = 0;
     std::int16_t linkRange = 0;
 };
 
@@ -52,8 +51,7 @@ public:
     virtual void portLost(const QString& text) = 0;
 };
 
-class InverterLink : public QObject {
-    Q_OBJECT
+class InverterLink {
 public:
     // An inverter answers within its waiting time plus a few character times; two seconds is far
     // beyond that even at 1200 baud, and short enough for the operator.
@@ -61,9 +59,13 @@ public:
 
     InverterLink(CommPort& port, LinkObserver& observer,
                  std::chrono::milliseconds replyTimeout = kReplyTimeout);
-    ~InverterLink() override;
+    ~InverterLink();
+    InverterLink(const InverterLink&) = delete;
+    InverterLink& operator=(const InverterLink&) = delete;
 
     void setReplyTarget(ReplyTarget target) { m_target = target; }
+    // Later replies are filed nowhere; the link range stays the one the inverter last selected.
+    void fileRepliesNowhere() { m_target.parameter = ReplyTarget::kNowhere; }
     ReplyTarget replyTarget() const { return m_target; }
 
     // Sends ENQ, station, request, sum check, CR LF, then waits in a nested event loop until a
@@ -75,6 +77,9 @@ public:
     // Sends the frame and returns at once: the reply reaches the observer whenever it comes.
     // Throws the port's ControlError.
     void send(const QString& station, const QString& request);
+
+    // The characters received since the last line ended.
+    const QString& partialLine() const { return m_receiveBuffer; }
 
     // What made the last exchange end with PortFailed, in the operator's words.
     const QString& portFailure() const { return m_portFailure; }

@@ -1,5 +1,6 @@
 #include "link/request_frame.h"
 
+#include "model/hex_text.h"
 #include "platform/line_code_page.h"
 
 #include <QByteArray>
@@ -38,7 +39,7 @@ std::int64_t codeSum(const QString& text)
 QString sumCheck(const QString& station, const QString& request)
 {
     const auto low = static_cast<unsigned>((codeSum(station) + codeSum(request)) & 0xFF);
-    return QStringLiteral("%1").arg(low, 2, 16, QLatin1Char('0')).toUpper();
+    return upperHex(low, 2);
 }
 
 QString requestFrame(const QString& station, const QString& request)

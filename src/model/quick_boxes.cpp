@@ -1,5 +1,7 @@
 #include "model/quick_boxes.h"
 
+#include "model/hex_text.h"
+
 #include <algorithm>
 
 namespace tandrel {
@@ -67,8 +69,16 @@ std::optional<QString> quickBoxDataField(QStringView text)
     const std::optional<int> value = roundedDecimal(text);
     if (!value)
         return std::nullopt;
-    const int field = (*value + kFieldModulus) % kFieldModulus;
-    return QStringLiteral("%1").arg(field, 4, 16, QLatin1Char('0')).toUpper();
+    return upperHex(unsigned((*value + kFieldModulus) % kFieldModulus), 4);
+}
+
+std::optional<std::size_t> quickBoxIndexOf(int parameter)
+{
+    for (std::size_t i = 0; i < kQuickBoxes.size(); ++i) {
+        if (kQuickBoxes[i].parameter == parameter)
+            return i;
+    }
+    return std::nullopt;
 }
 
 } // namespace tandrel

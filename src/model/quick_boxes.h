@@ -33,6 +33,10 @@ inline constexpr std::array<QuickBox, 5> kQuickBoxes{{
 inline constexpr std::int16_t kQuickLinkRange = 0;
 inline constexpr std::int16_t kQuickCodeOffset = 0;
 
+// The place in kQuickBoxes of the box that stands for `parameter` of the quick link range, or
+// nothing for a parameter without a box.
+std::optional<std::size_t> quickBoxIndexOf(int parameter);
+
 // The data fields of the five boxes in the order of kQuickBoxes; empty for an empty box.
 using QuickFields = std::array<QString, kQuickBoxes.size()>;
 

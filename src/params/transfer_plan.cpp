@@ -56,9 +56,8 @@ QString quickFieldOf(const QuickFields& quickFields, int linkRange, int number)
 {
     if (linkRange != kQuickLinkRange)
         return {};
-    const auto box = std::find_if(kQuickBoxes.begin(), kQuickBoxes.end(),
-                                  [number](const QuickBox& b) { return b.parameter == number; });
-    return box != kQuickBoxes.end() ? quickFields[std::size_t(box - kQuickBoxes.begin())] : QString();
+    const std::optional<std::size_t> box = quickBoxIndexOf(number);
+    return box ? quickFields[*box] : QString();
 }
 
 } // namespace

@@ -1,16 +1,13 @@
 #include "params/transfer_sequence.h"
 
+#include "model/hex_text.h"
+
 namespace tandrel {
 
 namespace {
 
 // Sets the high bit of a read code to make the code that writes the same parameter.
 constexpr int kWriteCodeBit = 0x80;
-
-QString twoHexDigits(int code)
-{
-    return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
-}
 
 } // namespace
 
@@ -21,12 +18,12 @@ QString rangeSelectionText(int linkRange)
 
 QString readCode(int number, int codeOffset)
 {
-    return twoHexDigits(number - codeOffset);
+    return upperHex(unsigned(number - codeOffset), 2);
 }
 
 QString writeCode(int number, int codeOffset)
 {
-    return twoHexDigits(number - codeOffset + kWriteCodeBit);
+    return upperHex(unsigned(number - codeOffset + kWriteCodeBit), 2);
 }
 
 } // namespace tandrel

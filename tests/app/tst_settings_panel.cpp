@@ -1,6 +1,6 @@
 // The port settings panel, driven with fake adapters.
 
-#include "support/fake_form.h"
+#include "support/window_on_fakes.h"
 
 #include <QTest>
 
@@ -11,8 +11,8 @@ class SettingsPanelTest : public QObject {
     Q_OBJECT
 
     // The window as start-up leaves it.
-    struct Rig : FakeForm {
-        Rig() { form.Form_Load(); }
+    struct Rig : WindowOnFakes {
+        Rig() { window.start(); }
     };
 
 private slots:

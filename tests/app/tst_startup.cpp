@@ -1,8 +1,7 @@
 // Start-up and shut-down of the window, driven with fake adapters.
 
-#include "support/fake_form.h"
+#include "support/window_on_fakes.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace tandrel;
@@ -11,13 +10,13 @@ using namespace tandrel::testing;
 class StartupTest : public QObject {
     Q_OBJECT
 
-    using Rig = FakeForm;
+    using Rig = WindowOnFakes;
 
 private slots:
     void defaultsAreShownAndThePortOpens()
     {
         Rig rig;
-        rig.form.Form_Load();
+        rig.window.start();
 
         QCOMPARE(rig.view.choices(PortSetting::Port), QStringList({"Com1", "Com2", "Com3", "Com4"}));
         QCOMPARE(rig.view.choices(PortSetting::Baud), QStringList({"1200", "2400", "4800", "9600", "19200"}));
@@ -35,15 +34,14 @@ private slots:
         QVERIFY(rig.view.frameEnabled(Frame::QuickPanel));
         QVERIFY(rig.view.messages.isEmpty());
         // Start-up leaves the form-level state as created.
-        QCOMPARE(rig.form.CurrentParam, 0);
-        QCOMPARE(rig.form.StationId, QString());
+        QCOMPARE(rig.replyTarget().parameter, 0);
     }
 
     void upperCaseParityReadBackLeavesParityUnselected()
     {
         Rig rig;
         rig.port.settingsReadBack = QStringLiteral("4800,N,7,1");
-        rig.form.Form_Load();
+        rig.window.start();
 
         QCOMPARE(rig.view.choiceIndex(PortSetting::Parity), -1);
         QCOMPARE(rig.view.choiceText(PortSetting::Baud), QStringLiteral("4800"));
@@ -64,7 +62,7 @@ private slots:
         QFETCH(int, number);
         Rig rig;
         rig.port.failOpen = ControlError{number, QStringLiteral("ポートは既に開いています。")};
-        rig.form.Form_Load();
+        rig.window.start();
 
         QCOMPARE(rig.view.messages.size(), 1);
         const QString expected = QStringLiteral("エラーが発生しました。\r\nポートは既に開いています。ErrNo.=")
@@ -84,13 +82,12 @@ private slots:
     {
         Rig rig;
         rig.port.failSettings = ControlError{380, QStringLiteral("プロパティの値が不正です。")};
-        QSignalSpy ending(&rig.form, &frmTandrel::endingStarted);
-        rig.form.Form_Load();
+        rig.window.start();
 
         QCOMPARE(rig.view.messages.size(), 1);
         QVERIFY(rig.view.messages[0].text.contains(QStringLiteral("ErrNo.=380")));
         QVERIFY(rig.view.ended);
-        QCOMPARE(ending.count(), 1);
+        QVERIFY(rig.window.link().isShutDown());
         QCOMPARE(rig.port.openCount, 0);
         QVERIFY(rig.view.choices(PortSetting::Port).isEmpty()); // nothing after the failing step ran
     }
@@ -109,9 +106,8 @@ private slots:
         QFETCH(bool, byExitButton);
         QFETCH(bool, portOpen);
         Rig rig;
-        rig.form.Form_Load();
+        rig.window.start();
         rig.port.setPortOpen(portOpen);
-        QSignalSpy ending(&rig.form, &frmTandrel::endingStarted);
 
         if (byExitButton)
             rig.view.click(Button::Exit);
@@ -120,8 +116,8 @@ private slots:
 
         QVERIFY(!rig.port.portOpen());
         QVERIFY(rig.view.ended);
-        QVERIFY(rig.form.ending());
-        QCOMPARE(ending.count(), 1);
+        QVERIFY(rig.window.ending());
+        QVERIFY(rig.window.link().isShutDown());
         QVERIFY(rig.view.messages.isEmpty());
     }
 };

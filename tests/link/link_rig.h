@@ -1,12 +1,12 @@
 #pragma once
 
-#include "support/fake_form.h"
+#include "support/window_on_fakes.h"
 
 #include <QString>
 
 namespace tandrel::testing {
 
-using LinkRig = ReadyFakeForm;
+using LinkRig = ReadyWindowOnFakes;
 
 // Reply lines as the inverter sends them (the reply's own sum check is not looked at).
 inline QString dataLine(const QString& field)

@@ -20,18 +20,15 @@ private slots:
         LinkRig rig;
         rig.view.setText(TextBox::Station, "00");
         rig.view.setText(TextBox::Request, "01");
-        rig.form.CurrentParam = 1;
-        rig.form.ReplyDone = -1;
+        rig.window.link().setReplyTarget({1, 0});
         rig.port.onOutput = [&](const QString&) {
-            QCOMPARE(rig.form.ReplyDone, 0);
             rig.port.receive(QChar(0x02) + QStringLiteral("00"));
             rig.port.receive(QStringLiteral("0064") + QChar(0x03) + QStringLiteral("00\r\n"));
         };
 
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
         QCOMPARE(rig.port.frames, QStringList({"\x05" "0001C1\r\n"}));
-        QCOMPARE(rig.form.ReplyDone, -1);
-        QCOMPARE(rig.form.ParamData.at(1, 0), QStringLiteral("0064"));
+        QCOMPARE(rig.window.values().at(1, 0), QStringLiteral("0064"));
     }
 
     // The texts are taken when the call is made, untouched.
@@ -44,7 +41,7 @@ private slots:
             rig.view.setText(TextBox::Request, "changed");
             rig.port.receive(ackLine());
         };
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
         QCOMPARE(rig.port.frames, QStringList({QStringLiteral("\x05" "ff 0") + sumCheck("", "ff 0") + "\r\n"}));
     }
 
@@ -63,30 +60,27 @@ private slots:
         rig.port.setPortOpen(portOpen);
         rig.port.failOutput = ControlError{8020, "x"};
         rig.view.setText(TextBox::Request, "01");
-        rig.form.ReplyDone = -1;
 
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::PortFailed);
-        QCOMPARE(rig.form.portFailure(), failure);
-        QCOMPARE(rig.form.ReplyDone, 0);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::PortFailed);
+        QCOMPARE(rig.window.link().portFailure(), failure);
         QVERIFY(rig.port.frames.isEmpty());
     }
 
-    // Two seconds after the frame has left; a line that comes later is handled like any other.
+    // The reply timeout after the frame has left; a line that comes later is handled like any other.
     void silenceTimesOutAndALateLineIsStillHandled()
     {
         LinkRig rig;
         rig.view.setText(TextBox::Request, "04");
-        rig.form.CurrentParam = 4;
+        rig.window.link().setReplyTarget({4, 0});
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::NoReply);
-        QVERIFY2(clock.elapsed() >= 1995, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(rig.form.ReplyDone, 0);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        QVERIFY2(clock.elapsed() >= kTestReplyTimeout.count(), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(rig.view.text(TextBox::ReceiveLog).isEmpty());
 
         rig.port.receive(dataLine("1770"));
-        QTRY_COMPARE(rig.form.ReplyDone, -1);
-        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\n"));
-        QCOMPARE(rig.form.ParamData.at(4, 0), QStringLiteral("1770"));
+        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\n"));
+        QCOMPARE(rig.window.values().at(4, 0), QStringLiteral("1770"));
     }
 
     void timeoutCountsFromTheFrameLeavingThePort()
@@ -95,12 +89,12 @@ private slots:
         rig.port.sendEvents = false;
         rig.view.setText(TextBox::Request, "04");
         rig.port.onOutput = [&](const QString&) {
-            QTimer::singleShot(1000, [&] { rig.port.raiseEvent(comm_event::kSend); });
+            QTimer::singleShot(100, [&] { rig.port.raiseEvent(comm_event::kSend); });
         };
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::NoReply);
-        QVERIFY2(clock.elapsed() >= 2995, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        QVERIFY2(clock.elapsed() >= 100 + kTestReplyTimeout.count(), qPrintable(QString::number(clock.elapsed())));
     }
 
     // The caller of a waiting exchange reports the failure; the link itself stays quiet.
@@ -110,8 +104,8 @@ private slots:
         rig.view.setText(TextBox::Request, "04");
         rig.port.onOutput = [&](const QString&) { rig.port.loseDevice(); };
 
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::PortFailed);
-        QCOMPARE(rig.form.portFailure(), QStringLiteral("通信ポートが使用できなくなりました。"));
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::PortFailed);
+        QCOMPARE(rig.window.link().portFailure(), QStringLiteral("通信ポートが使用できなくなりました。"));
         QVERIFY(rig.view.messages.isEmpty());
         QVERIFY(!rig.port.portOpen());
     }
@@ -124,12 +118,12 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::Ending);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Ending);
         QVERIFY(clock.elapsed() < 1000);
         QVERIFY(rig.view.ended);
         QVERIFY(!rig.port.portOpen());
         // Nothing more is sent once the program is ending.
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::Ending);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Ending);
         QCOMPARE(rig.port.frames.size(), 1);
     }
 
@@ -143,9 +137,9 @@ private slots:
             if (frame.contains(QLatin1String("\x05" "01" "01"))) {
                 QTimer::singleShot(0, [&] {
                     rig.view.setText(TextBox::Request, "02");
-                    rig.form.CurrentParam = 2;
+                    rig.window.link().setReplyTarget({2, 0});
                     steps << "inner sends";
-                    const ExchangeResult inner = rig.form.SendRequest();
+                    const ExchangeResult inner = rig.exchangeTypedRequest();
                     steps << (inner == ExchangeResult::Replied ? "inner replied" : "inner failed");
                     steps << "handler returns";
                 });
@@ -154,8 +148,8 @@ private slots:
             }
         };
         rig.view.setText(TextBox::Request, "01");
-        rig.form.CurrentParam = 1;
-        const ExchangeResult outer = rig.form.SendRequest();
+        rig.window.link().setReplyTarget({1, 0});
+        const ExchangeResult outer = rig.exchangeTypedRequest();
         steps << (outer == ExchangeResult::Replied ? "outer replied" : "outer failed");
 
         QCOMPARE(steps, QStringList({"inner sends", "inner replied", "handler returns", "outer replied"}));
@@ -168,13 +162,13 @@ private slots:
     {
         LinkRig rig;
         rig.view.setText(TextBox::Request, "04");
-        rig.form.CurrentParam = 4;
+        rig.window.link().setReplyTarget({4, 0});
         rig.port.onOutput = [&](const QString&) {
             rig.port.receive(QChar(0x02) + QStringLiteral("01"));
             rig.port.raiseEvent(comm_event::kFrame);
             rig.port.receive(QStringLiteral("1770") + QChar(0x03) + QStringLiteral("00\r\n"));
         };
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
         QCOMPARE(rig.view.messages.size(), 1);
         QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\n"));
     }
@@ -185,7 +179,7 @@ private slots:
     {
         LinkRig rig;
         rig.view.setText(TextBox::Request, "04");
-        rig.form.CurrentParam = 4;
+        rig.window.link().setReplyTarget({4, 0});
         rig.view.onMessage = [&](const FakeView::Message&) {
             QEventLoop box;
             QTimer::singleShot(0, [&] {
@@ -193,13 +187,13 @@ private slots:
             });
             QTimer::singleShot(200, &box, &QEventLoop::quit);   // the operator clicks OK
             box.exec();
-            QCOMPARE(rig.form.ReplyDone, -1);
+            QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\n"));
         };
         rig.port.onOutput = [&](const QString&) { rig.port.raiseEvent(comm_event::kFrame); };
 
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
         QCOMPARE(rig.view.messages.size(), 1);
-        QCOMPARE(rig.form.ParamData.at(4, 0), QStringLiteral("1770"));
+        QCOMPARE(rig.window.values().at(4, 0), QStringLiteral("1770"));
     }
 };
 

@@ -38,10 +38,9 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, message);
         LinkRig rig;
-        rig.form.CurrentParam = 4;
-        rig.form.LinkRange = 1;
-        rig.form.ReplyDone = -1;
-        rig.form.RecvBuffer = QStringLiteral("\x02" "01");
+        rig.window.link().setReplyTarget({4, 1});
+        rig.port.receive(QStringLiteral("\x02" "01"));
+        QCoreApplication::processEvents();
         rig.view.setText(TextBox::ReceiveLog, "log");
 
         rig.port.raiseEvent(code);
@@ -56,10 +55,9 @@ private slots:
             QCOMPARE(rig.view.messages[0].title, QStringLiteral("通信エラー"));
         }
         // Nothing of the link state changes.
-        QCOMPARE(rig.form.CurrentParam, 4);
-        QCOMPARE(rig.form.LinkRange, 1);
-        QCOMPARE(rig.form.ReplyDone, -1);
-        QCOMPARE(rig.form.RecvBuffer, QStringLiteral("\x02" "01"));
+        QCOMPARE(rig.replyTarget().parameter, 4);
+        QCOMPARE(rig.replyTarget().linkRange, 1);
+        QCOMPARE(rig.window.link().partialLine(), QStringLiteral("\x02" "01"));
         QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("log"));
     }
 };

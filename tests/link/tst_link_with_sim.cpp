@@ -26,24 +26,24 @@ private slots:
         rig.view.setText(TextBox::Request, "04");
         rig.view.click("cmdSendData");
         QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = 6000\r\n"));
-        QCOMPARE(rig.form.ParamData.at(4, 0), QString());
+        QCOMPARE(rig.window.values().at(4, 0), QString());
     }
 
     void exchangesWriteAndReadBack()
     {
         SimulatorRig rig({"--reply-delay", "5", "--baud", "4800", "--chunk", "3"});
         QVERIFY(cameUp(rig));
-        rig.form.CurrentParam = -1;
+        rig.window.link().setReplyTarget({-1, 0});
         rig.view.setText(TextBox::Request, "FF00");
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
-        rig.form.CurrentParam = 7;
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
+        rig.window.link().setReplyTarget({7, 0});
         rig.view.setText(TextBox::Request, "872EE0");
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
         rig.view.setText(TextBox::Request, "07");
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::Replied);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
 
         QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = \r\nPr.7 = \r\nPr.7 = 12000\r\n"));
-        QCOMPARE(rig.form.ParamData.at(7, 0), QStringLiteral("2EE0"));
+        QCOMPARE(rig.window.values().at(7, 0), QStringLiteral("2EE0"));
         QCOMPARE(rig.view.text(TextBox::AccelerationTime), QStringLiteral("12000"));
     }
 
@@ -52,7 +52,7 @@ private slots:
         SimulatorRig rig({"--silent-after", "0"});
         QVERIFY(cameUp(rig));
         rig.view.setText(TextBox::Request, "04");
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::NoReply);
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
         QVERIFY(rig.port.portOpen());
     }
 
@@ -64,8 +64,8 @@ private slots:
         rig.view.setText(TextBox::Station, "02");   // a station that never answers
         rig.view.setText(TextBox::Request, "04");
         QTimer::singleShot(100, [&] { rig.inverter.kill(); });
-        QCOMPARE(rig.form.SendRequest(), ExchangeResult::PortFailed);
-        QCOMPARE(rig.form.portFailure(), QStringLiteral("通信ポートが使用できなくなりました。"));
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::PortFailed);
+        QCOMPARE(rig.window.link().portFailure(), QStringLiteral("通信ポートが使用できなくなりました。"));
         QVERIFY(rig.view.messages.isEmpty());
         QVERIFY(!rig.port.portOpen());
     }

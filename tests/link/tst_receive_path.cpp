@@ -1,5 +1,5 @@
 // The receive path: chunks of received characters in; the log, the value table, the quick-edit
-// boxes and the link state out.
+// boxes and the link's reply target and partial line out.
 
 #include "link_rig.h"
 
@@ -57,14 +57,12 @@ private slots:
         QTest::addColumn<QString>("log");
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QStringList>("quickBoxes");   // Inting, Low, Up, Down, High
-        QTest::addColumn<int>("replyDone");
-        QTest::addColumn<QString>("recvBuffer");
+        QTest::addColumn<QString>("partialLine");
 
         const auto row = [](const char* name, const QStringList& chunks, int param, int range,
                             const QString& log, const QStringList& cells,
-                            const QStringList& quick = kNoBoxes, int done = -1,
-                            const QString& rest = QString()) {
-            QTest::newRow(name) << chunks << param << range << log << cells << quick << done << rest;
+                            const QStringList& quick = kNoBoxes, const QString& rest = QString()) {
+            QTest::newRow(name) << chunks << param << range << log << cells << quick << rest;
         };
 
         // The display: zero-filled to four digits (Pr.37 in range 0: six), never cut, sign first.
@@ -96,7 +94,7 @@ private slots:
         // Lines and chunks.
         row("reply in four chunks", {kStx + QStringLiteral("01"), "17", "70" + QString(kEtx) + "3F", "\r\n"},
             4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"}, boxes(0, "6000"));
-        row("no line feed yet", {kStx + QStringLiteral("01"), "17"}, 4, 0, "", {}, kNoBoxes, 0,
+        row("no line feed yet", {kStx + QStringLiteral("01"), "17"}, 4, 0, "", {}, kNoBoxes,
             kStx + QStringLiteral("0117"));
         row("characters after the line feed go with the line",
             {dataLine("1770") + kStx + QStringLiteral("01")}, 4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"},
@@ -123,30 +121,28 @@ private slots:
         QFETCH(int, linkRange);
 
         LinkRig rig;
-        rig.form.CurrentParam = std::int16_t(currentParam);
-        rig.form.LinkRange = std::int16_t(linkRange);
+        rig.window.link().setReplyTarget({std::int16_t(currentParam), std::int16_t(linkRange)});
         for (const QString& chunk : chunks) {
             rig.port.receive(chunk);
             QCoreApplication::processEvents();
         }
 
         QTEST(rig.view.text(TextBox::ReceiveLog), "log");
-        QTEST(filledCells(rig.form.ParamData), "cells");
+        QTEST(filledCells(rig.window.values()), "cells");
         QTEST(quickBoxTexts(rig.view), "quickBoxes");
-        QTEST(int(rig.form.ReplyDone), "replyDone");
-        QTEST(rig.form.RecvBuffer, "recvBuffer");
-        QCOMPARE(rig.form.CurrentParam, currentParam);
-        QCOMPARE(rig.form.LinkRange, linkRange);
+        QTEST(rig.window.link().partialLine(), "partialLine");
+        QCOMPARE(rig.replyTarget().parameter, currentParam);
+        QCOMPARE(rig.replyTarget().linkRange, linkRange);
     }
 
     // The rest of a line stays in the buffer across exchanges and is the front of the next line.
     void consecutiveLinesAppendToTheLog()
     {
         LinkRig rig;
-        rig.form.CurrentParam = 4;
+        rig.window.link().setReplyTarget({4, 0});
         rig.port.receive(dataLine("1770"));
         QCoreApplication::processEvents();
-        rig.form.CurrentParam = 5;
+        rig.window.link().setReplyTarget({5, 0});
         rig.port.receive(kStx + QStringLiteral("01"));
         QCoreApplication::processEvents();
         rig.port.receive(QStringLiteral("000C") + kEtx + QStringLiteral("00\r\n"));

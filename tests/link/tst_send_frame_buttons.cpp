@@ -38,9 +38,7 @@ private slots:
         QFETCH(QString, request);
         rig.view.setText(TextBox::Station, station);
         rig.view.setText(TextBox::Request, request);
-        rig.form.CurrentParam = 12;
-        rig.form.LinkRange = 3;
-        rig.form.ReplyDone = -1;
+        rig.window.link().setReplyTarget({12, 3});
 
         rig.view.click(Button::SendRequest);
 
@@ -52,9 +50,8 @@ private slots:
         }
         QTEST(shown, "messages");
         QTEST(rig.port.frames, "frames");
-        QCOMPARE(rig.form.CurrentParam, -1);
-        QCOMPARE(rig.form.LinkRange, 3);
-        QCOMPARE(rig.form.ReplyDone, -1);
+        QCOMPARE(rig.replyTarget().parameter, -1);
+        QCOMPARE(rig.replyTarget().linkRange, 3);
     }
 
     void twoClicksSendTwoFramesAndBothRepliesAreLogged()
@@ -67,7 +64,7 @@ private slots:
         rig.port.receive(ackLine());
         rig.port.receive(dataLine("0001"));
         QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = \r\nPr.-1 = 0001\r\n"));
-        QCOMPARE(rig.form.LinkRange, 0);
+        QCOMPARE(rig.replyTarget().linkRange, 0);
     }
 
     void refusedOutputIsReported()
@@ -85,15 +82,15 @@ private slots:
     void clearingKeepsAHalfReceivedLine()
     {
         LinkRig rig;
-        rig.form.CurrentParam = 4;
+        rig.window.link().setReplyTarget({4, 0});
         rig.port.receive(dataLine("1770"));
         rig.port.receive(QChar(0x02) + QStringLiteral("01"));
-        QTRY_COMPARE(rig.form.RecvBuffer, QChar(0x02) + QStringLiteral("01"));
+        QTRY_COMPARE(rig.window.link().partialLine(), QChar(0x02) + QStringLiteral("01"));
         rig.view.click(Button::ClearLog);
         QCOMPARE(rig.view.text(TextBox::ReceiveLog), QString());
         rig.port.receive(QStringLiteral("000C") + QChar(0x03) + QStringLiteral("00\r\n"));
         QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 0012\r\n"));
-        QCOMPARE(rig.form.ParamData.at(4, 0), QStringLiteral("000C"));
+        QCOMPARE(rig.window.values().at(4, 0), QStringLiteral("000C"));
     }
 };
 

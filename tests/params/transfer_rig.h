@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/fake_form.h"
+#include "support/window_on_fakes.h"
 
 #include <QHash>
 #include <QStringList>
@@ -73,7 +73,7 @@ private:
 };
 
 // The window on fake adapters with its port open, station 01 typed in, the inverter on the line.
-struct TransferRig : ReadyFakeForm {
+struct TransferRig : ReadyWindowOnFakes {
     FakeInverter inverter{port};
 
     // From now on, as each request arrives: its text is in txtSendData, the busy lock holds, and
@@ -97,8 +97,8 @@ struct TransferRig : ReadyFakeForm {
         QVERIFY(!view.progressVisible);
         QCOMPARE(view.progressDone, int(requests));
         QCOMPARE(view.progressTotal, int(requests));
-        QCOMPARE(form.CurrentParam, -1);
-        QCOMPARE(form.StationId, view.text(TextBox::Station));
+        QCOMPARE(replyTarget().parameter, -1);
+        QCOMPARE(window.transfers().station(), view.text(TextBox::Station));
     }
 
     // True when exactly the five controls of the busy lock are unusable.

@@ -47,8 +47,8 @@ private slots:
     {
         TransferRig rig;
         rig.view.setText(TextBox::Station, "  "); // blanks are not empty
-        rig.form.CurrentParam = 5;
-        rig.form.StopRequested = -1;        // a stop while idle does not carry over
+        rig.window.link().setReplyTarget({5, 0});
+        rig.view.click(Button::StopTransfer);        // a stop while idle does not carry over
         rig.view.click(Button::ReadAll);
 
         QCOMPARE(rig.inverter.requests.size(), 201);
@@ -57,15 +57,15 @@ private slots:
         int filled = 0;
         for (int n = 0; n < ValueTable::kNumbers; ++n)
             for (int r = 0; r < ValueTable::kLinkRanges; ++r)
-                filled += !rig.form.ParamData.at(n, r).isEmpty();
+                filled += !rig.window.values().at(n, r).isEmpty();
         QCOMPARE(filled, 195); // the range selections store nothing
         for (const Block& block : kReadBlocks)
             for (int n = block.first; n <= block.last; ++n)
-                QCOMPARE(rig.form.ParamData.at(n, block.linkRange),
+                QCOMPARE(rig.window.values().at(n, block.linkRange),
                          FakeInverter::valueFor(block.linkRange, n - block.offset));
         // Parameters 0 and 160 share the code 00, 182 and 922 share 16: apart by their range.
-        QVERIFY(rig.form.ParamData.at(0, 0) != rig.form.ParamData.at(160, 2));
-        QVERIFY(rig.form.ParamData.at(182, 2) != rig.form.ParamData.at(922, 9));
+        QVERIFY(rig.window.values().at(0, 0) != rig.window.values().at(160, 2));
+        QVERIFY(rig.window.values().at(182, 2) != rig.window.values().at(922, 9));
 
         const std::pair<TextBox, int> boxes[] = {
             {TextBox::InchingSpeed, 4}, {TextBox::LowSpeed, 5}, {TextBox::AccelerationTime, 7}, {TextBox::DecelerationTime, 8}, {TextBox::HighSpeed, 26}};
@@ -75,8 +75,8 @@ private slots:
         rig.verifyCompleted("読み出し完了", 201);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(rig.form.LinkRange, 9);
-        QCOMPARE(rig.form.StopRequested, 0);
+        QCOMPARE(rig.replyTarget().linkRange, 9);
+        QVERIFY(!rig.window.transfers().stopRequested());
         QCOMPARE(rig.view.text(TextBox::Request), QStringLiteral("5B"));
     }
 
@@ -128,7 +128,7 @@ private slots:
         TransferRig rig;
         bool unlockedAtOnce = false;
         rig.inverter.onRequest = [&](const QString& text) {
-            if (text != request || rig.form.CurrentParam != parameter)
+            if (text != request || rig.replyTarget().parameter != parameter)
                 return;
             // Queued before the reply: the click lands inside the wait.
             QTimer::singleShot(0, [&] {
@@ -144,8 +144,8 @@ private slots:
         // The reply awaited at the stop was still handled: one log line per request.
         QCOMPARE(rig.view.text(TextBox::ReceiveLog).count("Pr."), sent);
         QCOMPARE(rig.messageTexts(), completes ? QStringList{"読み出し完了"} : QStringList());
-        QCOMPARE(rig.form.CurrentParam, currentParam);
-        QCOMPARE(rig.form.LinkRange, linkRange);
+        QCOMPARE(rig.replyTarget().parameter, currentParam);
+        QCOMPARE(rig.replyTarget().linkRange, linkRange);
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.view.progressVisible);
 

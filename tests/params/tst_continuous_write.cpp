@@ -27,7 +27,7 @@ void fill(TransferRig& rig, const QStringList& cells, const QStringList& boxes)
 {
     for (const QString& cell : cells) {
         const QString place = cell.section('=', 0, 0);
-        rig.form.ParamData.set(place.section('/', 0, 0).toInt(), place.section('/', 1, 1).toInt(),
+        rig.window.values().set(place.section('/', 0, 0).toInt(), place.section('/', 1, 1).toInt(),
                                cell.section('=', 1));
     }
     for (const QString& box : boxes)
@@ -95,15 +95,15 @@ private slots:
         QFETCH(QStringList, requests);
         TransferRig rig;
         fill(rig, cells, boxes);
-        const QStringList before = cellTexts(rig.form.ParamData);
-        rig.form.StopRequested = -1; // a stop while idle does not carry over
+        const QStringList before = cellTexts(rig.window.values());
+        rig.view.click(Button::StopTransfer); // a stop while idle does not carry over
         rig.watchEveryRequest();
         rig.view.click(Button::WriteAll);
 
         QCOMPARE(rig.inverter.requests, requests);
         rig.verifyCompleted("書込完了", requests.size());
-        QCOMPARE(rig.form.LinkRange, 9);
-        QCOMPARE(cellTexts(rig.form.ParamData), before);
+        QCOMPARE(rig.replyTarget().linkRange, 9);
+        QCOMPARE(cellTexts(rig.window.values()), before);
         for (const QString& box : boxes)
             QCOMPARE(rig.view.text(boxOf(box)), box.section('=', 1));
     }
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(rig.messageTexts().isEmpty());
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.view.progressVisible);
-        QCOMPARE(rig.form.CurrentParam, currentParam);
+        QCOMPARE(rig.replyTarget().parameter, currentParam);
     }
 
     void errorAnswersDoNotStopTheWrite()
@@ -150,7 +150,7 @@ private slots:
 
         QCOMPARE(rig.inverter.requests, QStringList({"FF00", "871770", "880BB8"}) + kSelectionsOnly.mid(1));
         QCOMPARE(rig.messageTexts(), QStringList{"書込完了"});
-        QCOMPARE(rig.form.ParamData.at(7, 0), QStringLiteral("1770"));
+        QCOMPARE(rig.window.values().at(7, 0), QStringLiteral("1770"));
         QCOMPARE(rig.view.text(TextBox::AccelerationTime), QString());
     }
 };

@@ -44,14 +44,14 @@ private slots:
         QFETCH(QStringList, requests);
         TransferRig rig;
         fillBoxes(rig, boxes);
-        rig.form.StopRequested = -1; // neither cleared nor tested by the quick write
+        rig.view.click(Button::StopTransfer); // neither cleared nor tested by the quick write
         rig.watchEveryRequest();
         rig.view.click(Button::WriteQuick);
 
         QCOMPARE(rig.inverter.requests, requests);
         rig.verifyCompleted("書込完了", requests.size());
-        QCOMPARE(rig.form.LinkRange, 0);
-        QCOMPARE(rig.form.StopRequested, -1);
+        QCOMPARE(rig.replyTarget().linkRange, 0);
+        QVERIFY(rig.window.transfers().stopRequested());
         for (int i = 0; i < boxes.size(); ++i)
             QCOMPARE(rig.view.text(kBoxes[i]), boxes[i]);
     }
@@ -78,12 +78,12 @@ private slots:
     {
         TransferRig rig;
         fillBoxes(rig, {"1", "2", "3", "4", "5"});
-        rig.form.ParamData.set(4, 0, "0001");
+        rig.window.values().set(4, 0, "0001");
         rig.view.click(Button::ClearQuick);
 
         for (TextBox box : kBoxes)
             QCOMPARE(rig.view.text(box), QString());
-        QCOMPARE(rig.form.ParamData.at(4, 0), QStringLiteral("0001"));
+        QCOMPARE(rig.window.values().at(4, 0), QStringLiteral("0001"));
         QVERIFY(rig.inverter.requests.isEmpty());
         rig.view.click(Button::WriteQuick);
         QCOMPARE(rig.inverter.requests, QStringList{"FF00"});

@@ -35,19 +35,18 @@ void verifyUntouched(const TransferRig& rig)
 {
     QVERIFY(rig.port.frames.isEmpty());
     QVERIFY(rig.view.enableCalls.isEmpty());
-    QCOMPARE(rig.form.CurrentParam, 7);
-    QCOMPARE(rig.form.LinkRange, 3);
-    QCOMPARE(rig.form.StopRequested, -1);
-    QCOMPARE(rig.form.StationId, QStringLiteral("before"));
+    QCOMPARE(rig.replyTarget().parameter, 7);
+    QCOMPARE(rig.replyTarget().linkRange, 3);
+    QVERIFY(rig.window.transfers().stopRequested());
+    QVERIFY(rig.window.transfers().station().isEmpty());
     QVERIFY(!rig.view.progressVisible);
 }
 
 void setBefore(TransferRig& rig)
 {
-    rig.form.CurrentParam = 7;
-    rig.form.LinkRange = 3;
-    rig.form.StopRequested = -1;
-    rig.form.StationId = QStringLiteral("before");
+    rig.window.link().setReplyTarget({7, 3});
+    rig.view.click(Button::StopTransfer);
+    rig.view.enableCalls.clear();
 }
 
 } // namespace
@@ -115,7 +114,7 @@ private slots:
         TransferRig rig;
         setBefore(rig);
         rig.view.setText(TextBox::InchingSpeed, "6000"); // good boxes do not hide a bad one
-        rig.form.ParamData.set(7, 0, "0001");
+        rig.window.values().set(7, 0, "0001");
         rig.view.setText(box, text);
         rig.view.click(button);
         QCOMPARE(rig.messageTexts(), QStringList{message});
@@ -133,8 +132,8 @@ private slots:
     {
         QFETCH(Button, button);
         TransferRig rig;
-        rig.form.ParamData.set(4, 0, "0001");
-        rig.form.ParamData.set(5, 0, "0001");
+        rig.window.values().set(4, 0, "0001");
+        rig.window.values().set(5, 0, "0001");
         rig.view.setText(TextBox::InchingSpeed, "1");
         rig.view.setText(TextBox::LowSpeed, "2");
         rig.inverter.answersLeft = 2;
@@ -143,7 +142,7 @@ private slots:
         QCOMPARE(rig.inverter.requests.size(), 3);
         QCOMPARE(rig.messageTexts(), QStringList{kNoReply});
         QVERIFY(rig.unlocked());
-        QCOMPARE(rig.form.CurrentParam, -1);
+        QCOMPARE(rig.replyTarget().parameter, -1);
         QVERIFY(!rig.view.progressVisible);
         // The transfer is over: another one starts.
         rig.inverter.answersLeft = -1;
@@ -164,7 +163,7 @@ private slots:
         QCOMPARE(rig.inverter.requests.last(), QStringLiteral("05"));
         QCOMPARE(rig.messageTexts(), QStringList{"通信ポートでエラーが発生しました。\r\nポートが開いていません。ErrNo.=8018\r\n転送を中止します。"});
         QVERIFY(rig.unlocked());
-        QCOMPARE(rig.form.CurrentParam, -1);
+        QCOMPARE(rig.replyTarget().parameter, -1);
         QVERIFY(!rig.view.progressVisible);
     }
 
@@ -211,7 +210,7 @@ private slots:
         QFETCH(Button, button);
         TransferRig rig;
         rig.view.setText(TextBox::InchingSpeed, "1");
-        rig.form.ParamData.set(4, 0, "0001");
+        rig.window.values().set(4, 0, "0001");
         bool clickedWhileLocked = false;
         bool clickedAfterStop = false;
         rig.inverter.onRequest = [&](const QString& request) {

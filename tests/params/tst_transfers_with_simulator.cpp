@@ -52,10 +52,10 @@ private slots:
         int filled = 0;
         for (int n = 0; n < ValueTable::kNumbers; ++n)
             for (int r = 0; r < ValueTable::kLinkRanges; ++r)
-                filled += !rig.form.ParamData.at(n, r).isEmpty();
+                filled += !rig.window.values().at(n, r).isEmpty();
         QCOMPARE(filled, values.size());
         for (auto it = values.begin(); it != values.end(); ++it)
-            QCOMPARE(rig.form.ParamData.at(it.key().second, it.key().first), it.value());
+            QCOMPARE(rig.window.values().at(it.key().second, it.key().first), it.value());
         const std::pair<TextBox, int> boxes[] = {
             {TextBox::InchingSpeed, 4}, {TextBox::LowSpeed, 5}, {TextBox::AccelerationTime, 7}, {TextBox::DecelerationTime, 8}, {TextBox::HighSpeed, 26}};
         for (const auto& [box, parameter] : boxes)
@@ -69,9 +69,9 @@ private slots:
         rig.view.click("cmdReadData");
         rig.view.setText(TextBox::HighSpeed, QStringLiteral("1234"));
         rig.view.setText(TextBox::AccelerationTime, QStringLiteral("-1"));
-        rig.form.ParamData.set(171, 2, QStringLiteral("0064"));
-        rig.form.ParamData.set(900, 1, QStringLiteral("0BB8"));
-        rig.form.ParamData.set(991, 9, QStringLiteral("0007"));
+        rig.window.values().set(171, 2, QStringLiteral("0064"));
+        rig.window.values().set(900, 1, QStringLiteral("0BB8"));
+        rig.window.values().set(991, 9, QStringLiteral("0007"));
         rig.view.messages.clear();
         rig.view.click("cmdWriteData");
         QCOMPARE(rig.view.messages, QStringList{"書込完了"});
@@ -95,7 +95,7 @@ private slots:
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
 
         QCOMPARE(rig.view.messages, QStringList{"応答がありません。\r\n局番と通信設定を確認してください。"});
-        QCOMPARE(rig.form.CurrentParam, -1);
+        QCOMPARE(rig.window.link().replyTarget().parameter, -1);
         for (const char* name : {"cmdSendData", "Command2", "Command3"})
             QVERIFY(rig.view.findChild<QPushButton*>(QLatin1String(name))->isEnabled());
         for (const char* name : {"Frame2", "Frame3"})

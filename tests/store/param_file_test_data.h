@@ -5,7 +5,7 @@
 
 #include "model/value_table.h"
 #include "platform/jet/jet.h"
-#include "support/fake_form.h"
+#include "support/window_on_fakes.h"
 
 #include <QFile>
 #include <QStringList>
@@ -15,7 +15,7 @@
 
 namespace tandrel::testing {
 
-using Window = FakeForm;
+using Window = WindowOnFakes;
 
 inline QString fixture(const QString& relative)
 {

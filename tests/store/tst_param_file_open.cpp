@@ -22,9 +22,8 @@ const QString kEarlierLog = QStringLiteral("earlier line\r\n");
 struct UsedWindow : Window {
     UsedWindow()
     {
-        form.ParamData.set(500, 0, QStringLiteral("KEEP"));
-        form.ParamData.set(0, 1, QStringLiteral("KEEP"));
-        form.StationId = QStringLiteral("05");
+        window.values().set(500, 0, QStringLiteral("KEEP"));
+        window.values().set(0, 1, QStringLiteral("KEEP"));
         view.setText(TextBox::Station, QStringLiteral("09"));
         for (const TextBox box :
              {TextBox::HighSpeed, TextBox::LowSpeed, TextBox::InchingSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime})
@@ -44,16 +43,15 @@ struct UsedWindow : Window {
         QStringList cells;
         for (int number = 0; number < ValueTable::kNumbers; ++number)
             for (int range = 0; range < ValueTable::kLinkRanges; ++range)
-                if (!form.ParamData.at(number, range).isEmpty())
+                if (!window.values().at(number, range).isEmpty())
                     cells << QStringLiteral("%1/%2=%3")
                                  .arg(number)
                                  .arg(range)
-                                 .arg(form.ParamData.at(number, range));
+                                 .arg(window.values().at(number, range));
         return cells;
     }
     void verifyUntouchedBoxes() const
     {
-        QCOMPARE(form.StationId, QStringLiteral("05"));
         QCOMPARE(view.text(TextBox::Station), QStringLiteral("09"));
         for (const TextBox box :
              {TextBox::HighSpeed, TextBox::LowSpeed, TextBox::InchingSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime})
@@ -333,7 +331,7 @@ private slots:
         UsedWindow window;
         window.open({path});
 
-        QCOMPARE(window.form.ParamData.at(5, 0), QStringLiteral("BBBB"));
+        QCOMPARE(window.window.values().at(5, 0), QStringLiteral("BBBB"));
         QCOMPARE(window.view.text(TextBox::ReceiveLog),
                  kEarlierLog + QStringLiteral(" 5  BBBB\r\n 6  CCCC\r\n"));
     }

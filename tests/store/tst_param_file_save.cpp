@@ -112,13 +112,13 @@ private slots:
         const QList<ReferenceRow> reference = fullReadRows();
         Window window;
         for (const ReferenceRow& row : reference)
-            window.form.ParamData.set(row.number, row.linkRange, row.value);
+            window.window.values().set(row.number, row.linkRange, row.value);
         // Cells outside the saved ranges and columns stay out of the file.
-        window.form.ParamData.set(5, 1, QStringLiteral("0001"));
-        window.form.ParamData.set(5, 4, QStringLiteral("0004"));
-        window.form.ParamData.set(100, 0, QStringLiteral("0100"));
-        window.form.ParamData.set(901, 9, QStringLiteral("0901"));
-        window.form.ParamData.set(5, 10, QStringLiteral("0010"));
+        window.window.values().set(5, 1, QStringLiteral("0001"));
+        window.window.values().set(5, 4, QStringLiteral("0004"));
+        window.window.values().set(100, 0, QStringLiteral("0100"));
+        window.window.values().set(901, 9, QStringLiteral("0901"));
+        window.window.values().set(5, 10, QStringLiteral("0010"));
         window.view.setText(TextBox::Station, QStringLiteral("01"));
         const QString path = save(window);
 
@@ -134,7 +134,7 @@ private slots:
         const QString referenceFile = fixture(QStringLiteral("paramfile/full-read.mdb"));
         Window window;
         for (const ReferenceRow& row : fullReadRows())
-            window.form.ParamData.set(row.number, row.linkRange, row.value);
+            window.window.values().set(row.number, row.linkRange, row.value);
         window.view.setText(TextBox::Station, QStringLiteral("01"));
         const QString path = save(window);
         const QString table = QStringLiteral("設定値");
@@ -164,13 +164,12 @@ private slots:
         QStringList expectedOrder;
         for (const CatalogueRange& range : catalogueRanges()) {
             for (int number = range.first; number <= range.last; ++number) {
-                window.form.ParamData.set(
+                window.window.values().set(
                     number, range.linkRange,
                     QStringLiteral("%1").arg(number, 4, 16, QLatin1Char('0')).toUpper());
                 expectedOrder << QStringLiteral("%1/%2").arg(number).arg(range.linkRange);
             }
         }
-        window.form.StationId = QStringLiteral("01");
         window.view.setText(TextBox::Station, QStringLiteral("07"));
         const jet::Table table = savedTable(save(window));
 
@@ -183,7 +182,6 @@ private slots:
                      QStringLiteral("%1").arg(row[1].toInt(), 4, 16, QLatin1Char('0')).toUpper());
         }
         QCOMPARE(order, expectedOrder);
-        QCOMPARE(window.form.StationId, QStringLiteral("07"));
         const QStringList row160 =
             rowTexts(table.rows[std::size_t(expectedOrder.indexOf(QStringLiteral("160/2")))]);
         QCOMPARE(row160.mid(3, 3),
@@ -198,7 +196,7 @@ private slots:
         old.write("not a database");
         old.close();
         Window window;
-        window.form.ParamData.set(0, 0, QStringLiteral("0064"));
+        window.window.values().set(0, 0, QStringLiteral("0064"));
         window.view.setText(TextBox::Station, QStringLiteral("01"));
         save(window);
 
@@ -253,15 +251,13 @@ private slots:
         const QByteArray before = fileBytes(path);
 
         Window window;
-        window.form.StationId = QStringLiteral("05");
-        window.form.ParamData.set(0, 0, value);
+        window.window.values().set(0, 0, value);
         window.view.setText(TextBox::Station, id);
         save(window);
 
         QCOMPARE(window.messageTexts(), QStringList{message});
         QCOMPARE(fileBytes(path), before);
         QCOMPARE(filesInFolder(), QStringList{QStringLiteral("params.mdb")});
-        QCOMPARE(window.form.StationId, id.isEmpty() ? QStringLiteral("05") : id);
     }
 
     void aFolderOrAMissingFolderGivesTheErrorMessage_data()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/frm_tandrel.h"
+#include "app/window_controller.h"
 #include "platform/qt/qt_view.h"
 #include "platform/qt/serial_comm_port.h"
 #include "support/fake_file_dialog.h"
@@ -39,14 +39,21 @@ struct BasicSimulatorRig {
     WindowView view;
     SerialCommPort port;
     FakeFileDialog dialog;
-    frmTandrel form{view, port, dialog};
+    // Far beyond the simulator's paced answers, and short for a test that waits for silence.
+    WindowController window{view, port, dialog, std::chrono::milliseconds(1000)};
 
     explicit BasicSimulatorRig(const QStringList& options, const SimulatedInverter::Values& initial = {})
         : inverter(options, initial)
     {
         qputenv("TANDREL_COM1", inverter.devicePath().toLocal8Bit());
-        form.Form_Load();
+        window.start();
         view.setText(TextBox::Station, QStringLiteral("01"));
+    }
+
+    // One exchange of the request in the request box, addressed to the station in the ID box.
+    ExchangeResult exchangeTypedRequest()
+    {
+        return window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request));
     }
 };
 

@@ -5,7 +5,7 @@
 #include "exit_code.h"
 
 #include "link/inverter_link.h"
-#include "store/param_file_write.h"
+#include "store/param_file_writer.h"
 
 #include <QDir>
 

@@ -6,7 +6,7 @@
 
 #include "link/inverter_link.h"
 #include "store/file_replacement.h"
-#include "store/param_file_write.h"
+#include "store/param_file_writer.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "platform/qt/qt_view.h"
 
-#include "app/window_layout.h"
+#include "platform/qt/window_layout.h"
 #include "platform/qt/receive_log_box.h"
 #include "platform/qt/repaint_pacer.h"
 

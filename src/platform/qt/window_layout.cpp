@@ -1,4 +1,4 @@
-#include "app/window_layout.h"
+#include "platform/qt/window_layout.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The operations on the real window and what it reports back: focus and tab order, frames,
 // clicks, the lists, the text boxes, message boxes and the progress bar.
 
-#include "app/tst_window_events.h"
+#include "platform/tst_window_events.h"
 #include "platform/qt/qt_view.h"
 
 #include <QApplication>

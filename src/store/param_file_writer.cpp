@@ -1,4 +1,4 @@
-#include "store/param_file_write.h"
+#include "store/param_file_writer.h"
 
 #include "platform/jet/jet.h"
 #include "store/file_replacement.h"

@@ -1,20 +1,25 @@
 #pragma once
 
-#include "app/frm_tandrel.h"
+#include "app/window_controller.h"
 #include "support/fake_comm_port.h"
 #include "support/fake_file_dialog.h"
 #include "support/fake_view.h"
 
 #include <QStringList>
 
+#include <chrono>
+
 namespace tandrel::testing {
 
+// Short, so that a test that waits for a reply timeout does not sleep through the real one.
+inline constexpr std::chrono::milliseconds kTestReplyTimeout{200};
+
 // The window on fake adapters.
-struct FakeForm {
+struct WindowOnFakes {
     FakeView view;
     FakeCommPort port;
     FakeFileDialog dialog;
-    frmTandrel form{view, port, dialog};
+    WindowController window{view, port, dialog, kTestReplyTimeout};
 
     QStringList messageTexts() const
     {
@@ -23,11 +28,18 @@ struct FakeForm {
             texts << message.text;
         return texts;
     }
+
+    // One exchange of the request in the request box, addressed to the station in the ID box.
+    ExchangeResult exchangeTypedRequest()
+    {
+        return window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request));
+    }
+    ReplyTarget replyTarget() const { return window.link().replyTarget(); }
 };
 
 // The window on fake adapters, ready to send: its port open and station 01 typed in.
-struct ReadyFakeForm : FakeForm {
-    ReadyFakeForm()
+struct ReadyWindowOnFakes : WindowOnFakes {
+    ReadyWindowOnFakes()
     {
         port.setPortOpen(true);
         view.setText(TextBox::Station, QStringLiteral("01"));

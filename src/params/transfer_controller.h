@@ -1,0 +1,59 @@
+#pragma once
+
+#include "link/inverter_link.h"
+#include "model/value_table.h"
+#include "platform/comm_port.h"
+#include "platform/view.h"
+
+#include <QString>
+
+// The transfers of the window: the continuous read and write of the value table and the quick
+// write of the five boxes, with their stop, the busy lock and the progress, and the filing of
+// every reply into the value table and the quick boxes.
+
+namespace tandrel {
+
+class TransferController {
+public:
+    TransferController(View& view, CommPort& port, InverterLink& link, ValueTable& values);
+
+    // Each checks the station number, the port and (for the writes) the five boxes, then runs to
+    // its end inside a nested event loop. Does nothing while another transfer runs: a second one
+    // would share the one exchange and file its replies under the wrong parameters.
+    void readAll();
+    void writeAll();
+    void writeQuickBoxes();
+
+    // Asks the running transfer to end at its next stop test and gives the locked controls back
+    // at once. It ends no wait: the transfer handles the reply it waits for first.
+    void requestStop();
+
+    bool isRunning() const { return m_running; }
+    bool stopRequested() const { return m_stopRequested; }
+    // The station the last transfer addressed.
+    const QString& station() const { return m_station; }
+
+    void clearQuickBoxes();
+
+    // A data reply goes into the value table under its target; one of the quick link range is
+    // mirrored into the box that stands for its parameter.
+    void fileReply(const HandledReply& reply);
+
+private:
+    enum class Kind { Read, Write, QuickWrite };
+    enum class End { Complete, Stopped, NoReply, PortFailed, Ending };
+    void run(Kind kind);
+    void finish(Kind kind, End end);
+    void setBusyControlsEnabled(bool enabled);
+
+    View& m_view;
+    CommPort& m_port;
+    InverterLink& m_link;
+    ValueTable& m_values;
+    // From the start of a transfer until it ends, also after a stop while its last wait goes on.
+    bool m_running = false;
+    bool m_stopRequested = false;
+    QString m_station;
+};
+
+} // namespace tandrel
