@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace tandrel {
@@ -36,6 +37,7 @@ struct InverterLink::Wait {
     Wait* outer;
     QEventLoop loop;
     QTimer replyTimer;
+    bool settling = false;   // waiting for the line to settle; its frame is not sent yet
     bool frameLeft = false;
     bool timedOut = false;
     bool portFailed = false;
@@ -46,6 +48,7 @@ InverterLink::InverterLink(CommPort& port, LinkObserver& observer,
     : m_port(port), m_observer(observer), m_replyTimeout(replyTimeout)
 {
     m_port.setOnComm([this] { portNotified(); });
+    m_sinceLineActivity.start();
 }
 
 InverterLink::~InverterLink()
@@ -57,16 +60,65 @@ ExchangeResult InverterLink::exchange(const QString& station, const QString& req
 {
     if (m_shutDown)
         return ExchangeResult::Ending;
-    m_replyHandled = false;
-    try {
-        m_port.output(requestFrame(station, request));
-    } catch (const ControlError& error) {
-        m_portFailure = controlErrorText(error);
-        return ExchangeResult::PortFailed;
-    }
-
     Wait wait(m_innermostWait);
     m_innermostWait = &wait;
+    // An exchange started inside another one's wait shares that exchange's line as it stands.
+    std::optional<ExchangeResult> result = wait.outer ? std::nullopt : settleLine(wait);
+    if (!result) {
+        m_replyHandled = false;
+        try {
+            send(station, request);
+            result = waitForReply(wait);
+        } catch (const ControlError& error) {
+            m_portFailure = controlErrorText(error);
+            result = ExchangeResult::PortFailed;
+        }
+    }
+    m_innermostWait = wait.outer;
+    if (result == ExchangeResult::NoReply)
+        m_sinceLineActivity.restart();
+    return *result;
+}
+
+// Nothing while every frame sent has been answered. Otherwise the wait goes on until the late
+// reply has come (and was filed nowhere) or the line has been quiet for the settle time; then the
+// frames still unanswered count as lost. A result ends the exchange before its frame is sent.
+std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait)
+{
+    if (m_unansweredFrames == 0)
+        return std::nullopt;
+    wait.settling = true;
+    QElapsedTimer settling;
+    settling.start();
+    QTimer recheck;
+    recheck.setSingleShot(true);
+    recheck.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&recheck, &QTimer::timeout, &wait.loop, &QEventLoop::quit);
+    for (;;) {
+        if (m_shutDown)
+            return ExchangeResult::Ending;
+        if (wait.portFailed)
+            return ExchangeResult::PortFailed;
+        const std::chrono::milliseconds quiet{m_sinceLineActivity.elapsed()};
+        if (m_unansweredFrames == 0 || quiet >= settleTime())
+            break;
+        const std::chrono::milliseconds waited{settling.elapsed()};
+        if (waited >= settleLimit())
+            return ExchangeResult::NoReply;
+        recheck.start(std::min(settleTime() - quiet, settleLimit() - waited));
+        wait.loop.exec();
+    }
+    wait.settling = false;
+    m_unansweredFrames = 0;
+    return std::nullopt;
+}
+
+ExchangeResult InverterLink::waitForReply(Wait& wait)
+{
+    // A notification that output has drained may have come while the line settled, for an
+    // earlier frame: the timeout counts for this one.
+    wait.frameLeft = false;
+    wait.timedOut = false;
     wait.replyTimer.setSingleShot(true);
     // A coarse timer may fire up to 5% early; the inverter gets its full time.
     wait.replyTimer.setTimerType(Qt::PreciseTimer);
@@ -77,16 +129,9 @@ ExchangeResult InverterLink::exchange(const QString& station, const QString& req
     // Started now in case the port never tells that the frame has left; restarted when it does.
     wait.replyTimer.start(m_replyTimeout);
 
-    const ExchangeResult result = waitForReply(wait);
-    m_innermostWait = wait.outer;
-    return result;
-}
-
-// The thread sleeps in the event loop until something that may end the wait happens; every such
-// event quits the loop, and the conditions are looked at again. A quit that finds the state
-// unchanged (a nested exchange cleared m_replyHandled again) simply goes on waiting.
-ExchangeResult InverterLink::waitForReply(Wait& wait)
-{
+    // The thread sleeps in the event loop until something that may end the wait happens; every such
+    // event quits the loop, and the conditions are looked at again. A quit that finds the state
+    // unchanged (a nested exchange cleared m_replyHandled again) simply goes on waiting.
     for (;;) {
         if (m_shutDown)
             return ExchangeResult::Ending;
@@ -102,7 +147,15 @@ ExchangeResult InverterLink::waitForReply(Wait& wait)
 
 void InverterLink::send(const QString& station, const QString& request)
 {
-    m_port.output(requestFrame(station, request));
+    // Counted before it goes: a port may hand over the reply before output() returns.
+    ++m_unansweredFrames;
+    try {
+        m_port.output(requestFrame(station, request));
+    } catch (const ControlError&) {
+        --m_unansweredFrames;
+        throw;
+    }
+    m_sinceLineActivity.restart();
 }
 
 void InverterLink::shutDown()
@@ -127,14 +180,21 @@ void InverterLink::portNotified()
 void InverterLink::receiveChunk()
 {
     const QString chunk = m_port.input();
+    m_sinceLineActivity.restart();
     m_receiveBuffer += chunk;
     // The buffer is emptied after every line, so only the new chunk can hold a line feed.
     if (!chunk.contains(QLatin1Char('\n')))
         return;
 
     const QString line = std::exchange(m_receiveBuffer, QString());
-    m_observer.replyHandled({m_target, line, readReplyLine(line, needsSixDigits(m_target))});
-    m_replyHandled = true;
+    if (m_unansweredFrames > 0)
+        --m_unansweredFrames;
+    const bool awaited = m_innermostWait && !m_innermostWait->settling;
+    const ReplyTarget target =
+        awaited ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
+    m_observer.replyHandled({target, line, readReplyLine(line, needsSixDigits(target))});
+    if (awaited)
+        m_replyHandled = true;
     wakeWaits();
 }
 
@@ -166,6 +226,8 @@ void InverterLink::wakeWaits()
 
 void InverterLink::failWaits()
 {
+    // The device is gone, and with it every reply still on its way.
+    m_unansweredFrames = 0;
     for (Wait* wait = m_innermostWait; wait; wait = wait->outer) {
         wait->portFailed = true;
         wait->loop.quit();

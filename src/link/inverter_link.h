@@ -3,14 +3,22 @@
 #include "link/reply_line.h"
 #include "platform/comm_port.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 // The computer link to the inverter: request frames out, reply lines in. One exchange sends a
-// frame and waits for the line that answers it; every line that ends on the port is read, handed
-// to the observer with the parameter it belongs to, and ends the waits.
+// frame and waits for the line that answers it; every line that ends on the port is read and
+// handed to the observer, with the parameter it belongs to when an exchange awaits it.
+//
+// Replies carry nothing that names their request, so they are matched by order. A reply that
+// comes after its exchange gave up would be taken for the answer to the next request and file
+// every later value one parameter off; so a line that arrives while no exchange awaits it is
+// filed nowhere, and after an exchange has given up the next one first waits until the late
+// reply has come or the line has been quiet long enough that none will.
 
 namespace tandrel {
 
@@ -72,6 +80,9 @@ public:
     // reply line has been handled, the reply timeout has passed since the frame left the port,
     // the port fails, or the link is shut down. Handlers that run during the wait may start
     // exchanges of their own; each wait ends on the first line handled after its frame went out.
+    // While an earlier frame is still unanswered, the frame waits until the line has settled
+    // (see settleTime()); a line that does not settle within settleLimit() ends the exchange
+    // with NoReply before anything is sent.
     ExchangeResult exchange(const QString& station, const QString& request);
 
     // Sends the frame and returns at once: the reply reaches the observer whenever it comes.
@@ -84,12 +95,18 @@ public:
     // What made the last exchange end with PortFailed, in the operator's words.
     const QString& portFailure() const { return m_portFailure; }
 
+    // How long the line must be quiet after its last activity before an unanswered frame counts
+    // as lost; and how long an exchange waits at most for that.
+    std::chrono::milliseconds settleTime() const { return m_replyTimeout * 3 / 2; }
+    std::chrono::milliseconds settleLimit() const { return settleTime() * 3; }
+
     // Every wait ends at once and every later exchange returns Ending.
     void shutDown();
     bool isShutDown() const { return m_shutDown; }
 
 private:
     struct Wait;
+    std::optional<ExchangeResult> settleLine(Wait& wait);
     ExchangeResult waitForReply(Wait& wait);
     void portNotified();
     void receiveChunk();
@@ -104,6 +121,9 @@ private:
     ReplyTarget m_target;
     QString m_receiveBuffer;
     bool m_replyHandled = false;
+    // Frames sent whose replies have not come, in order; and since when the line has been quiet.
+    int m_unansweredFrames = 0;
+    QElapsedTimer m_sinceLineActivity;
     bool m_shutDown = false;
     Wait* m_innermostWait = nullptr;
     QString m_portFailure;

@@ -66,8 +66,9 @@ private slots:
         QVERIFY(rig.port.frames.isEmpty());
     }
 
-    // The reply timeout after the frame has left; a line that comes later is handled like any other.
-    void silenceTimesOutAndALateLineIsStillHandled()
+    // The reply timeout after the frame has left; a line that comes later is shown and filed
+    // nowhere: no exchange awaits it.
+    void silenceTimesOutAndALateLineIsFiledNowhere()
     {
         LinkRig rig;
         rig.view.setText(TextBox::Request, "04");
@@ -79,8 +80,8 @@ private slots:
         QVERIFY(rig.view.text(TextBox::ReceiveLog).isEmpty());
 
         rig.port.receive(dataLine("1770"));
-        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\n"));
-        QCOMPARE(rig.window.values().at(4, 0), QStringLiteral("1770"));
+        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = 6000\r\n"));
+        QVERIFY(rig.window.values().at(4, 0).isEmpty());
     }
 
     void timeoutCountsFromTheFrameLeavingThePort()
@@ -95,6 +96,71 @@ private slots:
         clock.start();
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
         QVERIFY2(clock.elapsed() >= 100 + kTestReplyTimeout.count(), qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // After an exchange gave up, the next one waits for the late reply, files it nowhere, and only
+    // then sends its own frame, whose reply lands under its own parameter.
+    void nextExchangeWaitsForTheLateReply()
+    {
+        LinkRig rig;
+        rig.view.setText(TextBox::Request, "04");
+        rig.window.link().setReplyTarget({4, 0});
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+
+        QTimer::singleShot(100, [&] { rig.port.receive(dataLine("1770")); });
+        QString logWhenSent;
+        rig.port.onOutput = [&](const QString&) {
+            logWhenSent = rig.view.text(TextBox::ReceiveLog);
+            rig.port.receive(dataLine("000C"));
+        };
+        rig.view.setText(TextBox::Request, "05");
+        rig.window.link().setReplyTarget({5, 0});
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
+
+        QCOMPARE(logWhenSent, QStringLiteral("Pr.-1 = 6000\r\n"));
+        QVERIFY2(clock.elapsed() < rig.window.link().settleTime().count(),
+                 qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = 6000\r\nPr.5 = 0012\r\n"));
+        QVERIFY(rig.window.values().at(4, 0).isEmpty());
+        QCOMPARE(rig.window.values().at(5, 0), QStringLiteral("000C"));
+    }
+
+    // A reply that never comes counts as lost once the line has been quiet for the settle time.
+    void lostReplyIsGivenUpOnceTheLineIsQuiet()
+    {
+        LinkRig rig;
+        rig.view.setText(TextBox::Request, "04");
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        QElapsedTimer sinceGivingUp;
+        sinceGivingUp.start();
+
+        qint64 sentAfter = -1;
+        rig.port.onOutput = [&](const QString&) {
+            sentAfter = sinceGivingUp.elapsed();
+            rig.port.receive(ackLine());
+        };
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
+        QVERIFY2(sentAfter >= rig.window.link().settleTime().count(), qPrintable(QString::number(sentAfter)));
+        QCOMPARE(rig.port.frames.size(), 2);
+    }
+
+    // Characters that keep coming after a timeout: the next exchange ends without sending.
+    void lineThatNeverSettlesEndsTheNextExchange()
+    {
+        LinkRig rig;
+        rig.view.setText(TextBox::Request, "04");
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        QTimer noise;
+        QObject::connect(&noise, &QTimer::timeout, [&] { rig.port.receive(QStringLiteral("x")); });
+        noise.start(rig.window.link().settleTime() / 4);
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        QVERIFY(clock.elapsed() >= rig.window.link().settleLimit().count());
+        QCOMPARE(rig.port.frames.size(), 1);
     }
 
     // The caller of a waiting exchange reports the failure; the link itself stays quiet.

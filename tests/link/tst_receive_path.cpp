@@ -1,5 +1,5 @@
-// The receive path: chunks of received characters in; the log, the value table, the quick-edit
-// boxes and the link's reply target and partial line out.
+// The receive path: chunks of received characters in during an exchange; the log, the value
+// table, the quick-edit boxes and the link's reply target and partial line out.
 
 #include "link_rig.h"
 
@@ -122,10 +122,13 @@ private slots:
 
         LinkRig rig;
         rig.window.link().setReplyTarget({std::int16_t(currentParam), std::int16_t(linkRange)});
-        for (const QString& chunk : chunks) {
-            rig.port.receive(chunk);
-            QCoreApplication::processEvents();
-        }
+        rig.view.setText(TextBox::Request, QStringLiteral("04"));
+        // Each chunk arrives with its own turn of the event loop, during the exchange's wait.
+        rig.port.onOutput = [&](const QString&) {
+            for (const QString& chunk : chunks)
+                rig.port.receive(chunk);
+        };
+        rig.exchangeTypedRequest();
 
         QTEST(rig.view.text(TextBox::ReceiveLog), "log");
         QTEST(filledCells(rig.window.values()), "cells");
@@ -139,14 +142,17 @@ private slots:
     void consecutiveLinesAppendToTheLog()
     {
         LinkRig rig;
+        rig.view.setText(TextBox::Request, QStringLiteral("04"));
         rig.window.link().setReplyTarget({4, 0});
-        rig.port.receive(dataLine("1770"));
-        QCoreApplication::processEvents();
+        rig.port.onOutput = [&](const QString&) {
+            rig.port.receive(dataLine("1770") + kStx + QStringLiteral("01"));
+        };
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
         rig.window.link().setReplyTarget({5, 0});
-        rig.port.receive(kStx + QStringLiteral("01"));
-        QCoreApplication::processEvents();
-        rig.port.receive(QStringLiteral("000C") + kEtx + QStringLiteral("00\r\n"));
-        QCoreApplication::processEvents();
+        rig.port.onOutput = [&](const QString&) {
+            rig.port.receive(QStringLiteral("000C") + kEtx + QStringLiteral("00\r\n"));
+        };
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
 
         QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\nPr.5 = 0012\r\n"));
         QCOMPARE(rig.view.text(TextBox::LowSpeed), QStringLiteral("12"));

@@ -82,15 +82,15 @@ private slots:
     void clearingKeepsAHalfReceivedLine()
     {
         LinkRig rig;
-        rig.window.link().setReplyTarget({4, 0});
         rig.port.receive(dataLine("1770"));
         rig.port.receive(QChar(0x02) + QStringLiteral("01"));
         QTRY_COMPARE(rig.window.link().partialLine(), QChar(0x02) + QStringLiteral("01"));
         rig.view.click(Button::ClearLog);
         QCOMPARE(rig.view.text(TextBox::ReceiveLog), QString());
         rig.port.receive(QStringLiteral("000C") + QChar(0x03) + QStringLiteral("00\r\n"));
-        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 0012\r\n"));
-        QCOMPARE(rig.window.values().at(4, 0), QStringLiteral("000C"));
+        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = 0012\r\n"));
+        // No exchange awaited either line: both are filed nowhere.
+        QVERIFY(rig.window.values().at(4, 0).isEmpty());
     }
 };
 

@@ -1,7 +1,7 @@
 // The transfers end to end: the real window offscreen, the serial port adapter, and the inverter
 // simulator on a pseudo-terminal.
 
-#include "params/transfer_sequence.h"
+#include "simulator_values.h"
 #include "support/simulator_rig.h"
 
 #include <QElapsedTimer>
@@ -11,18 +11,6 @@ using namespace tandrel;
 using namespace tandrel::testing;
 
 namespace {
-
-// A different value for every parameter the read asks for, so that a value filed in the wrong
-// cell shows; parameter 8 is negative as a 16-bit number.
-SimulatedInverter::Values distinctValues()
-{
-    SimulatedInverter::Values values;
-    for (const TransferStep& step : kTransferSequence)
-        for (int n = step.first; n <= step.last; ++n)
-            values[{step.linkRange, n}] = QString::asprintf("%04X", step.linkRange * 0x1000 + n);
-    values[{0, 8}] = QStringLiteral("8CA0");
-    return values;
-}
 
 int signed16(const QString& field)
 {
@@ -49,13 +37,7 @@ private slots:
         rig.view.click("cmdReadData");
 
         QCOMPARE(rig.view.messages, QStringList{"読み出し完了"});
-        int filled = 0;
-        for (int n = 0; n < ValueTable::kNumbers; ++n)
-            for (int r = 0; r < ValueTable::kLinkRanges; ++r)
-                filled += !rig.window.values().at(n, r).isEmpty();
-        QCOMPARE(filled, values.size());
-        for (auto it = values.begin(); it != values.end(); ++it)
-            QCOMPARE(rig.window.values().at(it.key().second, it.key().first), it.value());
+        QCOMPARE(filledCells(rig.window.values()), values);
         const std::pair<TextBox, int> boxes[] = {
             {TextBox::InchingSpeed, 4}, {TextBox::LowSpeed, 5}, {TextBox::AccelerationTime, 7}, {TextBox::DecelerationTime, 8}, {TextBox::HighSpeed, 26}};
         for (const auto& [box, parameter] : boxes)

@@ -6,13 +6,8 @@
 #include "support/fake_file_dialog.h"
 #include "support/simulated_inverter.h"
 
-#include <QFile>
-#include <QMap>
-#include <QPair>
-#include <QProcess>
 #include <QPushButton>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <chrono>
 
@@ -31,6 +26,9 @@ public:
     }
 };
 
+// Far beyond the simulator's paced answers, and short for a test that waits for silence.
+inline constexpr std::chrono::milliseconds kSimulatorReplyTimeout{1000};
+
 // The program's own window and serial port, with COM1 standing for the simulator's device and
 // station 01 typed in.
 template <typename WindowView>
@@ -39,11 +37,11 @@ struct BasicSimulatorRig {
     WindowView view;
     SerialCommPort port;
     FakeFileDialog dialog;
-    // Far beyond the simulator's paced answers, and short for a test that waits for silence.
-    WindowController window{view, port, dialog, std::chrono::milliseconds(1000)};
+    WindowController window;
 
-    explicit BasicSimulatorRig(const QStringList& options, const SimulatedInverter::Values& initial = {})
-        : inverter(options, initial)
+    explicit BasicSimulatorRig(const QStringList& options, const SimulatedInverter::Values& initial = {},
+                               std::chrono::milliseconds replyTimeout = kSimulatorReplyTimeout)
+        : inverter(options, initial), window(view, port, dialog, replyTimeout)
     {
         qputenv("TANDREL_COM1", inverter.devicePath().toLocal8Bit());
         window.start();
