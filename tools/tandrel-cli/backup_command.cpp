@@ -63,7 +63,6 @@ int backupCommand(const QStringList& arguments, Console& console)
         if (!outcome.done()) {
             console.error(outcome.message + QStringLiteral("; station skipped"));
             ++failed;
-            line.session().settle();
             continue;
         }
         const QString path = QDir(dir).filePath(QStringLiteral("station-%1.mdb").arg(station));

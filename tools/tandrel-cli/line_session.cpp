@@ -6,9 +6,6 @@
 #include "platform/comm_port.h"
 #include "store/param_file_format.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <algorithm>
 
 namespace tandrel::cli {
@@ -116,7 +113,7 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
 
 Outcome LineSession::ask(const QString& station, const QString& request, CheckedReply& reply)
 {
-    return exchange(station, request, {}, reply);
+    return exchange(station, request, {ReplyTarget::kNowhere, 0}, reply);
 }
 
 Outcome LineSession::exchange(const QString& station, const QString& request, ReplyTarget target, CheckedReply& reply)
@@ -138,13 +135,6 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
         break;
     }
     return {Outcome::Kind::PortFailed, QStringLiteral("the port failed (the device went away or refused the output)")};
-}
-
-void LineSession::settle()
-{
-    QEventLoop loop;
-    QTimer::singleShot(m_settings.replyTimeout, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 void LineSession::replyHandled(const HandledReply& reply)

@@ -55,10 +55,6 @@ public:
     // One request whose reply is only checked, not filed; `reply` holds the checked reply.
     Outcome ask(const QString& station, const QString& request, CheckedReply& reply);
 
-    // Waits one reply timeout, taking whatever comes in that time for nobody: a reply that was
-    // too late for an exchange that gave up must not be taken for the next one's.
-    void settle();
-
 private:
     Outcome exchange(const QString& station, const QString& request, ReplyTarget target, CheckedReply& reply);
 

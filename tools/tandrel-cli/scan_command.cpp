@@ -69,7 +69,6 @@ int scanCommand(const QStringList& arguments, Console& console)
         console.error(QStringLiteral("station %1: a reply that fails its checks (%2)")
                           .arg(station, reply.verdict == ReplyVerdict::WrongStation ? QStringLiteral("it names station ") + reply.station
                                                                                     : QStringLiteral("form or sum check")));
-        line.session().settle();
     }
     console.info(QStringLiteral("%1 of %2 stations answer").arg(found).arg(stations.size()));
     return found > 0 && !garbled ? kDone : kDifferent;
