@@ -3,6 +3,7 @@
 
 #include "store/param_file_reader.h"
 #include "store/param_file_writer.h"
+#include "support/program_run.h"
 #include "support/simulator_rig.h"
 
 #include <QDir>
@@ -17,32 +18,17 @@ using namespace tandrel::testing;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runProgram(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TANDREL_BUILD_DIR "/") + program, arguments);
-    constexpr int kLimitMs = 60000;
-    if (!process.waitForFinished(kLimitMs))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
+using Run = ProgramRun;
 
 Run cli(const QStringList& arguments)
 {
-    return runProgram(QStringLiteral("tandrel-cli"), arguments);
+    return runBuiltProgram(QStringLiteral("tandrel-cli"), arguments);
 }
 
 // The rows of a parameter file as the file tool shows them.
 QString rowsOf(const QString& path)
 {
-    return runProgram(QStringLiteral("tandrel-file"), {QStringLiteral("show"), path}).out;
+    return runBuiltProgram(QStringLiteral("tandrel-file"), {QStringLiteral("show"), path}).out;
 }
 
 // Another value for every parameter the simulator holds, each its own.
