@@ -2,6 +2,7 @@
 
 #include "link/line_error_text.h"
 #include "link/request_frame.h"
+#include "platform/left_out_mark.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -181,18 +182,25 @@ void InverterLink::receiveChunk()
 {
     const QString chunk = m_port.input();
     m_sinceLineActivity.restart();
-    m_receiveBuffer += chunk;
+    const qsizetype room = kLongestLine - m_receiveBuffer.size();
+    m_receiveBuffer += QStringView(chunk).first(std::min(room, chunk.size()));
+    m_leftOut += std::max<qsizetype>(0, chunk.size() - room);
     // The buffer is emptied after every line, so only the new chunk can hold a line feed.
     if (!chunk.contains(QLatin1Char('\n')))
         return;
 
     const QString line = std::exchange(m_receiveBuffer, QString());
+    const qsizetype leftOut = std::exchange(m_leftOut, 0);
     if (m_unansweredFrames > 0)
         --m_unansweredFrames;
     const bool awaited = m_innermostWait && !m_innermostWait->settling;
     const ReplyTarget target =
         awaited ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
-    m_observer.replyHandled({target, line, readReplyLine(line, needsSixDigits(target))});
+    ReplyLine reply = readReplyLine(line, needsSixDigits(target));
+    // The line's own end was left out with the rest of it; the log's line ends all the same.
+    if (leftOut > 0)
+        reply.display += leftOutMark(leftOut) + QStringLiteral("\r\n");
+    m_observer.replyHandled({target, line, leftOut, reply});
     if (awaited)
         m_replyHandled = true;
     wakeWaits();

@@ -41,8 +41,12 @@ struct ReplyTarget {
 
 struct HandledReply {
     ReplyTarget target;  // as it stood when the line ended
-    QString line;        // every character gathered for the line, its line feed included
-    ReplyLine reply;     // the line read: how it is shown and the data it carries
+    // The characters gathered for the line, its line feed included; of a line longer than
+    // InverterLink::kLongestLine only its start, the rest counted in leftOut.
+    QString line;
+    qsizetype leftOut = 0;
+    ReplyLine reply;     // the line read: how it is shown (with a mark for what was left out)
+                         // and the data it carries
 };
 
 // What the link reports. Every call comes from the port's notification, on the thread that owns
@@ -64,6 +68,9 @@ public:
     // An inverter answers within its waiting time plus a few character times; two seconds is far
     // beyond that even at 1200 baud, and short enough for the operator.
     static constexpr std::chrono::milliseconds kReplyTimeout{2000};
+    // Far beyond the few dozen characters of any reply; a line that babbles on without a line
+    // feed costs no more memory than this.
+    static constexpr qsizetype kLongestLine = 128;
 
     InverterLink(CommPort& port, LinkObserver& observer,
                  std::chrono::milliseconds replyTimeout = kReplyTimeout);
@@ -120,6 +127,7 @@ private:
     const std::chrono::milliseconds m_replyTimeout;
     ReplyTarget m_target;
     QString m_receiveBuffer;
+    qsizetype m_leftOut = 0;  // characters of the current line beyond kLongestLine
     bool m_replyHandled = false;
     // Frames sent whose replies have not come, in order; and since when the line has been quiet.
     int m_unansweredFrames = 0;

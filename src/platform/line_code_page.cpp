@@ -1,25 +1,164 @@
 #include "platform/line_code_page.h"
 
+#include "platform/line_code_page_fixes.h"
+
+#include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace tandrel {
 
+namespace {
+
+using line_code_page::CodeFix;
+using line_code_page::kNearCharacters;
+using line_code_page::kSingleByteCodes;
+
+// ICU's table for code page 932; line_code_page_fixes.h says where it is not the system's.
+constexpr const char* kIcuCodePage932 = "windows-31j";
+// What the system makes of a code that stands for no character, and of a character without a code.
+constexpr char16_t kNoCharacter = u'\u30FB';
+constexpr char kNoCode = '?';
+
+static_assert(std::is_sorted(std::begin(kNearCharacters), std::end(kNearCharacters),
+                             [](const CodeFix& a, const CodeFix& b) { return a.character < b.character; }));
+
+bool isLeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool isTrailByte(unsigned char byte)
+{
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+// Every byte and every lead and trail byte pair decoded once, indexed by the code.
+struct DecodeTable {
+    std::array<char16_t, 256> single{};
+    std::vector<char16_t> pairs = std::vector<char16_t>(0x10000, kNoCharacter);
+};
+
+// An ICU converter keeps its error flag through resetState(), so after an error it is replaced.
+template <typename Converter>
+void renewAfterError(Converter& icu)
+{
+    if (icu.hasError())
+        icu = Converter(kIcuCodePage932, QStringConverter::Flag::Stateless);
+}
+
+char16_t icuCharacter(QStringDecoder& icu, QByteArrayView code)
+{
+    const QString text = icu.decode(code);
+    // ICU makes U+FFFD of a code in an empty place of the table, without an error.
+    const bool decoded = !icu.hasError() && text.size() == 1 && text[0] != QChar::ReplacementCharacter;
+    renewAfterError(icu);
+    return decoded ? text[0].unicode() : kNoCharacter;
+}
+
+DecodeTable buildDecodeTable()
+{
+    DecodeTable table;
+    QStringDecoder icu(kIcuCodePage932, QStringConverter::Flag::Stateless);
+    for (int byte = 0; byte < 0x100; ++byte) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (byte < 0x80)
+            table.single[code] = char16_t(byte);   // the ASCII half is carried as it is
+        else if (!isLeadByte(code))
+            table.single[code] = icuCharacter(icu, QByteArrayView(&code, 1));
+    }
+    for (const CodeFix& fix : kSingleByteCodes)
+        table.single[fix.code] = fix.character;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isLeadByte(static_cast<unsigned char>(lead)))
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::array<unsigned char, 2> code{static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+            if (isTrailByte(code[1]))
+                table.pairs[std::size_t(lead << 8 | trail)] = icuCharacter(icu, QByteArrayView(code.data(), 2));
+        }
+    }
+    return table;
+}
+
+const DecodeTable& decodeTable()
+{
+    static const DecodeTable table = buildDecodeTable();
+    return table;
+}
+
+const CodeFix* fixFor(char16_t character)
+{
+    for (const CodeFix& fix : kSingleByteCodes) {
+        if (fix.character == character)
+            return &fix;
+    }
+    const auto* near = std::lower_bound(std::begin(kNearCharacters), std::end(kNearCharacters), character,
+                                        [](const CodeFix& fix, char16_t c) { return fix.character < c; });
+    return near != std::end(kNearCharacters) && near->character == character ? near : nullptr;
+}
+
+void appendCode(QByteArray& bytes, unsigned short code)
+{
+    if (code > 0xFF)
+        bytes += char(code >> 8);
+    bytes += char(code & 0xFF);
+}
+
+} // namespace
+
 QByteArray toLineBytes(QStringView text)
 {
-    QStringEncoder encoder(kLineCodec);
-    QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError())
-        return bytes;
-    // Rare: only then character by character, to find the ones without a code.
-    bytes.clear();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    QStringEncoder icu(kIcuCodePage932, QStringConverter::Flag::Stateless);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QStringEncoder single(kLineCodec);
-        const QByteArray code = single.encode(text.mid(i, length));
-        bytes += single.hasError() ? QByteArray("?") : code;
+        const char16_t character = text[i].unicode();
+        if (character < 0x80) {
+            bytes += char(character);
+            continue;
+        }
+        if (const CodeFix* fix = fixFor(character)) {
+            appendCode(bytes, fix->code);
+            continue;
+        }
+        // A surrogate pair is one character, which the code page has no code for.
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QByteArray code = icu.encode(text.sliced(i, length));
+        bytes += icu.hasError() ? QByteArray(1, kNoCode) : code;   // rather than ICU's undefined FC FC
+        renewAfterError(icu);
         i += length - 1;
     }
     return bytes;
+}
+
+QString LineDecoder::decode(QByteArrayView bytes)
+{
+    const DecodeTable& table = decodeTable();
+    QString text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (m_lead != 0) {
+            const unsigned char lead = std::exchange(m_lead, 0);
+            if (isTrailByte(byte)) {
+                text += QChar(table.pairs[std::size_t(lead << 8 | byte)]);
+                continue;
+            }
+            // The lead byte stands for nothing; the byte after it counts on its own.
+            text += QChar(kNoCharacter);
+        }
+        if (isLeadByte(byte))
+            m_lead = byte;
+        else
+            text += QChar(table.single[byte]);
+    }
+    return text;
 }
 
 } // namespace tandrel

@@ -157,6 +157,30 @@ private slots:
         QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\nPr.5 = 0012\r\n"));
         QCOMPARE(rig.view.text(TextBox::LowSpeed), QStringLiteral("12"));
     }
+
+    // A line that babbles on keeps only its start; the log says how much was left out.
+    void longLineIsCutWithAMark()
+    {
+        LinkRig rig;
+        rig.view.setText(TextBox::Request, QStringLiteral("04"));
+        rig.window.link().setReplyTarget({4, 0});
+        constexpr qsizetype kChunk = 64 * 1024;
+        constexpr int kChunks = 16;
+        rig.port.onOutput = [&](const QString&) {
+            rig.port.receive(kStx + QStringLiteral("01"));
+            for (int i = 0; i < kChunks; ++i)
+                rig.port.receive(QString(kChunk, QLatin1Char('7')));
+        };
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        QCOMPARE(rig.window.link().partialLine().size(), InverterLink::kLongestLine);
+
+        rig.port.receive(QStringLiteral("\r\n"));
+        const qsizetype leftOut = 3 + kChunks * kChunk + 2 - InverterLink::kLongestLine;
+        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog),
+                     QStringLiteral("Pr.-1 = ") + QString(InverterLink::kLongestLine - 3, QLatin1Char('7'))
+                         + QStringLiteral("…（%1 文字省略）\r\n").arg(leftOut));
+        QVERIFY(rig.window.values().at(4, 0).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(ReceivePathTest)

@@ -3,7 +3,11 @@
 #include "platform/qt/serial_comm_port.h"
 #include "pty_pair.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -219,10 +223,17 @@ private slots:
         QCOMPARE(newLineErrors(before, {2, 3, 4, 5, 6}),
                  QList<int>({comm_event::kBreak, comm_event::kFrame, comm_event::kOverrun,
                              comm_event::kRxOver, comm_event::kRxParity}));
-        // A pseudo-terminal keeps no counts.
-        SerialCommPort port;
-        openOn(port);
-        QVERIFY(!readLineErrorCounts(-1));
+    }
+
+    // The driver of a pseudo-terminal is asked and has none, so the port posts no line errors.
+    void aPseudoTerminalKeepsNoCounts()
+    {
+        const int descriptor = ::open(QFile::encodeName(m_pty.devicePath()).constData(), O_RDWR | O_NOCTTY);
+        QVERIFY(descriptor >= 0);
+        QVERIFY(::isatty(descriptor));
+        const std::optional<LineErrorCounts> counts = readLineErrorCounts(descriptor);
+        ::close(descriptor);
+        QVERIFY(!counts);
     }
 
     // Last: it takes the pseudo-terminal away.

@@ -78,6 +78,51 @@ private slots:
         QCOMPARE(shownLines(replaced), lines);
     }
 
+    // A line beyond the kept length shows its start and how many characters were left out, in
+    // the box and in its text, whether it came in one append or in several.
+    void longLinesAreCutWithAMark_data()
+    {
+        QTest::addColumn<QStringList>("appends");
+        QTest::addColumn<QStringList>("lines");
+        const QString full = u"Pr.0 = "_s + QString(193, u'0');
+        const QString mark = u"…（%1 文字省略）"_s;
+
+        QTest::newRow("at the kept length") << QStringList{full + u"\r\n"_s} << QStringList{full, QString()};
+        QTest::newRow("one character more")
+            << QStringList{full + u"1\r\n"_s} << QStringList{full + mark.arg(1), QString()};
+        QTest::newRow("64 KiB among short lines")
+            << QStringList{u"Pr.0 = 0100\r\n"_s + QString(1 << 16, u'9') + u"\r\nPr.1 = 0\r\n"_s}
+            << QStringList{u"Pr.0 = 0100"_s, QString(200, u'9') + mark.arg((1 << 16) - 200), u"Pr.1 = 0"_s,
+                           QString()};
+        QTest::newRow("over several appends, then a line end")
+            << QStringList{QString(150, u'A'), QString(150, u'B'), QString(150, u'C'), u"\r\nPr.1 = 0\r\n"_s}
+            << QStringList{QString(150, u'A') + QString(50, u'B') + mark.arg(250), u"Pr.1 = 0"_s, QString()};
+        QTest::newRow("still without a line end")
+            << QStringList{QString(300, u'ｱ'), QString(1000, u'ｲ')}
+            << QStringList{QString(200, u'ｱ') + mark.arg(1100)};
+        QTest::newRow("a cut line goes on, and a long line follows in the same append")
+            << QStringList{QString(201, u'A'), u"B\r\n"_s + QString(202, u'C')}
+            << QStringList{QString(200, u'A') + mark.arg(2), QString(200, u'C') + mark.arg(2)};
+        QTest::newRow("CR and LF of a long line in two appends")
+            << QStringList{QString(201, u'x') + u"\r"_s, u"\nPr.1 = 0"_s}
+            << QStringList{QString(200, u'x') + mark.arg(1), u"Pr.1 = 0"_s};
+    }
+
+    void longLinesAreCutWithAMark()
+    {
+        QFETCH(QStringList, appends);
+        QFETCH(QStringList, lines);
+        QtView view;
+        for (const QString& text : appends)
+            view.appendLog(text);
+        QCOMPARE(shownLines(view), lines);
+        QCOMPARE(view.text(TextBox::ReceiveLog), lines.join(u"\r\n"_s));
+
+        QtView replaced;
+        replaced.setText(TextBox::ReceiveLog, appends.join(QString()));
+        QCOMPARE(shownLines(replaced), lines);
+    }
+
     void appendLeavesCaretAndViewAlone_data()
     {
         QTest::addColumn<bool>("caretAtEnd");

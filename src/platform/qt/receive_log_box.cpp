@@ -1,5 +1,7 @@
 #include "platform/qt/receive_log_box.h"
 
+#include "platform/left_out_mark.h"
+
 #include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -7,6 +9,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <utility>
 
 namespace tandrel {
 
@@ -48,6 +53,11 @@ private:
     const QWidget* m_view;
 };
 
+bool isLineBreak(QChar character)
+{
+    return character == u'\r' || character == u'\n';
+}
+
 } // namespace
 
 ReceiveLogBox::ReceiveLogBox(QWidget* parent) : QPlainTextEdit(parent)
@@ -82,21 +92,31 @@ QString ReceiveLogBox::text() const
 void ReceiveLogBox::setText(const QString& text)
 {
     const QScopedValueRollback guard(m_programEdit, true);
-    m_text = text;
+    forgetLastLine();
+    qsizetype replaced = 0;
+    m_text = cutLongLines(text, replaced);
     m_textStale = false;
-    setPlainText(text);
+    setPlainText(m_text);
 }
 
 void ReceiveLogBox::append(const QString& text)
 {
+    const bool edited = m_textStale;
     syncText();
+    if (edited) {
+        forgetLastLine();
+        m_lineKept = document()->lastBlock().length() - 1;
+    }
+    qsizetype replaced = 0;
+    const QString kept = cutLongLines(text, replaced);
     // A CR LF split over two appends: the CR at the end of the last one has already broken the
     // line, as it would have if the two had come as one text.
-    QStringView shown = text;
+    QStringView shown = kept;
     if (m_text.endsWith(u'\r') && shown.startsWith(u'\n'))
         shown = shown.sliced(1);
-    m_text += text;
-    if (shown.isEmpty())
+    m_text.chop(replaced);
+    m_text += kept;
+    if (shown.isEmpty() && replaced == 0)
         return;
 
     // An insertion at the caret's position would carry the caret along; put it back.
@@ -107,6 +127,8 @@ void ReceiveLogBox::append(const QString& text)
         const QScopedValueRollback guard(m_programEdit, true);
         QTextCursor end(document());
         end.movePosition(QTextCursor::End);
+        if (replaced > 0)
+            end.setPosition(end.position() - int(replaced), QTextCursor::KeepAnchor);
         end.insertText(shown.toString());
     }
     if (textCursor().anchor() != anchor || textCursor().position() != position) {
@@ -116,6 +138,47 @@ void ReceiveLogBox::append(const QString& text)
         setTextCursor(caret);
         verticalScrollBar()->setValue(vertical);
     }
+}
+
+QString ReceiveLogBox::cutLongLines(QStringView text, qsizetype& replaced)
+{
+    replaced = 0;
+    QString kept;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text[end]))
+            ++end;
+        const QStringView line = text.sliced(start, end - start);
+        qsizetype room = std::min(std::max(kKeptCharacters - m_lineKept, qsizetype(0)), line.size());
+        if (room < line.size() && room > 0 && line[room - 1].isHighSurrogate())
+            --room;   // a character of two code units stays whole
+        kept += line.first(room);
+        m_lineKept += room;
+        if (room < line.size()) {
+            // Only the first part of a text can go on with a line that already has its mark.
+            replaced += std::exchange(m_markLength, 0);
+            m_lineLeftOut += line.size() - room;
+            const QString mark = leftOutMark(m_lineLeftOut);
+            kept += mark;
+            m_markLength = mark.size();
+        }
+        if (end < text.size()) {
+            const qsizetype breakLength = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1;
+            kept += text.sliced(end, breakLength);
+            end += breakLength;
+            forgetLastLine();
+        }
+        start = end;
+    }
+    return kept;
+}
+
+void ReceiveLogBox::forgetLastLine()
+{
+    m_lineKept = 0;
+    m_lineLeftOut = 0;
+    m_markLength = 0;
 }
 
 void ReceiveLogBox::syncText() const

@@ -1,7 +1,5 @@
 #include "platform/qt/serial_comm_port.h"
 
-#include "platform/line_code_page.h"
-
 #include <QFileInfo>
 
 #include <algorithm>
@@ -114,8 +112,7 @@ int openErrorNumber(QSerialPort::SerialPortError error)
 
 SerialCommPort::SerialCommPort(QObject* parent)
     : QObject(parent),
-      m_settings{9600, QSerialPort::NoParity, QSerialPort::Data8, QSerialPort::OneStop},
-      m_decoder(kLineCodec)
+      m_settings{9600, QSerialPort::NoParity, QSerialPort::Data8, QSerialPort::OneStop}
 {
     connect(&m_serial, &QSerialPort::readyRead, this, &SerialCommPort::dataArrived);
     connect(&m_serial, &QSerialPort::bytesWritten, this, &SerialCommPort::outputWritten);
@@ -236,7 +233,7 @@ void SerialCommPort::setPortOpen(bool open)
     }
     // A freshly opened port holds no characters from before.
     m_serial.clear(QSerialPort::AllDirections);
-    m_decoder.resetState();
+    m_decoder.reset();
     m_errorCounts = readLineErrorCounts(int(m_serial.handle()));
 }
 
@@ -259,7 +256,7 @@ QString SerialCommPort::input()
     // What follows a line feed is discarded with its line, so a lead byte there must not join
     // the first character of the next line.
     if (text.contains(QLatin1Char('\n')))
-        m_decoder.resetState();
+        m_decoder.reset();
     return text;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/comm_port.h"
+#include "platform/line_code_page.h"
 #include "platform/qt/serial_line_errors.h"
 
 #include <QObject>
 #include <QSerialPort>
-#include <QStringDecoder>
 
 #include <deque>
 #include <optional>
@@ -64,7 +64,7 @@ private:
     int m_sThreshold = 0;
     int m_rThreshold = 0;
     bool m_pseudoTerminal = false;
-    QStringDecoder m_decoder;   // keeps a double-byte character split between two reads
+    LineDecoder m_decoder;   // keeps a double-byte character split between two reads
     std::optional<LineErrorCounts> m_errorCounts;
 
     std::deque<int> m_pending;
