@@ -8,11 +8,11 @@
 //     the log holds 10,050 lines against the appends of the first read.
 // Usage: transfer_bench [REPLY_DELAY_MS]   (default 10, the inverter's shortest waiting time)
 
+#include "simulator_line_time.h"
 #include "support/simulator_rig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +26,6 @@ using namespace tandrel::testing;
 
 namespace {
 
-constexpr int kBitsPerCharacter = 9; // 7 data bits, no parity, 1 stop bit, plus the start bit
 constexpr int kLogReads = 50;
 
 // The real window, timing each append to the receive log.
@@ -51,35 +50,6 @@ double cpuSeconds()
     ::getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-struct LineCount {
-    qint64 bytes = 0;
-    qint64 answerBytes = 0;
-    int answers = 0;
-};
-
-// The bytes that crossed the line both ways, from the simulator's frame log.
-LineCount lineCount(const QString& logPath)
-{
-    QFile log(logPath);
-    LineCount count;
-    if (!log.open(QIODevice::ReadOnly))
-        return count;
-    static const QRegularExpression controlCharacter(QStringLiteral("<[0-9A-Z]{2,3}>"));
-    while (!log.atEnd()) {
-        // "date time <- frame" or "date time -> answer"
-        const QString line = QString::fromLatin1(log.readLine()).chopped(1);
-        const QString direction = line.section(QLatin1Char(' '), 2, 2);
-        QString bytes = line.section(QLatin1Char(' '), 3);
-        bytes.replace(controlCharacter, QStringLiteral("."));
-        count.bytes += bytes.size();
-        if (direction == QLatin1String("->")) {
-            count.answerBytes += bytes.size();
-            ++count.answers;
-        }
-    }
-    return count;
 }
 
 bool completeRead(BenchRig& rig)

@@ -89,6 +89,8 @@ private slots:
         QTest::newRow("NAK to a read") << range9 << request("01", "5B") << QByteArray("\x15" "01C\r\n");
         QTest::newRow("NAK to a write, not done") << QByteArrayList({request("01", "FF09"), request("01", "DB0007")})
                                                   << request("01", "5B") << QByteArray("\x15" "01C\r\n");
+        QTest::newRow("dropped write, acknowledged") << QByteArrayList({request("01", "FF09"), request("01", "960007")})
+                                                     << request("01", "16") << QByteArray("\x02" "010000\x03" "21\r\n");
     }
     void faults()
     {
@@ -96,7 +98,7 @@ private slots:
         QFETCH(QByteArray, frame);
         using Kind = ParameterFault::Kind;
         Inverter inverter("01", ValueTable::seeded(),
-                          {{Kind::CorruptSum, 0, 4}, {Kind::WrongStation, 9, 990}, {Kind::Nak, 9, 991}});
+                          {{Kind::CorruptSum, 0, 4}, {Kind::WrongStation, 9, 990}, {Kind::Nak, 9, 991}, {Kind::DropWrite, 9, 922}});
         for (const QByteArray& earlier : before)
             answerTo(inverter, earlier);
         QTEST(answerTo(inverter, frame), "answer");

@@ -72,6 +72,19 @@ private slots:
         QCOMPARE(SerialCommPort::devicePath(3), QStringLiteral("/dev/ttyS2"));
     }
 
+    // A device named directly wins over the port number's, and can be taken back.
+    void aNamedDeviceTakesThePlaceOfThePortNumber()
+    {
+        SerialCommPort port;
+        port.setCommPort(kMissingPort);
+        port.setDevice(m_pty.devicePath());
+        port.setPortOpen(true);
+        QVERIFY(port.portOpen());
+        port.setPortOpen(false);
+        port.setDevice(QString());
+        QCOMPARE(errorNumberOf([&] { port.setPortOpen(true); }), comm_error::kInvalidPortNumber);
+    }
+
     void outputGoesOutInCodePage932AndSaysWhenItHasLeft()
     {
         SerialCommPort port;

@@ -3,9 +3,9 @@
 #include "param_file_test_data.h"
 
 #include "store/param_file_format.h"
+#include "support/program_run.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,20 +14,11 @@ using namespace tandrel::testing;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 Run runTool(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(TANDREL_BUILD_DIR "/tandrel-file"), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runBuiltProgram(QStringLiteral("tandrel-file"), arguments);
 }
 
 QString csvLine(const QStringList& tableTexts)

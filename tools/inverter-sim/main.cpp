@@ -119,13 +119,15 @@ public:
         m_lineFreeAt = due;
     }
 
-    // Milliseconds until the next piece is due; -1 when none waits.
-    int timeout() const
+    // The time until the next piece is due, to the microsecond so that the pacing does not lag
+    // by a rounded-up millisecond per answer; nothing when none waits.
+    std::optional<timespec> timeout() const
     {
         if (m_queue.empty())
-            return -1;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_queue.front().due - Clock::now());
-        return int(std::max<long long>(0, left.count()));
+            return std::nullopt;
+        const auto left = std::max(Clock::duration::zero(), m_queue.front().due - Clock::now());
+        const auto micros = std::chrono::ceil<std::chrono::microseconds>(left).count();
+        return timespec{time_t(micros / 1000000), long(micros % 1000000) * 1000};
     }
 
     void writeDue(int fd, FrameLog& log)
@@ -257,7 +259,8 @@ int main(int argc, char** argv)
 
     while (!g_stop) {
         pollfd watch{pty.master, POLLIN, 0};
-        const int ready = ::poll(&watch, 1, sender.timeout());
+        const std::optional<timespec> timeout = sender.timeout();
+        const int ready = ::ppoll(&watch, 1, timeout ? &*timeout : nullptr, nullptr);
         if (ready < 0 && errno != EINTR)
             fail(std::string("poll: ") + std::strerror(errno));
         if (ready > 0 && (watch.revents & POLLIN)) {

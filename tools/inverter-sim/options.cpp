@@ -29,6 +29,7 @@ const char* const kUsage =
     "  --corrupt-sum R:P     data replies for parameter P of link range R carry a wrong sum check\n"
     "  --wrong-station R:P   answers about it name the next station number\n"
     "  --nak R:P             answers about it are a NAK (data error); a write is not done\n"
+    "  --drop-write R:P      a write of it is acknowledged but not done\n"
     "  --late N:MS           the Nth answer on the line comes MS milliseconds late\n"
     "Prints the pseudo-terminal's path on stdout once it is ready.\n";
 
@@ -128,6 +129,7 @@ Options parseOptions(int argc, char** argv)
         else if (arg == "--corrupt-sum") options.faults.push_back(fault(Kind::CorruptSum, value, arg));
         else if (arg == "--wrong-station") options.faults.push_back(fault(Kind::WrongStation, value, arg));
         else if (arg == "--nak") options.faults.push_back(fault(Kind::Nak, value, arg));
+        else if (arg == "--drop-write") options.faults.push_back(fault(Kind::DropWrite, value, arg));
         else if (arg == "--late") {
             const auto [answer, ms] = numberPair(value, arg);
             options.late[answer] = std::chrono::milliseconds(ms);

@@ -260,7 +260,8 @@ std::optional<std::string> Inverter::answer(std::string_view line)
     const std::optional<unsigned> value = readHex(data);
     if (data.size() != 4 || !value)
         return nak(kDataError);
-    m_table.setValue(m_range, *parameter, *value);
+    if (fault != ParameterFault::Kind::DropWrite)
+        m_table.setValue(m_range, *parameter, *value);
     return ack(station);
 }
 

@@ -59,6 +59,7 @@ struct ParameterFault {
         CorruptSum,     // a data reply whose sum check is off by one
         WrongStation,   // an answer that names another station (its sum check fits that number)
         Nak,            // a data error NAK, and a write is not done
+        DropWrite,      // a write is acknowledged but not done
     };
     Kind kind;
     int range;

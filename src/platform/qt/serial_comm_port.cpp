@@ -207,7 +207,7 @@ void SerialCommPort::setPortOpen(bool open)
     }
     if (m_serial.isOpen())
         throw error(comm_error::kPortAlreadyOpen);
-    const QString device = devicePath(m_commPort);
+    const QString device = m_device.isEmpty() ? devicePath(m_commPort) : m_device;
     // Told apart before opening: a missing device would otherwise surface as a lock failure when
     // another program happens to try the same name.
     if (!QFileInfo::exists(device))

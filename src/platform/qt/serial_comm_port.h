@@ -37,6 +37,9 @@ public:
 
     // The device that port `number` stands for.
     static QString devicePath(int number);
+    // Opens `path` in place of the device of the port number (empty: the port number's again),
+    // for callers that are given a device rather than a number.
+    void setDevice(const QString& path) { m_device = path; }
 
     struct LineSettings {
         qint32 baud;
@@ -56,6 +59,7 @@ private:
 
     QSerialPort m_serial;
     int m_commPort = 1;
+    QString m_device;
     LineSettings m_settings;
     int m_sThreshold = 0;
     int m_rThreshold = 0;

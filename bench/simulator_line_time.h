@@ -1,0 +1,39 @@
+#pragma once
+
+// What crossed the simulator's line during a run, from its frame log: the measure that the
+// transfer benchmarks hold a run's time against.
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+
+constexpr int kBitsPerCharacter = 9; // 7 data bits, no parity, 1 stop bit, plus the start bit
+
+struct LineCount {
+    qint64 bytes = 0;
+    qint64 answerBytes = 0;
+    int answers = 0;
+};
+
+// The bytes that crossed the line both ways, from the simulator's frame log.
+inline LineCount lineCount(const QString& logPath)
+{
+    QFile log(logPath);
+    LineCount count;
+    if (!log.open(QIODevice::ReadOnly))
+        return count;
+    static const QRegularExpression controlCharacter(QStringLiteral("<[0-9A-Z]{2,3}>"));
+    while (!log.atEnd()) {
+        // "date time <- frame" or "date time -> answer"
+        const QString line = QString::fromLatin1(log.readLine()).chopped(1);
+        const QString direction = line.section(QLatin1Char(' '), 2, 2);
+        QString bytes = line.section(QLatin1Char(' '), 3);
+        bytes.replace(controlCharacter, QStringLiteral("."));
+        count.bytes += bytes.size();
+        if (direction == QLatin1String("->")) {
+            count.answerBytes += bytes.size();
+            ++count.answers;
+        }
+    }
+    return count;
+}

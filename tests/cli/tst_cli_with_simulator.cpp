@@ -1,0 +1,306 @@
+// tandrel-cli end to end: the program run as a child process against the inverter simulator on a
+// pseudo-terminal, its files compared with those of the window.
+
+#include "store/param_file_reader.h"
+#include "store/param_file_writer.h"
+#include "support/program_run.h"
+#include "support/simulator_rig.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+namespace {
+
+using Run = ProgramRun;
+
+Run cli(const QStringList& arguments)
+{
+    return runBuiltProgram(QStringLiteral("tandrel-cli"), arguments);
+}
+
+// The rows of a parameter file as the file tool shows them.
+QString rowsOf(const QString& path)
+{
+    return runBuiltProgram(QStringLiteral("tandrel-file"), {QStringLiteral("show"), path}).out;
+}
+
+// Another value for every parameter the simulator holds, each its own.
+SimulatedInverter::Values otherValues(const SimulatedInverter::Values& seeded)
+{
+    SimulatedInverter::Values values;
+    for (auto it = seeded.begin(); it != seeded.end(); ++it)
+        values[it.key()] = QString::asprintf("%04X", (it.key().first << 12 | it.key().second) ^ 0x0A50);
+    return values;
+}
+
+SimulatedInverter::Values seededValues()
+{
+    SimulatedInverter probe({});
+    return probe.finish();
+}
+
+SimulatedInverter::Values valuesOfFile(const QString& path)
+{
+    SimulatedInverter::Values values;
+    const ParamFileRead read = readParamFile(path);
+    if (read.content)
+        for (const LoadedCell& cell : read.content->cells)
+            values[{cell.linkRange, cell.number}] = cell.value;
+    return values;
+}
+
+void writeFile(const QString& path, const SimulatedInverter::Values& values)
+{
+    auto table = std::make_unique<ValueTable>();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        table->set(it.key().second, it.key().first, it.value());
+    writeParamFile(path, *table, QStringLiteral("01"));
+}
+
+QString failure(const Run& run)
+{
+    return QStringLiteral("exit %1, stdout: %2 stderr: %3").arg(run.exitCode).arg(run.out, run.err);
+}
+
+} // namespace
+
+class CliWithSimulatorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_seeded = seededValues();
+        QVERIFY2(!m_seeded.isEmpty(), "the inverter simulator did not start (is tools/inverter-sim built?)");
+        QVERIFY(QFileInfo::exists(QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli")));
+    }
+
+    // The same file as the window's save after its read; the log has every frame and reply, and
+    // stderr, which is no terminal here, no progress bar.
+    void readWritesTheRowsOfTheWindowsSave()
+    {
+        const SimulatedInverter::Values values = otherValues(m_seeded);
+        const QString windowFile = m_dir.filePath(QStringLiteral("window.mdb"));
+        {
+            SimulatorRig rig({}, values);
+            rig.view.click("cmdReadData");
+            rig.dialog.answers << windowFile;
+            rig.view.click("Command2");
+            QCOMPARE(rig.view.messages, QStringList({"読み出し完了", "保存完了"}));
+        }
+        SimulatedInverter inverter({}, values);
+        const QString cliFile = m_dir.filePath(QStringLiteral("cli.mdb"));
+        const QString log = m_dir.filePath(QStringLiteral("read.log"));
+        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", cliFile, "--log", log});
+        QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
+        QVERIFY(!run.err.contains(QLatin1Char('\r')));
+        QCOMPARE(rowsOf(cliFile), rowsOf(windowFile));
+        QCOMPARE(valuesOfFile(cliFile), values);
+
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.filter(QStringLiteral(" -> <ENQ>01")).size(), 201);
+        QCOMPARE(lines.filter(QStringLiteral(" <- ")).size(), 201);
+        QCOMPARE(lines.first().left(10), QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY(lines.first().endsWith(QStringLiteral(" -> <ENQ>01FF004D<CR><LF>")));
+    }
+
+    void writeVerifyLeavesTheInverterHoldingTheFile()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("to-write.mdb"));
+        const SimulatedInverter::Values values = otherValues(m_seeded);
+        writeFile(file, values);
+        SimulatedInverter inverter({});
+        const Run run = cli({"write", file, "--port", inverter.devicePath(), "--station", "01", "--verify"});
+        QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(inverter.finish(), values);
+    }
+
+    // An inverter that acknowledges a write it does not do: the read back names that parameter.
+    void writeVerifyListsWhatDiffers()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("to-write.mdb"));
+        SimulatedInverter::Values values = m_seeded;
+        values[{0, 7}] = QStringLiteral("0123");
+        values[{9, 991}] = QStringLiteral("0004");
+        writeFile(file, values);
+        SimulatedInverter inverter({"--drop-write", "0:7"});
+        const Run run = cli({"write", file, "--port", inverter.devicePath(), "--station", "01", "--verify"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QStringLiteral("Pr.7 (link range 0, 加速時間): written 0123, read 01F4\n"));
+        QVERIFY2(run.err.contains(QStringLiteral("station 01: 1 parameters read back different")), qPrintable(run.err));
+    }
+
+    // A refused write ends the write there, naming the parameter.
+    void aNakEndsTheWrite()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("to-write.mdb"));
+        SimulatedInverter::Values values = m_seeded;
+        values[{0, 7}] = QStringLiteral("0123");
+        writeFile(file, values);
+        SimulatedInverter inverter({"--nak", "0:7"});
+        const Run run = cli({"write", file, "--port", inverter.devicePath(), "--station", "01", "--verify"});
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(QStringLiteral("station 01, Pr.7 (link range 0, ")), qPrintable(run.err));
+        QVERIFY(run.err.contains(QStringLiteral("NAK, error code C")));
+    }
+
+    // Each fault ends the read with a message naming the parameter, and the output file there
+    // before is left as it was.
+    void aFaultyReplyEndsTheReadAndWritesNoFile_data()
+    {
+        QTest::addColumn<QStringList>("simulator");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sum check") << QStringList{"--corrupt-sum", "2:171"}
+                                   << "station 01, Pr.171 (link range 2, 実稼働時間計ｸﾘｱ): the reply's sum check does not fit";
+        QTest::newRow("station") << QStringList{"--wrong-station", "9:990"} << "station 01, Pr.990 (link range 9";
+        QTest::newRow("NAK") << QStringList{"--nak", "1:117"} << "station 01, Pr.117 (link range 1, 局番): the inverter refused";
+        QTest::newRow("late reply") << QStringList{"--late", "4:900"} << "station 01, Pr.2 (link range 0, ";
+        QTest::newRow("silence") << QStringList{"--silent-after", "0"} << "station 01, selecting link range 0: no reply within 300 ms";
+        QTest::newRow("garbage") << QStringList{"--garbage-every", "50"} << "the reply is none of the protocol's forms";
+    }
+    void aFaultyReplyEndsTheReadAndWritesNoFile()
+    {
+        QFETCH(QStringList, simulator);
+        QFETCH(QString, message);
+        const QString path = m_dir.filePath(QStringLiteral("kept.mdb"));
+        writeFile(path, m_seeded);
+        const QString before = rowsOf(path);
+        SimulatedInverter inverter(simulator);
+        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", path, "--timeout-ms", "300"});
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.err.contains(QStringLiteral("no file written")));
+        QCOMPARE(rowsOf(path), before);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.mdb*")}, QDir::Files), QStringList{"kept.mdb"});
+    }
+
+    void diffOfAFileAndItsInverterNamesExactlyWhatChanged()
+    {
+        SimulatedInverter inverter({}, otherValues(m_seeded));
+        const QString side = inverter.devicePath() + QStringLiteral("@01");
+        const QString read = m_dir.filePath(QStringLiteral("diff-a.mdb"));
+        QCOMPARE(cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", read}).exitCode, 0);
+        const Run same = cli({"diff", read, side});
+        QVERIFY2(same.exitCode == 0, qPrintable(failure(same)));
+        QCOMPARE(same.out, QString());
+
+        SimulatedInverter::Values changed = valuesOfFile(read);
+        changed[{3, 340}] = QStringLiteral("0042");
+        const QString other = m_dir.filePath(QStringLiteral("diff-b.mdb"));
+        writeFile(other, changed);
+        QCOMPARE(cli({"write", other, "--port", inverter.devicePath(), "--station", "01"}).exitCode, 0);
+        const QString expected = QStringLiteral("Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A %1, B 0042\n").arg(valuesOfFile(read)[{3, 340}]);
+        const Run inverterSide = cli({"diff", read, side});
+        QCOMPARE(inverterSide.exitCode, 1);
+        QCOMPARE(inverterSide.out, expected);
+        QCOMPARE(cli({"diff", read, other}).out, expected);
+    }
+
+    // Two stations on one bus compared with each other; a parameter on one side only.
+    void diffOfTwoStationsAndOfFilesWithCellsOnOneSide()
+    {
+        SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", {}}});
+        const QString dev = bus.devicePath();
+        const Run stations = cli({"diff", dev + "@01", dev + "@02"});
+        QCOMPARE(stations.exitCode, 1);
+        QCOMPARE(stations.out, QStringLiteral("Pr.117 (link range 1, 局番): A 0001, B 0002\n"));
+
+        const QString a = m_dir.filePath(QStringLiteral("one-side-a.mdb"));
+        const QString b = m_dir.filePath(QStringLiteral("one-side-b.mdb"));
+        writeFile(a, {{{0, 4}, "1770"}, {{0, 5}, "0BB8"}});
+        writeFile(b, {{{0, 4}, "1770"}, {{2, 171}, "0001"}});
+        const Run files = cli({"diff", a, b});
+        QCOMPARE(files.exitCode, 1);
+        QCOMPARE(files.out, QStringLiteral("Pr.5 (link range 0, 3速設定(中速)): only in A (0BB8)\n"
+                                           "Pr.171 (link range 2, 実稼働時間計ｸﾘｱ): only in B (0001)\n"));
+    }
+
+    void scanFindsExactlyTheStationsOnTheLine()
+    {
+        SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", {}}, {"05", {}}});
+        const Run run = cli({"scan", "--port", bus.devicePath(), "--stations", "00-07", "--timeout-ms", "100"});
+        QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
+        QCOMPARE(run.out, QStringLiteral("01\n02\n05\n"));
+        // Only reads went out: the stations' tables are as they were seeded.
+        const SimulatedInverter::Stations after = bus.finishAll();
+        QCOMPARE(after["01"], m_seeded);
+
+        SimulatedInverter empty({});
+        QCOMPARE(cli({"scan", "--port", empty.devicePath(), "--stations", "02-03", "--timeout-ms", "100"}).exitCode, 1);
+    }
+
+    void backupSkipsASilentStationAndKeepsTheOthers()
+    {
+        SimulatedInverter::Values second = otherValues(m_seeded);
+        second[{1, 117}] = QStringLiteral("0002");
+        SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", second}});
+        const QString dir = m_dir.filePath(QStringLiteral("backup"));
+        const Run run = cli({"backup", "--port", bus.devicePath(), "--stations", "01,05,02", "--dir", dir, "--timeout-ms", "300"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("station 05, selecting link range 0: no reply within 300 ms; station skipped")),
+                 qPrintable(run.err));
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList({"station-01.mdb", "station-02.mdb"}));
+        QCOMPARE(valuesOfFile(dir + QStringLiteral("/station-01.mdb")), m_seeded);
+        QCOMPARE(valuesOfFile(dir + QStringLiteral("/station-02.mdb")), second);
+        const ParamFileRead read = readParamFile(dir + QStringLiteral("/station-02.mdb"));
+        QVERIFY(read.content);
+        QCOMPARE(std::get<QString>(read.content->table.rows.front()[6]), QStringLiteral("02"));
+    }
+
+    void usageAndPortFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList() << 2 << "a command is needed";
+        QTest::newRow("unknown command") << QStringList{"frob"} << 2 << "no command frob";
+        QTest::newRow("unknown option") << QStringList{"read", "--colour"} << 2 << "Unknown option 'colour'";
+        QTest::newRow("station of one digit") << QStringList{"read", "--port", "/dev/null", "--station", "1", "-o", "x.mdb"} << 2
+                                              << "--station needs two-digit station numbers, not \"1\"";
+        QTest::newRow("no output") << QStringList{"read", "--port", "/dev/null", "--station", "01"} << 2 << "-o FILE.mdb is needed";
+        QTest::newRow("output in no folder") << QStringList{"read", "--port", "/dev/null", "--station", "01", "-o", "/nonexistent/x.mdb"}
+                                             << 2 << "/nonexistent: no such folder";
+        QTest::newRow("falling range") << QStringList{"scan", "--port", "/dev/null", "--stations", "05-01"} << 2 << "is no rising range";
+        QTest::newRow("baud") << QStringList{"scan", "--port", "/dev/null", "--baud", "1234"} << 2
+                              << "the port does not take the line settings 1234,n,7,1";
+        QTest::newRow("missing file") << QStringList{"write", "/nonexistent.mdb", "--port", "/dev/null", "--station", "01"} << 2
+                                      << "/nonexistent.mdb: no such file";
+        QTest::newRow("no device") << QStringList{"scan", "--port", "/nonexistent/tty"} << 3 << "/nonexistent/tty: no such device";
+    }
+    void usageAndPortFailures()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = cli(arguments);
+        QTEST(run.exitCode, "exitCode");
+        QFETCH(QString, message);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    void helpOfEveryCommand()
+    {
+        for (const char* command : {"read", "write", "diff", "scan", "backup"}) {
+            const Run run = cli({command, "--help"});
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(run.out.startsWith(QStringLiteral("usage: tandrel-cli ") + QLatin1String(command)), qPrintable(run.out));
+            QVERIFY(run.out.contains(QStringLiteral("Exit status:")));
+        }
+        QVERIFY(cli({"--help"}).out.contains(QStringLiteral("backup")));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    SimulatedInverter::Values m_seeded;
+};
+
+QTEST_MAIN(CliWithSimulatorTest)
+#include "tst_cli_with_simulator.moc"

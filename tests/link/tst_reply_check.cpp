@@ -1,0 +1,56 @@
+// The strict check of a reply line against the station asked.
+
+#include "link/reply_check.h"
+
+#include <QTest>
+
+using namespace tandrel;
+
+Q_DECLARE_METATYPE(tandrel::ReplyVerdict)
+
+class ReplyCheckTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void verdicts_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<ReplyVerdict>("verdict");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("named");
+
+        // Sum checks of the inverter's own replies: "011770" adds up to 130 hexadecimal.
+        QTest::newRow("data") << "\x02" "011770\x03" "30\r\n" << ReplyVerdict::Data << "1770" << "01";
+        QTest::newRow("data, empty field") << "\x02" "01\x03" "61\r\n" << ReplyVerdict::Data << "" << "01";
+        QTest::newRow("sum off by one") << "\x02" "011770\x03" "31\r\n" << ReplyVerdict::WrongSum << "" << "01";
+        QTest::newRow("sum in lower case") << "\x02" "0100FF\x03" "4d\r\n" << ReplyVerdict::WrongSum << "" << "01";
+        QTest::newRow("a digit garbled") << "\x02" "011771\x03" "30\r\n" << ReplyVerdict::WrongSum << "" << "01";
+        QTest::newRow("another station, fitting sum") << "\x02" "021770\x03" "31\r\n" << ReplyVerdict::WrongStation << "1770" << "02";
+        QTest::newRow("ACK") << "\x06" "01\r\n" << ReplyVerdict::Acknowledged << "" << "01";
+        QTest::newRow("ACK of another station") << "\x06" "05\r\n" << ReplyVerdict::WrongStation << "" << "05";
+        QTest::newRow("NAK") << "\x15" "01C\r\n" << ReplyVerdict::Refused << "" << "01";
+        QTest::newRow("NAK of another station") << "\x15" "02C\r\n" << ReplyVerdict::WrongStation << "" << "02";
+        QTest::newRow("no CR") << "\x02" "011770\x03" "30\n" << ReplyVerdict::Malformed << "" << "";
+        QTest::newRow("no ETX") << "\x02" "011770" "30\r\n" << ReplyVerdict::Malformed << "" << "";
+        QTest::newRow("noise before STX") << "x\x02" "011770\x03" "30\r\n" << ReplyVerdict::Malformed << "" << "";
+        QTest::newRow("ACK with more") << "\x06" "011\r\n" << ReplyVerdict::Malformed << "" << "";
+        QTest::newRow("bare line end") << "\r\n" << ReplyVerdict::Malformed << "" << "";
+        QTest::newRow("garbage") << "k#Q9!pz0a\r\n" << ReplyVerdict::Malformed << "" << "";
+    }
+    void verdicts()
+    {
+        QFETCH(QString, line);
+        const CheckedReply reply = checkReply(line, QStringLiteral("01"));
+        QTEST(reply.verdict, "verdict");
+        QTEST(reply.data, "data");
+        QTEST(reply.station, "named");
+    }
+
+    void nakCarriesItsErrorCode()
+    {
+        QCOMPARE(checkReply(QStringLiteral("\x15" "07B\r\n"), QStringLiteral("07")).errorCode, QChar(u'B'));
+    }
+};
+
+QTEST_GUILESS_MAIN(ReplyCheckTest)
+#include "tst_reply_check.moc"

@@ -1,0 +1,138 @@
+#include "command_line.h"
+
+#include <QCoreApplication>
+
+namespace tandrel::cli {
+
+namespace {
+
+constexpr int kHighestStation = 99;
+
+int wholeNumber(const QString& text, const QString& option)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < 0)
+        throw UsageError{QStringLiteral("--%1 needs a whole number, not \"%2\"").arg(option, text)};
+    return number;
+}
+
+} // namespace
+
+const char* const kLineOptionsHelp =
+    "  --port DEV          the serial device, e.g. /dev/ttyUSB0\n"
+    "  --baud N            1200, 2400, 4800, 9600 or 19200 (default 4800)\n"
+    "  --parity P          N, E or O (default N)\n"
+    "  --data-bits N       7 or 8 (default 7)\n"
+    "  --stop-bits N       1 or 2 (default 1)\n"
+    "  --timeout-ms MS     how long to wait for each reply (default 2000, scan 200)\n"
+    "  --log FILE          append every frame sent and every line received, with timestamps\n"
+    "  --quiet             no progress bar and no remarks; results and errors still show\n";
+
+namespace option {
+
+QCommandLineOption port()
+{
+    return {QStringLiteral("port"), QString(), QStringLiteral("DEV")};
+}
+
+QCommandLineOption station()
+{
+    return {QStringLiteral("station"), QString(), QStringLiteral("NN")};
+}
+
+QCommandLineOption stations(const QString& defaultList)
+{
+    return {QStringLiteral("stations"), QString(), QStringLiteral("LIST"), defaultList};
+}
+
+QCommandLineOption timeout(std::chrono::milliseconds defaultTimeout)
+{
+    return {QStringLiteral("timeout-ms"), QString(), QStringLiteral("MS"), QString::number(defaultTimeout.count())};
+}
+
+QList<QCommandLineOption> line()
+{
+    return {
+        port(),
+        {QStringLiteral("baud"), QString(), QStringLiteral("N"), QStringLiteral("4800")},
+        {QStringLiteral("parity"), QString(), QStringLiteral("P"), QStringLiteral("N")},
+        {QStringLiteral("data-bits"), QString(), QStringLiteral("N"), QStringLiteral("7")},
+        {QStringLiteral("stop-bits"), QString(), QStringLiteral("N"), QStringLiteral("1")},
+        {QStringLiteral("log"), QString(), QStringLiteral("FILE")},
+        QCommandLineOption(QStringLiteral("quiet")),
+    };
+}
+
+} // namespace option
+
+bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
+                  const QList<QCommandLineOption>& options, const QString& help)
+{
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(helpOption);
+    parser.addOptions(options);
+    if (!parser.parse(QStringList{QCoreApplication::applicationName()} + arguments))
+        throw UsageError{parser.errorText()};
+    if (parser.isSet(helpOption)) {
+        Console().result(help.chopped(1));
+        return false;
+    }
+    return true;
+}
+
+QString stationNumber(const QString& text, const QString& option)
+{
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (text.size() != 2 || !digit(text[0]) || !digit(text[1]))
+        throw UsageError{QStringLiteral("%1 needs two-digit station numbers, not \"%2\"").arg(option, text)};
+    return text;
+}
+
+QStringList stationList(const QString& text, const QString& option)
+{
+    QStringList stations;
+    const auto add = [&](const QString& station) {
+        if (stations.contains(station))
+            throw UsageError{QStringLiteral("%1 names station %2 twice").arg(option, station)};
+        stations << station;
+    };
+    for (const QString& item : text.split(QLatin1Char(','))) {
+        const qsizetype dash = item.indexOf(QLatin1Char('-'));
+        if (dash < 0) {
+            add(stationNumber(item, option));
+            continue;
+        }
+        const int first = stationNumber(item.left(dash), option).toInt();
+        const int last = stationNumber(item.mid(dash + 1), option).toInt();
+        if (first > last || last > kHighestStation)
+            throw UsageError{QStringLiteral("%1: \"%2\" is no rising range").arg(option, item)};
+        for (int n = first; n <= last; ++n)
+            add(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+    }
+    return stations;
+}
+
+Line::Line(const QCommandLineParser& parser, const QString& device)
+    : m_device(device), m_progress(parser.isSet(QStringLiteral("quiet")))
+{
+    if (m_device.isEmpty())
+        throw UsageError{QStringLiteral("--port DEV is needed")};
+    const QString logPath = parser.value(QStringLiteral("log"));
+    if (!m_log.open(logPath))
+        throw UsageError{QStringLiteral("cannot write the log ") + logPath};
+
+    const LineSettings settings{
+        m_device,
+        QStringList{parser.value(QStringLiteral("baud")), parser.value(QStringLiteral("parity")).toLower(),
+                    parser.value(QStringLiteral("data-bits")), parser.value(QStringLiteral("stop-bits"))}
+            .join(QLatin1Char(',')),
+        std::chrono::milliseconds(wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms")))};
+    m_session = std::make_unique<LineSession>(settings, m_log, m_progress);
+    m_failure = m_session->open();
+    if (m_session->settingsRefused())
+        throw UsageError{m_failure};
+}
+
+} // namespace tandrel::cli

@@ -1,0 +1,69 @@
+#pragma once
+
+// The options that tandrel-cli's commands share, and their reading.
+
+#include "console.h"
+#include "frame_log.h"
+#include "line_session.h"
+#include "progress_bar.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+
+namespace tandrel::cli {
+
+// A command line that cannot be followed: exit status 2 with the message.
+struct UsageError {
+    QString message;
+};
+
+namespace option {
+QCommandLineOption port();
+QCommandLineOption station();
+QCommandLineOption stations(const QString& defaultList = {});
+QCommandLineOption timeout(std::chrono::milliseconds defaultTimeout);
+// --baud, --parity, --data-bits, --stop-bits with the window's defaults, --quiet and --log.
+QList<QCommandLineOption> line();
+} // namespace option
+
+// The help text of every line option, for the commands' --help.
+extern const char* const kLineOptionsHelp;
+
+// Parses the command's arguments (those after its name) with `options` and --help. False when
+// --help was asked for: `help` has then been printed. Throws UsageError.
+bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
+                  const QList<QCommandLineOption>& options, const QString& help);
+
+// Two decimal digits. Throws UsageError.
+QString stationNumber(const QString& text, const QString& option);
+// "01,02,05", "00-31" or both mixed, in the order given, each once. Throws UsageError.
+QStringList stationList(const QString& text, const QString& option);
+
+// The log, the progress bar and the open line of a command that talks to inverters.
+class Line {
+public:
+    // Opens the log and `device` with the line settings of the parsed options. Throws UsageError
+    // for wrong settings or a log that cannot be written; failure() says why the port cannot be
+    // used.
+    Line(const QCommandLineParser& parser, const QString& device);
+
+    // The port's failure, or nothing when it is open.
+    const QString& failure() const { return m_failure; }
+    LineSession& session() { return *m_session; }
+    const QString& device() const { return m_device; }
+
+private:
+    QString m_device;
+    FrameLog m_log;
+    ProgressBar m_progress;
+    std::unique_ptr<LineSession> m_session;
+    QString m_failure;
+};
+
+} // namespace tandrel::cli

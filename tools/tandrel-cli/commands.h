@@ -1,0 +1,18 @@
+#pragma once
+
+// The commands of tandrel-cli. Each takes the arguments after its name and returns the exit
+// status; a UsageError may pass out of it.
+
+#include "console.h"
+
+#include <QStringList>
+
+namespace tandrel::cli {
+
+int readCommand(const QStringList& arguments, Console& console);
+int writeCommand(const QStringList& arguments, Console& console);
+int diffCommand(const QStringList& arguments, Console& console);
+int scanCommand(const QStringList& arguments, Console& console);
+int backupCommand(const QStringList& arguments, Console& console);
+
+} // namespace tandrel::cli

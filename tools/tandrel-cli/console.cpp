@@ -1,0 +1,29 @@
+#include "console.h"
+
+#include <cstdio>
+
+namespace tandrel::cli {
+
+Console::Console() : m_out(stdout), m_err(stderr) {}
+
+void Console::result(const QString& line)
+{
+    m_out << line << '\n';
+    m_out.flush();
+}
+
+void Console::info(const QString& line)
+{
+    if (m_quiet)
+        return;
+    m_err << line << '\n';
+    m_err.flush();
+}
+
+void Console::error(const QString& line)
+{
+    m_err << "tandrel-cli: " << line << '\n';
+    m_err.flush();
+}
+
+} // namespace tandrel::cli

@@ -1,0 +1,119 @@
+// diff: the values of two parameter files or inverters, side by side.
+
+#include "command_line.h"
+#include "commands.h"
+#include "exit_code.h"
+#include "file_values.h"
+#include "parameter_label.h"
+
+#include "link/inverter_link.h"
+#include "model/value_differences.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <map>
+
+namespace tandrel::cli {
+
+namespace {
+
+const char* const kHelp =
+    "usage: tandrel-cli diff A B [options]\n"
+    "Lists the parameters whose values differ between A and B, each with its catalogue name, and\n"
+    "those that only one side holds. A and B are each a parameter file or an inverter, written\n"
+    "DEV@NN (station NN on the serial device DEV), which is read as `read` does; the line\n"
+    "options apply to both inverters.\n"
+    "%1"
+    "Exit status: 0 equal, 1 different, 2 wrong usage, 3 the port or the line failed.\n";
+
+// The values of one side, or the exit status that ends the command.
+struct Side {
+    std::unique_ptr<ValueTable> values;
+    int failure = kDone;
+};
+
+class Sides {
+public:
+    Sides(const QCommandLineParser& parser, Console& console) : m_parser(parser), m_console(console) {}
+
+    Side values(const QString& side)
+    {
+        // An existing file of that name is a file, even with an "@" in its name.
+        static const QRegularExpression kInverter(QStringLiteral("^(.+)@([0-9]{2})$"));
+        const QRegularExpressionMatch inverter = kInverter.match(side);
+        if (QFileInfo(side).isFile() || !inverter.hasMatch())
+            return {valuesFromFile(side)};
+        Line& line = lineOf(inverter.captured(1));
+        if (!line.failure().isEmpty()) {
+            m_console.error(line.failure());
+            return {nullptr, kLineFailure};
+        }
+        auto values = std::make_unique<ValueTable>();
+        const Outcome outcome = line.session().run(readPlan(), LineSession::Direction::Read, inverter.captured(2), *values);
+        if (!outcome.done()) {
+            m_console.error(outcome.message);
+            return {nullptr, kLineFailure};
+        }
+        return {std::move(values)};
+    }
+
+private:
+    // Two stations on one bus share its line.
+    Line& lineOf(const QString& device)
+    {
+        auto& line = m_lines[device];
+        if (!line)
+            line = std::make_unique<Line>(m_parser, device);
+        return *line;
+    }
+
+    const QCommandLineParser& m_parser;
+    Console& m_console;
+    std::map<QString, std::unique_ptr<Line>> m_lines;
+};
+
+QString valueLine(const ValueDifference& d)
+{
+    const QString label = parameterLabel(d.number, d.linkRange);
+    if (d.right.isEmpty())
+        return QStringLiteral("%1: only in A (%2)").arg(label, d.left);
+    if (d.left.isEmpty())
+        return QStringLiteral("%1: only in B (%2)").arg(label, d.right);
+    return QStringLiteral("%1: A %2, B %3").arg(label, d.left, d.right);
+}
+
+} // namespace
+
+int diffCommand(const QStringList& arguments, Console& console)
+{
+    QCommandLineParser parser;
+    QList<QCommandLineOption> options = option::line();
+    options.removeFirst();   // the devices are named in the arguments
+    if (!parseCommand(parser, arguments, options << option::timeout(InverterLink::kReplyTimeout),
+                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp).mid(QLatin1String(kLineOptionsHelp).indexOf(QLatin1String("  --baud"))))))
+        return kDone;
+    console.setQuiet(parser.isSet(QStringLiteral("quiet")));
+    const QStringList sides = parser.positionalArguments();
+    if (sides.size() != 2)
+        throw UsageError{QStringLiteral("diff takes two sides, A and B")};
+
+    Sides reader(parser, console);
+    const Side a = reader.values(sides[0]);
+    if (!a.values)
+        return a.failure;
+    const Side b = reader.values(sides[1]);
+    if (!b.values)
+        return b.failure;
+    const std::vector<ValueDifference> differences = valueDifferences(*a.values, *b.values);
+    for (const ValueDifference& d : differences)
+        console.result(valueLine(d));
+    if (differences.empty()) {
+        console.info(QStringLiteral("%1 and %2 hold the same values").arg(sides[0], sides[1]));
+        return kDone;
+    }
+    console.info(QStringLiteral("%1 parameters differ (A %2, B %3)").arg(differences.size()).arg(sides[0], sides[1]));
+    return kDifferent;
+}
+
+} // namespace tandrel::cli

@@ -1,0 +1,75 @@
+#pragma once
+
+// One open line and the strict exchanges of tandrel-cli over it: every reply is checked for its
+// form, its sum check and its station, and the first one that fails ends the transfer with a
+// message that names the request.
+
+#include "frame_log.h"
+#include "progress_bar.h"
+
+#include "link/inverter_link.h"
+#include "link/reply_check.h"
+#include "model/value_table.h"
+#include "params/transfer_plan.h"
+#include "platform/qt/serial_comm_port.h"
+
+#include <QString>
+
+#include <chrono>
+
+namespace tandrel::cli {
+
+struct LineSettings {
+    QString device;
+    QString settings;   // "4800,N,7,1"
+    std::chrono::milliseconds replyTimeout;
+};
+
+// How a transfer or a single request ended.
+struct Outcome {
+    enum class Kind {
+        Done,
+        StationFailed,  // no reply, a reply that fails the checks, a NAK, a line error
+        PortFailed,     // the port failed under the exchange
+    };
+    Kind kind = Kind::Done;
+    QString message;    // names the station and the request
+
+    bool done() const { return kind == Kind::Done; }
+};
+
+class LineSession : private LinkObserver {
+public:
+    LineSession(const LineSettings& settings, FrameLog& log, ProgressBar& progress);
+
+    // Sets the line up and opens the port. Returns what failed, in English, or nothing.
+    QString open();
+    // True when the failure of open() lies in the line settings given, not in the device.
+    bool settingsRefused() const { return m_settingsRefused; }
+
+    enum class Direction { Read, Write };
+    // The requests of the plan in order. A read files each data reply's field under its parameter
+    // in `values`; a write expects an acknowledgement of each request.
+    Outcome run(const TransferPlan& plan, Direction direction, const QString& station, ValueTable& values);
+
+    // One request whose reply is only checked, not filed; `reply` holds the checked reply.
+    Outcome ask(const QString& station, const QString& request, CheckedReply& reply);
+
+private:
+    Outcome exchange(const QString& station, const QString& request, ReplyTarget target, CheckedReply& reply);
+
+    void replyHandled(const HandledReply& reply) override;
+    void lineError(const QString& text) override;
+    void portLost(const QString& text) override;
+
+    LineSettings m_settings;
+    FrameLog& m_log;
+    ProgressBar& m_progress;
+    SerialCommPort m_port;
+    InverterLink m_link;
+    QString m_lastLine;
+    bool m_lineErrorSeen = false;
+    bool m_settingsRefused = false;
+};
+
+} // namespace tandrel::cli

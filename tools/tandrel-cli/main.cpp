@@ -1,0 +1,68 @@
+// tandrel-cli: reads, writes and verifies, compares, scans and backs up inverters from the command
+// line, on the core parts of the window. See --help.
+
+#include "command_line.h"
+#include "commands.h"
+#include "console.h"
+#include "exit_code.h"
+
+#include <QCoreApplication>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using namespace tandrel::cli;
+
+constexpr char kHelp[] =
+    "usage: tandrel-cli COMMAND [options]\n"
+    "Commands:\n"
+    "  read    --port DEV --station NN -o FILE.mdb     one station into a parameter file\n"
+    "  write   FILE.mdb --port DEV --station NN [--verify]\n"
+    "                                                  a parameter file into one station\n"
+    "  diff    A B                                     two parameter files or inverters (DEV@NN)\n"
+    "  scan    --port DEV [--stations 00-31]           which stations answer\n"
+    "  backup  --port DEV --stations LIST --dir D      stations into D/station-NN.mdb\n"
+    "tandrel-cli COMMAND --help tells more about each.\n"
+    "Exit status: 0 done and equal, 1 differences found or stations failed, 2 wrong usage,\n"
+    "3 the port or the line failed.\n";
+
+using Command = int (*)(const QStringList&, Console&);
+
+constexpr std::array<std::pair<const char*, Command>, 5> kCommands = {{
+    {"read", readCommand},
+    {"write", writeCommand},
+    {"diff", diffCommand},
+    {"scan", scanCommand},
+    {"backup", backupCommand},
+}};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tandrel-cli"));
+    Console console;
+    const QStringList arguments = app.arguments().mid(1);
+    const QString command = arguments.value(0);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        console.result(QString::fromLatin1(kHelp).chopped(1));
+        return kDone;
+    }
+    for (const auto& [name, run] : kCommands) {
+        if (command != QLatin1String(name))
+            continue;
+        try {
+            return run(arguments.mid(1), console);
+        } catch (const UsageError& error) {
+            console.error(error.message);
+            console.error(QStringLiteral("see tandrel-cli %1 --help").arg(command));
+            return kUsage;
+        }
+    }
+    console.error(command.isEmpty() ? QStringLiteral("a command is needed") : QStringLiteral("no command ") + command);
+    console.error(QStringLiteral("see tandrel-cli --help"));
+    return kUsage;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// The progress of a transfer on standard error, redrawn in place: only when standard error is a
+// terminal (a log file or a pipe gets nothing) and not with --quiet.
+
+#include <QString>
+
+namespace tandrel::cli {
+
+class ProgressBar {
+public:
+    explicit ProgressBar(bool quiet);
+    ~ProgressBar() { clear(); }
+
+    // Request `done` of `total` is on its way.
+    void show(int done, int total, const QString& what, const QString& station);
+    // Takes the bar off the line, so that a message that follows starts at its beginning.
+    void clear();
+
+private:
+    bool m_enabled;
+    bool m_shown = false;
+};
+
+} // namespace tandrel::cli

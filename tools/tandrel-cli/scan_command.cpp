@@ -1,0 +1,77 @@
+// scan: which stations on the line answer.
+
+#include "command_line.h"
+#include "commands.h"
+#include "exit_code.h"
+
+namespace tandrel::cli {
+
+namespace {
+
+const char* const kHelp =
+    "usage: tandrel-cli scan --port DEV [--stations 00-31] [--timeout-ms 200] [options]\n"
+    "Asks each station for the value of instruction code 00, a read, which changes nothing on\n"
+    "the inverter, and prints the number of each station that answers, one a line. A data reply\n"
+    "or a NAK both count as an answer: a station in another link range may know no code 00.\n"
+    "  --stations LIST     e.g. 00-31 (the default) or 01,02,05 or 01-04,07\n"
+    "%1"
+    "The reply timeout defaults to 200 ms here: a station on the line answers within a few\n"
+    "character times plus its waiting time.\n"
+    "Exit status: 0 stations found, 1 none answered or a reply failed its checks, 2 wrong usage,\n"
+    "3 the port failed.\n";
+
+// Reading: a request with no data. Code 00 is the first parameter of link range 0, the range an
+// inverter starts in.
+const QString kProbe = QStringLiteral("00");
+constexpr std::chrono::milliseconds kScanTimeout{200};
+
+bool answers(const CheckedReply& reply)
+{
+    return reply.verdict == ReplyVerdict::Data || reply.verdict == ReplyVerdict::Refused
+           || reply.verdict == ReplyVerdict::Acknowledged;
+}
+
+} // namespace
+
+int scanCommand(const QStringList& arguments, Console& console)
+{
+    QCommandLineParser parser;
+    if (!parseCommand(parser, arguments, option::line() << option::stations(QStringLiteral("00-31")) << option::timeout(kScanTimeout),
+                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
+        return kDone;
+    console.setQuiet(parser.isSet(QStringLiteral("quiet")));
+    if (!parser.positionalArguments().isEmpty())
+        throw UsageError{QStringLiteral("scan takes no arguments besides its options")};
+    const QStringList stations = stationList(parser.value(QStringLiteral("stations")), QStringLiteral("--stations"));
+
+    Line line(parser, parser.value(QStringLiteral("port")));
+    if (!line.failure().isEmpty()) {
+        console.error(line.failure());
+        return kLineFailure;
+    }
+    int found = 0;
+    bool garbled = false;
+    for (const QString& station : stations) {
+        CheckedReply reply;
+        const Outcome outcome = line.session().ask(station, kProbe, reply);
+        if (outcome.kind == Outcome::Kind::PortFailed) {
+            console.error(QStringLiteral("station %1: %2").arg(station, outcome.message));
+            return kLineFailure;
+        }
+        if (!outcome.done())
+            continue;   // silent: no station of that number
+        if (answers(reply) && reply.station == station) {
+            console.result(station);
+            ++found;
+            continue;
+        }
+        garbled = true;
+        console.error(QStringLiteral("station %1: a reply that fails its checks (%2)")
+                          .arg(station, reply.verdict == ReplyVerdict::WrongStation ? QStringLiteral("it names station ") + reply.station
+                                                                                    : QStringLiteral("form or sum check")));
+    }
+    console.info(QStringLiteral("%1 of %2 stations answer").arg(found).arg(stations.size()));
+    return found > 0 && !garbled ? kDone : kDifferent;
+}
+
+} // namespace tandrel::cli
