@@ -2,6 +2,7 @@
 
 #include "model/quick_boxes.h"
 #include "model/station_number.h"
+#include "model/value_rules.h"
 #include "params/transfer_plan.h"
 
 #include <optional>
@@ -87,9 +88,11 @@ void TransferController::fileReply(const HandledReply& handled)
 {
     const ReplyTarget target = handled.target;
     const ReplyLine& reply = handled.reply;
+    // A field the parameter file could not hold, or that could not be sent again, is kept nowhere.
+    const bool keepable = reply.dataField && !valueFault(*reply.dataField);
     if (m_running && target.parameter != ReplyTarget::kNowhere)
-        m_requestCarriedOut = m_kind == Kind::Read ? reply.dataField.has_value() : reply.acknowledged;
-    if (!reply.dataField || target.parameter == ReplyTarget::kNowhere
+        m_requestCarriedOut = m_kind == Kind::Read ? keepable : reply.acknowledged;
+    if (!keepable || target.parameter == ReplyTarget::kNowhere
         || !ValueTable::inBounds(target.parameter, target.linkRange))
         return;
     m_values.set(target.parameter, target.linkRange, *reply.dataField);

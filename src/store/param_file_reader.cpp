@@ -1,5 +1,7 @@
 #include "store/param_file_reader.h"
 
+#include "model/value_rules.h"
+
 #include "model/value_table.h"
 #include "store/param_file_format.h"
 
@@ -37,14 +39,6 @@ std::optional<double> numericValue(const jet::Value& value)
     if (const auto* money = std::get_if<jet::Currency>(&value))
         return static_cast<double>(money->tenThousandths) / 10000.0;
     return std::nullopt;
-}
-
-// A value goes on the line inside a request frame as it is: a control character in it (CR, LF,
-// ENQ, ...) would end that frame early or start another request.
-bool holdsControlCharacter(const QString& value)
-{
-    return std::any_of(value.begin(), value.end(),
-                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
 std::optional<int> wholeNumberWithin(double number, int lowest, int highest)

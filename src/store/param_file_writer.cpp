@@ -1,5 +1,6 @@
 #include "store/param_file_writer.h"
 
+#include "model/value_rules.h"
 #include "platform/jet/jet.h"
 #include "store/file_replacement.h"
 #include "store/param_file_format.h"
@@ -11,8 +12,15 @@ void writeParamFile(const QString& path, const ValueTable& values, const QString
 {
     jet::NewDatabase database;
     jet::NewTable& table = database.createTable(param_file::kTable, param_file::fields());
-    for (const jet::Row& row : paramFileRows(values, station))
+    for (const jet::Row& row : paramFileRows(values, station)) {
+        if (const std::optional<QString> fault = valueFault(std::get<QString>(row[param_file::kValue])))
+            throw UnsavableValue(QStringLiteral("Pr.%1（ﾘﾝｸﾊﾟﾗﾒｰﾀ %2）の設定値: %3。")
+                                     .arg(std::get<std::int32_t>(row[param_file::kParameter]))
+                                     .arg(std::get<QString>(row[param_file::kLinkRange]))
+                                     .arg(*fault)
+                                     .toStdString());
         table.append(row);
+    }
     ensureReplaceable(path);
     database.write(path);
 }

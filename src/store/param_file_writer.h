@@ -4,12 +4,21 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 namespace tandrel {
+
+// A value the parameter file cannot hold so that it opens again with the same value; what() is
+// the reason in the operator's words (UTF-8), naming the parameter.
+struct UnsavableValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // Writes the parameter file of `values` for `station` to `path`: the database is built whole in
 // memory and replaces the file only once it is complete, so a refused row, a full disk or a crash
-// leaves an existing file as it was and no partial file behind. Throws std::exception when the
-// file cannot be written, also when `path` is a folder or a read-only file.
+// leaves an existing file as it was and no partial file behind. Throws UnsavableValue before
+// anything is written when a value could not be opened again as it is, and std::exception when
+// the file cannot be written, also when `path` is a folder or a read-only file.
 void writeParamFile(const QString& path, const ValueTable& values, const QString& station);
 
 } // namespace tandrel

@@ -56,6 +56,9 @@ void ParameterFileStore::saveTo(const QString& path)
     }
     try {
         writeParamFile(path, m_values, station);
+    } catch (const UnsavableValue& refusal) {
+        m_view.msgBox(QStringLiteral("保存できません。\r\n") + QString::fromUtf8(refusal.what()));
+        return;
     } catch (const std::exception&) {
         m_view.msgBox(QStringLiteral("エラー発生"));
         return;

@@ -84,12 +84,15 @@ private slots:
         row("lower-case digits", {dataLine("2ee0")}, 2, 0, "Pr.2 = 12000\r\n", {"2/0=2ee0"});
         row("read up to a non-digit", {dataLine("12G4")}, 2, 0, "Pr.2 = 0018\r\n", {"2/0=12G4"});
         row("32-bit value", {dataLine("10000")}, 2, 0, "Pr.2 = 65536\r\n", {"2/0=10000"});
-        row("FFFFFFFF", {dataLine("FFFFFFFF")}, 2, 0, "Pr.2 = -0001\r\n", {"2/0=FFFFFFFF"});
-        // Chosen: a value beyond FFFFFFFF is shown as received and leaves the quick box alone.
-        row("beyond FFFFFFFF", {dataLine("100000000")}, 4, 0, "Pr.4 = 100000000\r\n",
-            {"4/0=100000000"});
-        row("leading zeros do not count", {dataLine("0000000001")}, 2, 0, "Pr.2 = 0001\r\n",
-            {"2/0=0000000001"});
+        // A field longer than the parameter file's six characters is shown and kept nowhere:
+        // a save could not keep it. A value beyond FFFFFFFF is shown as received.
+        row("FFFFFFFF", {dataLine("FFFFFFFF")}, 2, 0, "Pr.2 = -0001\r\n", {});
+        row("beyond FFFFFFFF", {dataLine("100000000")}, 4, 0, "Pr.4 = 100000000\r\n", {});
+        row("leading zeros do not count", {dataLine("0000000001")}, 2, 0, "Pr.2 = 0001\r\n", {});
+        row("six characters are kept", {dataLine("012345")}, 2, 0, "Pr.2 = 74565\r\n", {"2/0=012345"});
+        // A control character would break the request frame the value is written back in.
+        row("control character kept nowhere", {dataLine(QStringLiteral("00\u001A0"))}, 4, 0,
+            QStringLiteral("Pr.4 = 0000\r\n"), {});
 
         // Lines and chunks.
         row("reply in four chunks", {kStx + QStringLiteral("01"), "17", "70" + QString(kEtx) + "3F", "\r\n"},

@@ -233,8 +233,12 @@ private slots:
                                   << "0064" << false << "ID番号が必要です。";
         QTest::newRow("three-character station") << "001"
                                                  << "0064" << false << "エラー発生";
-        QTest::newRow("seven-character value") << "01"
-                                               << "1234567" << false << "エラー発生";
+        // The reason names the parameter: the file would not open again with that value.
+        QTest::newRow("seven-character value")
+            << "01" << "1234567" << false << "保存できません。\r\nPr.0（ﾘﾝｸﾊﾟﾗﾒｰﾀ 0）の設定値: 6 文字を超えています。";
+        QTest::newRow("control character in the value")
+            << "01" << QStringLiteral("00\u001A0") << false
+            << "保存できません。\r\nPr.0（ﾘﾝｸﾊﾟﾗﾒｰﾀ 0）の設定値: 制御文字があります。";
         QTest::newRow("read-only file") << "01"
                                         << "0064" << true << "エラー発生";
     }
