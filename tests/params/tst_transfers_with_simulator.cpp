@@ -45,10 +45,24 @@ private slots:
         QCOMPARE(rig.view.text(TextBox::DecelerationTime), QStringLiteral("-29536"));
     }
 
+    // Read from one inverter, written to another that holds other values in every cell: its
+    // whole table afterwards is what was read, with the edits.
     void writtenValuesReachTheInverter()
     {
         SimulatorRig rig({}, distinctValues());
         rig.view.click("cmdReadData");
+        QCOMPARE(rig.view.messages, QStringList{"読み出し完了"});
+
+        SimulatedInverter::Values others = distinctValues();
+        for (QString& value : others)
+            value = QString::asprintf("%04X", value.toUInt(nullptr, 16) ^ 0x0800);
+        SimulatedInverter second({}, others);
+        QVERIFY(second.isReady());
+        qputenv("TANDREL_COM2", second.devicePath().toLocal8Bit());
+        rig.view.setChoiceIndex(PortSetting::Port, 1);
+        rig.view.click("cmdSetting");
+        QVERIFY(rig.port.portOpen());
+
         rig.view.setText(TextBox::HighSpeed, QStringLiteral("1234"));
         rig.view.setText(TextBox::AccelerationTime, QStringLiteral("-1"));
         rig.window.values().set(171, 2, QStringLiteral("0064"));
@@ -64,7 +78,7 @@ private slots:
         expected[{2, 171}] = QStringLiteral("0064");
         expected[{1, 900}] = QStringLiteral("0BB8");
         expected[{9, 991}] = QStringLiteral("0007");
-        QCOMPARE(rig.inverter.finish(), expected);
+        QCOMPARE(second.finish(), expected);
     }
 
     void silentInverterEndsTheReadWithinTheTimeout()
