@@ -28,7 +28,9 @@ double childCpuSeconds()
 {
     rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -40,8 +42,8 @@ struct ReadRun {
 
 bool readOnce(int replyDelayMs, const QString& output, ReadRun& run)
 {
-    SimulatedInverter inverter({QStringLiteral("--baud"), QString::number(kBaud), QStringLiteral("--reply-delay"),
-                                QString::number(replyDelayMs)});
+    SimulatedInverter inverter({QStringLiteral("--baud"), QString::number(kBaud),
+                                QStringLiteral("--reply-delay"), QString::number(replyDelayMs)});
     if (!inverter.isReady())
         return false;
     QProcess cli;
@@ -49,19 +51,22 @@ bool readOnce(int replyDelayMs, const QString& output, ReadRun& run)
     QElapsedTimer wall;
     wall.start();
     cli.start(QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli"),
-              {QStringLiteral("read"), QStringLiteral("--port"), inverter.devicePath(), QStringLiteral("--station"),
-               QStringLiteral("01"), QStringLiteral("--baud"), QString::number(kBaud), QStringLiteral("-o"), output});
+              {QStringLiteral("read"), QStringLiteral("--port"), inverter.devicePath(),
+               QStringLiteral("--station"), QStringLiteral("01"), QStringLiteral("--baud"),
+               QString::number(kBaud), QStringLiteral("-o"), output});
     constexpr int kLimitMs = 60000;
     const bool finished = cli.waitForFinished(kLimitMs) && cli.exitCode() == 0;
     run.seconds = double(wall.nsecsElapsed()) / 1e9;
     run.cpu = childCpuSeconds() - cpuBefore;
-    inverter.finish();   // flushes its frame log
+    inverter.finish(); // flushes its frame log
     if (!finished) {
-        std::fprintf(stderr, "cli_bench: the read failed: %s\n", cli.readAllStandardError().constData());
+        std::fprintf(stderr, "cli_bench: the read failed: %s\n",
+                     cli.readAllStandardError().constData());
         return false;
     }
     const LineCount line = lineCount(inverter.frameLogPath());
-    run.answersAlone = double(line.answerBytes) * kBitsPerCharacter / kBaud + line.answers * replyDelayMs / 1000.0;
+    run.answersAlone =
+        double(line.answerBytes) * kBitsPerCharacter / kBaud + line.answers * replyDelayMs / 1000.0;
     return true;
 }
 
@@ -81,11 +86,14 @@ int main(int argc, char** argv)
         results.push_back(run);
         std::printf("read %.3f s, paced answers alone %.3f s: %.3f x (goal: at most 1.02 x); "
                     "CPU %.3f s = %.2f %% of the read (goal: under 2 %%)\n",
-                    run.seconds, run.answersAlone, run.seconds / run.answersAlone, run.cpu, 100.0 * run.cpu / run.seconds);
+                    run.seconds, run.answersAlone, run.seconds / run.answersAlone, run.cpu,
+                    100.0 * run.cpu / run.seconds);
     }
-    std::sort(results.begin(), results.end(), [](const ReadRun& a, const ReadRun& b) { return a.seconds < b.seconds; });
+    std::sort(results.begin(), results.end(),
+              [](const ReadRun& a, const ReadRun& b) { return a.seconds < b.seconds; });
     const ReadRun& median = results[results.size() / 2];
-    std::printf("median of %d at %d baud: %.3f x the paced answers, CPU %.2f %% of the read\n", runs, kBaud,
-                median.seconds / median.answersAlone, 100.0 * median.cpu / median.seconds);
+    std::printf("median of %d at %d baud: %.3f x the paced answers, CPU %.2f %% of the read\n",
+                runs, kBaud, median.seconds / median.answersAlone,
+                100.0 * median.cpu / median.seconds);
     return 0;
 }

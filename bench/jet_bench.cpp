@@ -55,8 +55,8 @@ int main(int argc, char** argv)
         std::size_t rowsRead = 0;
         const double readMs = timeRuns(runs, [&] { rowsRead = readDatabase(path); }).median;
         std::size_t faults = 0;
-        const double verifyMs
-            = timeRuns(runs, [&] { faults = jet::verifyDatabase(path).faults.size(); }).median;
+        const double verifyMs =
+            timeRuns(runs, [&] { faults = jet::verifyDatabase(path).faults.size(); }).median;
         std::printf("create and write %d rows: %.2f ms (median of %d; goal under 20 ms)\n",
                     rowCount, writeMs, runs);
         std::printf("open and read %zu rows:    %.2f ms (median of %d; goal under 20 ms)\n",

@@ -42,7 +42,8 @@ public:
     {
         m_port.output(text);
         if (m_lineFeedAt) {
-            gapsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - *m_lineFeedAt).count());
+            gapsMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - *m_lineFeedAt).count());
             m_lineFeedAt.reset();
         }
     }
@@ -65,14 +66,17 @@ double cpuSeconds()
 {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 double percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
-    const auto index = std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5));
+    const auto index =
+        std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5));
     return values[index];
 }
 
@@ -85,7 +89,8 @@ int main(int argc, char* argv[])
     const QString link = dir.filePath(QStringLiteral("ttySIM"));
     QProcess sim;
     sim.start(QStringLiteral(TANDREL_BUILD_DIR "/inverter-sim"),
-              {QStringLiteral("--link"), link, QStringLiteral("--log"), dir.filePath(QStringLiteral("sim.log"))});
+              {QStringLiteral("--link"), link, QStringLiteral("--log"),
+               dir.filePath(QStringLiteral("sim.log"))});
     if (!sim.waitForReadyRead(5000)) {
         std::fprintf(stderr, "link_bench: the simulator did not start\n");
         return 1;
@@ -110,7 +115,8 @@ int main(int argc, char* argv[])
     const auto start = Clock::now();
     // One more than counted: the first frame has no reply before it.
     for (int i = 0; i <= kExchanges; ++i) {
-        if (window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request)) != ExchangeResult::Replied) {
+        if (window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request))
+            != ExchangeResult::Replied) {
             std::fprintf(stderr, "link_bench: exchange %d got no reply\n", i);
             return 1;
         }
@@ -129,9 +135,11 @@ int main(int argc, char* argv[])
 
     std::printf("exchanges: %zu gaps, %.3f ms per exchange on average\n", gaps.size(),
                 totalMs / (kExchanges + 1));
-    std::printf("gap from line feed to next frame: median %.3f ms, p99 %.3f ms (goal: median under 0.5 ms)\n",
+    std::printf("gap from line feed to next frame: median %.3f ms, p99 %.3f ms (goal: median under "
+                "0.5 ms)\n",
                 percentile(gaps, 0.5), percentile(gaps, 0.99));
-    std::printf("CPU during %.1f s of waiting on a silent inverter: %.3f %% of one core (goal: under 1 %%)\n",
+    std::printf("CPU during %.1f s of waiting on a silent inverter: %.3f %% of one core (goal: "
+                "under 1 %%)\n",
                 waitSeconds, cpuPercent);
 
     sim.terminate();

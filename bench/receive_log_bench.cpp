@@ -71,10 +71,11 @@ void oneLine(qsizetype length, int runs)
         appends.push_back(appendMs);
     });
     std::sort(appends.begin(), appends.end());
-    std::printf("one line of %5lld KiB: append %9.2f ms, with repaint median %9.2f ms, slowest %9.2f ms "
-                "(goal: under %.0f ms)\n",
-                static_cast<long long>(length / 1024), appends[appends.size() / 2], total.median, total.slowest,
-                kGoalMs);
+    std::printf(
+        "one line of %5lld KiB: append %9.2f ms, with repaint median %9.2f ms, slowest %9.2f ms "
+        "(goal: under %.0f ms)\n",
+        static_cast<long long>(length / 1024), appends[appends.size() / 2], total.median,
+        total.slowest, kGoalMs);
 }
 
 void chunkedLine(qsizetype length)
@@ -88,9 +89,11 @@ void chunkedLine(qsizetype length)
         double appendMs = 0;
         slowest = std::max(slowest, log.appendAndPaint(chunk, appendMs));
     }
-    std::printf("%lld KiB in 1 KiB appends without a line end: slowest append with repaint %.2f ms, all %.1f ms "
+    std::printf("%lld KiB in 1 KiB appends without a line end: slowest append with repaint %.2f "
+                "ms, all %.1f ms "
                 "(goal: under %.0f ms each)\n",
-                static_cast<long long>(length / 1024), slowest, double(wall.nsecsElapsed()) / 1e6, kGoalMs);
+                static_cast<long long>(length / 1024), slowest, double(wall.nsecsElapsed()) / 1e6,
+                kGoalMs);
 }
 
 } // namespace
@@ -99,7 +102,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const int runs = runCount(argc, argv, 5);
-    const qsizetype largest = (argc > 2 ? QString::fromLocal8Bit(argv[2]).toLongLong() : 1024) * 1024;
+    const qsizetype largest =
+        (argc > 2 ? QString::fromLocal8Bit(argv[2]).toLongLong() : 1024) * 1024;
     for (const qsizetype length : {qsizetype(1) << 10, qsizetype(64) << 10, qsizetype(1024) << 10})
         if (length <= largest)
             oneLine(length, runs);

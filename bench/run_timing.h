@@ -15,8 +15,7 @@ struct Timing {
     double slowest;
 };
 
-template <typename Work>
-Timing timeRuns(int runs, Work&& work)
+template <typename Work> Timing timeRuns(int runs, Work&& work)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {

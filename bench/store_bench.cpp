@@ -36,8 +36,8 @@ void fillEverySavedCell(ValueTable& values)
 bool showedOnly(const FakeView& view, const QString& message)
 {
     return message.isEmpty()
-        ? view.messages.isEmpty()
-        : view.messages.size() == 1 && view.messages.constFirst().text == message;
+               ? view.messages.isEmpty()
+               : view.messages.size() == 1 && view.messages.constFirst().text == message;
 }
 
 } // namespace
@@ -67,8 +67,7 @@ int main(int argc, char** argv)
         opening->dialog.answers = {path};
         opening->view.click(Button::Open);
         failed |= !showedOnly(opening->view, QString());
-        logLines =
-            std::size_t(opening->view.text(TextBox::ReceiveLog).count(QLatin1Char('\n')));
+        logLines = std::size_t(opening->view.text(TextBox::ReceiveLog).count(QLatin1Char('\n')));
     });
 
     if (failed || logLines != 310) {

@@ -48,7 +48,9 @@ double cpuSeconds()
 {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -82,12 +84,15 @@ bool pacedRead(int baud, int replyDelayMs, bool windowShown)
     // The pseudo-terminal passes the requests on at once; only the answers are paced.
     const double answersAlone = double(line.answerBytes) * kBitsPerCharacter / baud + delays;
     std::printf("%5d baud, window %s:\n", baud, windowShown ? "shown" : "hidden");
-    std::printf("            read %.3f s, line time %.3f s (%lld bytes, %d answers x %d ms): %.3f x "
-                "(goal: at most 1.02 x)\n",
-                seconds, limit, static_cast<long long>(line.bytes), line.answers, replyDelayMs,
-                seconds / limit);
-    std::printf("            paced answers alone %.3f s: %.3f x\n", answersAlone, seconds / answersAlone);
-    std::printf("            CPU %.3f s = %.2f %% of the read (goal: under 3 %%)\n", cpu, 100.0 * cpu / seconds);
+    std::printf(
+        "            read %.3f s, line time %.3f s (%lld bytes, %d answers x %d ms): %.3f x "
+        "(goal: at most 1.02 x)\n",
+        seconds, limit, static_cast<long long>(line.bytes), line.answers, replyDelayMs,
+        seconds / limit);
+    std::printf("            paced answers alone %.3f s: %.3f x\n", answersAlone,
+                seconds / answersAlone);
+    std::printf("            CPU %.3f s = %.2f %% of the read (goal: under 3 %%)\n", cpu,
+                100.0 * cpu / seconds);
     return true;
 }
 
@@ -114,16 +119,18 @@ bool logAppends()
             firstRead = rig.view.appendNs;
     }
     const double readMs = double(wall.nsecsElapsed()) / 1e6 / kLogReads;
-    std::printf("unpaced reads: %.1f ms per read of 201 exchanges (%.3f ms per exchange), window shown\n",
-                readMs, readMs / 201);
+    std::printf(
+        "unpaced reads: %.1f ms per read of 201 exchanges (%.3f ms per exchange), window shown\n",
+        readMs, readMs / 201);
     const double first = medianUs(firstRead);
     const double last = medianUs(rig.view.appendNs);
     const qsizetype lines = rig.view.text(TextBox::ReceiveLog).count(QLatin1Char('\n'));
-    std::printf("log append: median %.1f us in the first read, %.1f us in read %d with the log at %lld "
-                "lines: %.2f x (goal: within 2 x)\n",
-                first, last, kLogReads, static_cast<long long>(lines), last / first);
-    std::printf("            very first append %.1f us, very last %.1f us\n", double(firstRead.front()) / 1e3,
-                double(rig.view.appendNs.back()) / 1e3);
+    std::printf(
+        "log append: median %.1f us in the first read, %.1f us in read %d with the log at %lld "
+        "lines: %.2f x (goal: within 2 x)\n",
+        first, last, kLogReads, static_cast<long long>(lines), last / first);
+    std::printf("            very first append %.1f us, very last %.1f us\n",
+                double(firstRead.front()) / 1e3, double(rig.view.appendNs.back()) / 1e3);
     return true;
 }
 

@@ -18,8 +18,8 @@ void showBusy(tandrel::QtView& view)
 {
     view.setText(tandrel::TextBox::Station, QStringLiteral("01"));
     view.setText(tandrel::TextBox::Request, QStringLiteral("05"));
-    const char* lines[] = {"Pr.-1 = ", "Pr.0 = 0100", "Pr.1 = 12000", "Pr.2 = 0", "Pr.3 = 6000",
-                           "Pr.4 = 6000", "Pr.5 = 3000"};
+    const char* lines[] = {"Pr.-1 = ",    "Pr.0 = 0100", "Pr.1 = 12000", "Pr.2 = 0",
+                           "Pr.3 = 6000", "Pr.4 = 6000", "Pr.5 = 3000"};
     for (const char* line : lines)
         view.appendLog(QString::fromLatin1(line) + QLatin1String("\r\n"));
     view.setProgressVisible(true);

@@ -8,7 +8,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString errorHeading(const ControlError& error)
 {
-    return QStringLiteral("エラーが発生しました。") + kCrLf + controlErrorText(error) + kCrLf + kCrLf;
+    return QStringLiteral("エラーが発生しました。") + kCrLf + controlErrorText(error) + kCrLf
+           + kCrLf;
 }
 
 } // namespace
@@ -16,13 +17,15 @@ QString errorHeading(const ControlError& error)
 QString startupErrorText(const ControlError& error)
 {
     return errorHeading(error)
-           + QStringLiteral("エラー番号が 8005,8002 または 8015 の場合、ポート番号を変更してみて下さい。")
+           + QStringLiteral(
+               "エラー番号が 8005,8002 または 8015 の場合、ポート番号を変更してみて下さい。")
            + kCrLf + QStringLiteral("その他のエラーの場合、終了します。");
 }
 
 QString settingErrorText(const ControlError& error)
 {
-    return errorHeading(error) + QStringLiteral("エラー番号が 8002 の場合、ポート番号を変更してみて下さい。");
+    return errorHeading(error)
+           + QStringLiteral("エラー番号が 8002 の場合、ポート番号を変更してみて下さい。");
 }
 
 } // namespace tandrel

@@ -48,7 +48,8 @@ void PortSetup::applyStartupDefaults()
     };
     const auto fill = [&](PortSetting setting, std::initializer_list<const char*> entries) {
         for (const char* entry : entries)
-            steps.push_back([this, setting, entry] { m_view.addChoice(setting, QString::fromLatin1(entry)); });
+            steps.push_back(
+                [this, setting, entry] { m_view.addChoice(setting, QString::fromLatin1(entry)); });
     };
     fill(PortSetting::Port, {"Com1", "Com2", "Com3", "Com4"});
     fill(PortSetting::Baud, {"1200", "2400", "4800", "9600", "19200"});
@@ -59,30 +60,32 @@ void PortSetup::applyStartupDefaults()
 
     // The settings text is taken apart field by field, each field a step of its own.
     QString s;
-    steps.insert(steps.end(), {
-        [this] { m_view.setChoiceIndex(PortSetting::Port, m_port.commPort() - 1); },
-        [&] { s = m_port.settings(); },
-        [&] { m_view.selectChoice(PortSetting::Baud, s.section(QLatin1Char(','), 0, 0)); },
-        [&] { s = s.section(QLatin1Char(','), 1); },
-        [&] {
-            // Compared case-sensitively: the control reads the letter back in lower case.
-            const QString first = s.left(1);
-            if (first == QLatin1String("e"))
-                m_view.setChoiceIndex(PortSetting::Parity, 0);
-            else if (first == QLatin1String("o"))
-                m_view.setChoiceIndex(PortSetting::Parity, 1);
-            else if (first == QLatin1String("n"))
-                m_view.setChoiceIndex(PortSetting::Parity, 2);
-        },
-        [&] { s = s.section(QLatin1Char(','), 1); },
-        [&] { m_view.selectChoice(PortSetting::DataBits, s.left(1)); },
-        [&] { s = s.section(QLatin1Char(','), 1); },
-        [&] { m_view.selectChoice(PortSetting::StopBits, s); },
-        [this] { m_view.setChoiceIndex(PortSetting::LineEnd, 0); },
-        [this] { m_view.setFrameEnabled(Frame::SendReceive, true); },
-        [this] { m_view.setFrameEnabled(Frame::QuickPanel, true); },
-        [this] { m_port.setPortOpen(true); },
-    });
+    steps.insert(
+        steps.end(),
+        {
+            [this] { m_view.setChoiceIndex(PortSetting::Port, m_port.commPort() - 1); },
+            [&] { s = m_port.settings(); },
+            [&] { m_view.selectChoice(PortSetting::Baud, s.section(QLatin1Char(','), 0, 0)); },
+            [&] { s = s.section(QLatin1Char(','), 1); },
+            [&] {
+                // Compared case-sensitively: the control reads the letter back in lower case.
+                const QString first = s.left(1);
+                if (first == QLatin1String("e"))
+                    m_view.setChoiceIndex(PortSetting::Parity, 0);
+                else if (first == QLatin1String("o"))
+                    m_view.setChoiceIndex(PortSetting::Parity, 1);
+                else if (first == QLatin1String("n"))
+                    m_view.setChoiceIndex(PortSetting::Parity, 2);
+            },
+            [&] { s = s.section(QLatin1Char(','), 1); },
+            [&] { m_view.selectChoice(PortSetting::DataBits, s.left(1)); },
+            [&] { s = s.section(QLatin1Char(','), 1); },
+            [&] { m_view.selectChoice(PortSetting::StopBits, s); },
+            [this] { m_view.setChoiceIndex(PortSetting::LineEnd, 0); },
+            [this] { m_view.setFrameEnabled(Frame::SendReceive, true); },
+            [this] { m_view.setFrameEnabled(Frame::QuickPanel, true); },
+            [this] { m_port.setPortOpen(true); },
+        });
 
     runSteps(steps, [this](const ControlError& error) {
         m_view.setFrameEnabled(Frame::SendReceive, false);
@@ -112,11 +115,10 @@ void PortSetup::applyChosenSettings()
         [this] { m_port.setCommPort(m_view.choiceIndex(PortSetting::Port) + 1); },
         [this] {
             const QString parity = m_view.choiceText(PortSetting::Parity).left(1);
-            m_port.setSettings(m_view.choiceText(PortSetting::Baud).trimmed() + QLatin1Char(',')
-                               + parity + QLatin1Char(',')
-                               + m_view.choiceText(PortSetting::DataBits).trimmed()
-                               + QLatin1Char(',')
-                               + m_view.choiceText(PortSetting::StopBits).trimmed());
+            m_port.setSettings(
+                m_view.choiceText(PortSetting::Baud).trimmed() + QLatin1Char(',') + parity
+                + QLatin1Char(',') + m_view.choiceText(PortSetting::DataBits).trimmed()
+                + QLatin1Char(',') + m_view.choiceText(PortSetting::StopBits).trimmed());
         },
         [this] { m_port.setPortOpen(true); },
     };

@@ -38,7 +38,7 @@ struct InverterLink::Wait {
     Wait* outer;
     QEventLoop loop;
     QTimer replyTimer;
-    bool settling = false;   // waiting for the line to settle; its frame is not sent yet
+    bool settling = false; // waiting for the line to settle; its frame is not sent yet
     bool frameLeft = false;
     bool timedOut = false;
     bool portFailed = false;

@@ -24,10 +24,10 @@ namespace tandrel {
 
 // How an exchange ended.
 enum class ExchangeResult {
-    Replied,     // a reply line was handled
-    NoReply,     // no line came within the reply timeout
-    PortFailed,  // the port refused the output or failed during the wait
-    Ending,      // the link was shut down
+    Replied,    // a reply line was handled
+    NoReply,    // no line came within the reply timeout
+    PortFailed, // the port refused the output or failed during the wait
+    Ending,     // the link was shut down
 };
 
 // The parameter the next reply line is filed under.
@@ -40,13 +40,13 @@ struct ReplyTarget {
 };
 
 struct HandledReply {
-    ReplyTarget target;  // as it stood when the line ended
+    ReplyTarget target; // as it stood when the line ended
     // The characters gathered for the line, its line feed included; of a line longer than
     // InverterLink::kLongestLine only its start, the rest counted in leftOut.
     QString line;
     qsizetype leftOut = 0;
-    ReplyLine reply;     // the line read: how it is shown (with a mark for what was left out)
-                         // and the data it carries
+    ReplyLine reply; // the line read: how it is shown (with a mark for what was left out)
+                     // and the data it carries
 };
 
 // What the link reports. Every call comes from the port's notification, on the thread that owns
@@ -127,7 +127,7 @@ private:
     const std::chrono::milliseconds m_replyTimeout;
     ReplyTarget m_target;
     QString m_receiveBuffer;
-    qsizetype m_leftOut = 0;  // characters of the current line beyond kLongestLine
+    qsizetype m_leftOut = 0; // characters of the current line beyond kLongestLine
     bool m_replyHandled = false;
     // Frames sent whose replies have not come, in order; and since when the line has been quiet.
     int m_unansweredFrames = 0;

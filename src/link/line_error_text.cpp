@@ -14,7 +14,8 @@ QString lineErrorText(int commEvent)
     case comm_event::kRxParity: return QStringLiteral("パリティ エラーです。");
     case comm_event::kTxFull: return QStringLiteral("送信バッファがいっぱいです。");
     case comm_event::kDcb:
-        return QStringLiteral("デバイス コントロール ブロック (DCB) が取得される予期しないエラーです。");
+        return QStringLiteral(
+            "デバイス コントロール ブロック (DCB) が取得される予期しないエラーです。");
     default: return QStringLiteral("未定義のエラーが発生しました。");
     }
 }

@@ -27,8 +27,8 @@ int hexDigit(QChar c)
 // the sign goes in front of the digits.
 QString zeroFilled(std::int32_t number, int width)
 {
-    const QString digits = QString::number(qAbs(static_cast<qint64>(number)))
-                               .rightJustified(width, QLatin1Char('0'));
+    const QString digits =
+        QString::number(qAbs(static_cast<qint64>(number))).rightJustified(width, QLatin1Char('0'));
     return number < 0 ? QLatin1Char('-') + digits : digits;
 }
 

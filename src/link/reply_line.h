@@ -15,10 +15,10 @@ std::optional<std::int32_t> readDataNumber(QStringView field);
 
 // How a handled reply line shows in the receive log, and the data it carries.
 struct ReplyLine {
-    QString display;                   // the log text after "Pr.<n> = "
-    std::optional<QString> dataField;  // for a data reply: the field exactly as received
+    QString display;                  // the log text after "Pr.<n> = "
+    std::optional<QString> dataField; // for a data reply: the field exactly as received
     std::optional<std::int32_t> number;
-    bool acknowledged = false;         // the line is an ACK: the request was carried out
+    bool acknowledged = false; // the line is an ACK: the request was carried out
 };
 
 // `line` is everything gathered for one line; `sixDigits` is set for the one parameter whose

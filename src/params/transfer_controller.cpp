@@ -152,7 +152,8 @@ void TransferController::run(Kind kind)
         // The texts are taken from the boxes as each request goes out, as typed.
         switch (m_link.exchange(m_view.text(TextBox::Station), m_view.text(TextBox::Request))) {
         case ExchangeResult::Replied:
-            if (item.kind == TransferItem::Kind::ParameterRequest && !m_requestCarriedOut.value_or(false))
+            if (item.kind == TransferItem::Kind::ParameterRequest
+                && !m_requestCarriedOut.value_or(false))
                 ++failed;
             break;
         case ExchangeResult::NoReply: return finish(kind, End::NoReply);
@@ -180,8 +181,8 @@ void TransferController::finish(Kind kind, End end, int failedRequests)
     case End::Complete: m_view.msgBox(completionText(kind == Kind::Read, failedRequests)); break;
     case End::NoReply: m_view.msgBox(kNoReply); break;
     case End::PortFailed:
-        m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n") + m_link.portFailure()
-                      + QStringLiteral("\r\n転送を中止します。"));
+        m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n")
+                      + m_link.portFailure() + QStringLiteral("\r\n転送を中止します。"));
         break;
     case End::Stopped:
     case End::Ending: break;

@@ -71,14 +71,14 @@ TransferPlan readPlan()
 
 TransferPlan writePlan(const ValueTable& values, const QuickFields& quickFields)
 {
-    return walkSequence(Direction::Write,
-                        [&](const TransferStep& step, int number) -> std::optional<QString> {
-                            const QString& cell = values.at(number, step.linkRange);
-                            if (cell.isEmpty())
-                                return std::nullopt;
-                            const QString box = quickFieldOf(quickFields, step.linkRange, number);
-                            return writeCode(number, step.codeOffset) + (box.isEmpty() ? cell : box);
-                        });
+    return walkSequence(
+        Direction::Write, [&](const TransferStep& step, int number) -> std::optional<QString> {
+            const QString& cell = values.at(number, step.linkRange);
+            if (cell.isEmpty())
+                return std::nullopt;
+            const QString box = quickFieldOf(quickFields, step.linkRange, number);
+            return writeCode(number, step.codeOffset) + (box.isEmpty() ? cell : box);
+        });
 }
 
 TransferPlan quickWritePlan(const QuickFields& quickFields)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/value_table.h"
 #include "model/quick_boxes.h"
+#include "model/value_table.h"
 
 #include <QString>
 
@@ -22,9 +22,10 @@ struct TransferItem {
     };
 
     Kind kind;
-    std::int16_t linkRange = 0; // selected by a selection; the one a parameter's reply is filed under
-    std::int16_t number = -1;   // the parameter a request's reply belongs to
-    QString text; // the request text placed in txtSendData
+    std::int16_t linkRange =
+        0;                    // selected by a selection; the one a parameter's reply is filed under
+    std::int16_t number = -1; // the parameter a request's reply belongs to
+    QString text;             // the request text placed in txtSendData
 };
 
 using TransferPlan = std::vector<TransferItem>;

@@ -21,10 +21,10 @@ struct TransferStep {
     enum class Kind { RangeSelection, Parameters };
 
     Kind kind;
-    std::int16_t linkRange;       // the range selected, or the ParamData column of the block's values
-    std::int16_t first = 0;       // the block's numbers, rising one by one
+    std::int16_t linkRange; // the range selected, or the ParamData column of the block's values
+    std::int16_t first = 0; // the block's numbers, rising one by one
     std::int16_t last = -1;
-    std::int16_t codeOffset = 0;  // read code = number - codeOffset
+    std::int16_t codeOffset = 0; // read code = number - codeOffset
     StopTest stopTest = StopTest::BeforeEachNumber;
 };
 
@@ -36,7 +36,8 @@ constexpr TransferStep selectRange(std::int16_t linkRange)
 }
 
 constexpr TransferStep block(std::int16_t linkRange, std::int16_t first, std::int16_t last,
-                             std::int16_t codeOffset, StopTest stopTest = StopTest::BeforeEachNumber)
+                             std::int16_t codeOffset,
+                             StopTest stopTest = StopTest::BeforeEachNumber)
 {
     return {TransferStep::Kind::Parameters, linkRange, first, last, codeOffset, stopTest};
 }

@@ -16,15 +16,15 @@ namespace comm_error {
 inline constexpr int kInvalidPortNumber = 8002;
 inline constexpr int kPortAlreadyOpen = 8005;
 inline constexpr int kSetStateFailed = 8015;
-inline constexpr int kInvalidSettings = 380;   // an invalid property value
-inline constexpr int kPortNotOpen = 8018;      // the operation needs an open port
-inline constexpr int kDeviceIo = 8020;         // the device refused to be read or written
+inline constexpr int kInvalidSettings = 380; // an invalid property value
+inline constexpr int kPortNotOpen = 8018;    // the operation needs an open port
+inline constexpr int kDeviceIo = 8020;       // the device refused to be read or written
 } // namespace comm_error
 
 // Values of CommEvent.
 namespace comm_event {
-inline constexpr int kSend = 1;      // the transmit buffer has drained below the send threshold
-inline constexpr int kReceive = 2;   // characters are waiting
+inline constexpr int kSend = 1;    // the transmit buffer has drained below the send threshold
+inline constexpr int kReceive = 2; // characters are waiting
 inline constexpr int kBreak = 1001;
 inline constexpr int kFrame = 1004;
 inline constexpr int kOverrun = 1006;
@@ -45,7 +45,7 @@ public:
     virtual void setCommPort(int number) = 0;
     virtual int commPort() const = 0;
     virtual void setSettings(const QString& settings) = 0;
-    virtual QString settings() const = 0;   // parity letter in lower case
+    virtual QString settings() const = 0; // parity letter in lower case
     virtual void setSThreshold(int characters) = 0;
     virtual void setRThreshold(int characters) = 0;
     virtual void setPortOpen(bool open) = 0;

@@ -26,7 +26,9 @@ constexpr char16_t kNoCharacter = u'\u30FB';
 constexpr char kNoCode = '?';
 
 static_assert(std::is_sorted(std::begin(kNearCharacters), std::end(kNearCharacters),
-                             [](const CodeFix& a, const CodeFix& b) { return a.character < b.character; }));
+                             [](const CodeFix& a, const CodeFix& b) {
+                                 return a.character < b.character;
+                             }));
 
 bool isLeadByte(unsigned char byte)
 {
@@ -45,8 +47,7 @@ struct DecodeTable {
 };
 
 // An ICU converter keeps its error flag through resetState(), so after an error it is replaced.
-template <typename Converter>
-void renewAfterError(Converter& icu)
+template <typename Converter> void renewAfterError(Converter& icu)
 {
     if (icu.hasError())
         icu = Converter(kIcuCodePage932, QStringConverter::Flag::Stateless);
@@ -56,7 +57,8 @@ char16_t icuCharacter(QStringDecoder& icu, QByteArrayView code)
 {
     const QString text = icu.decode(code);
     // ICU makes U+FFFD of a code in an empty place of the table, without an error.
-    const bool decoded = !icu.hasError() && text.size() == 1 && text[0] != QChar::ReplacementCharacter;
+    const bool decoded =
+        !icu.hasError() && text.size() == 1 && text[0] != QChar::ReplacementCharacter;
     renewAfterError(icu);
     return decoded ? text[0].unicode() : kNoCharacter;
 }
@@ -68,7 +70,7 @@ DecodeTable buildDecodeTable()
     for (int byte = 0; byte < 0x100; ++byte) {
         const auto code = static_cast<unsigned char>(byte);
         if (byte < 0x80)
-            table.single[code] = char16_t(byte);   // the ASCII half is carried as it is
+            table.single[code] = char16_t(byte); // the ASCII half is carried as it is
         else if (!isLeadByte(code))
             table.single[code] = icuCharacter(icu, QByteArrayView(&code, 1));
     }
@@ -78,9 +80,11 @@ DecodeTable buildDecodeTable()
         if (!isLeadByte(static_cast<unsigned char>(lead)))
             continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            const std::array<unsigned char, 2> code{static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+            const std::array<unsigned char, 2> code{static_cast<unsigned char>(lead),
+                                                    static_cast<unsigned char>(trail)};
             if (isTrailByte(code[1]))
-                table.pairs[std::size_t(lead << 8 | trail)] = icuCharacter(icu, QByteArrayView(code.data(), 2));
+                table.pairs[std::size_t(lead << 8 | trail)] =
+                    icuCharacter(icu, QByteArrayView(code.data(), 2));
         }
     }
     return table;
@@ -98,8 +102,9 @@ const CodeFix* fixFor(char16_t character)
         if (fix.character == character)
             return &fix;
     }
-    const auto* near = std::lower_bound(std::begin(kNearCharacters), std::end(kNearCharacters), character,
-                                        [](const CodeFix& fix, char16_t c) { return fix.character < c; });
+    const auto* near =
+        std::lower_bound(std::begin(kNearCharacters), std::end(kNearCharacters), character,
+                         [](const CodeFix& fix, char16_t c) { return fix.character < c; });
     return near != std::end(kNearCharacters) && near->character == character ? near : nullptr;
 }
 
@@ -128,9 +133,12 @@ QByteArray toLineBytes(QStringView text)
             continue;
         }
         // A surrogate pair is one character, which the code page has no code for.
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype length =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
         const QByteArray code = icu.encode(text.sliced(i, length));
-        bytes += icu.hasError() ? QByteArray(1, kNoCode) : code;   // rather than ICU's undefined FC FC
+        bytes +=
+            icu.hasError() ? QByteArray(1, kNoCode) : code; // rather than ICU's undefined FC FC
         renewAfterError(icu);
         i += length - 1;
     }

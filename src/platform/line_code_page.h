@@ -24,7 +24,7 @@ public:
     void reset() { m_lead = 0; }
 
 private:
-    unsigned char m_lead = 0;   // 0: none kept
+    unsigned char m_lead = 0; // 0: none kept
 };
 
 } // namespace tandrel

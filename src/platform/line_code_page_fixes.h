@@ -11,7 +11,7 @@ namespace tandrel::line_code_page {
 
 struct CodeFix {
     char16_t character;
-    unsigned short code;   // one byte, or lead byte << 8 | trail byte
+    unsigned short code; // one byte, or lead byte << 8 | trail byte
 };
 
 // Bytes ICU does not decode; each comes back as the same character and goes out as the byte.

@@ -13,10 +13,10 @@ namespace tandrel {
 // "txtSendData", "txtRecieveData", "High", ...; the buttons "cmdSendData", "Command2", ...); these
 // enumerators name what each control is for.
 enum class TextBox {
-    Station,          // "ID": the station number the requests are addressed to
-    Request,          // "txtSendData": the request text of the next frame
-    ReceiveLog,       // "txtRecieveData": one line per reply, and the values an open loads
-    HighSpeed,        // the five boxes of the quick panel
+    Station,    // "ID": the station number the requests are addressed to
+    Request,    // "txtSendData": the request text of the next frame
+    ReceiveLog, // "txtRecieveData": one line per reply, and the values an open loads
+    HighSpeed,  // the five boxes of the quick panel
     LowSpeed,
     InchingSpeed,
     AccelerationTime,
@@ -24,10 +24,17 @@ enum class TextBox {
 };
 
 enum class Button {
-    SendRequest, ReadAll, WriteAll, StopTransfer, ClearLog, // the send/receive frame
-    ApplyPortSettings,                                      // the port settings frame
-    WriteQuick, ClearQuick,                                 // the quick panel
-    Open, Save, Exit                                        // outside the frames
+    SendRequest,
+    ReadAll,
+    WriteAll,
+    StopTransfer,
+    ClearLog,          // the send/receive frame
+    ApplyPortSettings, // the port settings frame
+    WriteQuick,
+    ClearQuick, // the quick panel
+    Open,
+    Save,
+    Exit // outside the frames
 };
 
 enum class Frame { SendReceive, PortSettings, QuickPanel, Notes };
@@ -59,20 +66,24 @@ public:
 
     virtual QString text(TextBox box) const = 0;
     virtual void setText(TextBox box, const QString& text) = 0;
-    // Puts the text directly behind the log's text; adds no line break, moves neither caret nor view.
+    // Puts the text directly behind the log's text; adds no line break, moves neither caret nor
+    // view.
     virtual void appendLog(const QString& text) = 0;
     virtual void clearLog() = 0;
     virtual void setFocus(TextBox box) = 0;
 
     virtual void setButtonEnabled(Button button, bool enabled) = 0;
-    // A disabled frame stops input to everything inside it without touching the controls' own state.
+    // A disabled frame stops input to everything inside it without touching the controls' own
+    // state.
     virtual void setFrameEnabled(Frame frame, bool enabled) = 0;
 
     virtual void addChoice(PortSetting setting, const QString& text) = 0;
-    virtual void setChoiceIndex(PortSetting setting, int index) = 0;  // throws ControlError when out of range
-    virtual int choiceIndex(PortSetting setting) const = 0;           // -1 when none is selected
-    virtual QString choiceText(PortSetting setting) const = 0;        // empty when none is selected
-    virtual void selectChoice(PortSetting setting, const QString& text) = 0; // throws ControlError when absent
+    virtual void setChoiceIndex(PortSetting setting,
+                                int index) = 0;             // throws ControlError when out of range
+    virtual int choiceIndex(PortSetting setting) const = 0; // -1 when none is selected
+    virtual QString choiceText(PortSetting setting) const = 0; // empty when none is selected
+    virtual void selectChoice(PortSetting setting,
+                              const QString& text) = 0; // throws ControlError when absent
     virtual void focusChoice(PortSetting setting) = 0;
 
     // Modal; returns when the user dismisses it.

@@ -15,7 +15,7 @@ const std::vector<jet::FieldDef>& fields()
         {QStringLiteral("書込"), FieldType::Text, 2},
         {QStringLiteral("ﾘﾝｸﾊﾟﾗﾒｰﾀ"), FieldType::Text, 2},
         {QStringLiteral("局番"), FieldType::Text, 2},
-        {QStringLiteral("設定値"), FieldType::Text, int(kValueCharacters)},  // named like the table
+        {QStringLiteral("設定値"), FieldType::Text, int(kValueCharacters)}, // named like the table
     };
     return kFields;
 }

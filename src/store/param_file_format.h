@@ -17,20 +17,23 @@ inline const QString kTable = QStringLiteral("設定値");
 
 // Positions of the fields in the table and in a row.
 enum FieldIndex : std::size_t {
-    kGroup,      // the catalogue row's function group
-    kParameter,  // the parameter number
-    kName,       // the catalogue row's name
+    kGroup,     // the catalogue row's function group
+    kParameter, // the parameter number
+    kName,      // the catalogue row's name
     kReadCode,
     kWriteCode,
-    kLinkRange,  // the link range as its decimal digit
-    kStation,    // the station number at the time of saving
-    kValue,      // the value text
+    kLinkRange, // the link range as its decimal digit
+    kStation,   // the station number at the time of saving
+    kValue,     // the value text
     kFieldCount
 };
 
 // The eight fields with their types and sizes, in the table's order.
 const std::vector<jet::FieldDef>& fields();
 
-inline const QString& fieldName(FieldIndex field) { return fields()[field].name; }
+inline const QString& fieldName(FieldIndex field)
+{
+    return fields()[field].name;
+}
 
 } // namespace tandrel::param_file

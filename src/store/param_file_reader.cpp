@@ -18,7 +18,10 @@ using namespace param_file;
 // Link ranges the open loads: column 10 of the value table never receives a file's value.
 constexpr int kLoadableLinkRanges = ValueTable::kLinkRanges - 1;
 
-ParamFileRead refuse(const QString& reason) { return {std::nullopt, reason}; }
+ParamFileRead refuse(const QString& reason)
+{
+    return {std::nullopt, reason};
+}
 
 // The numeric value of a stored field as the open reads it: a number field as it is, a text field
 // by the decimal number it holds, blanks around it allowed (" 3", "3.0", "3e0"). Nothing for a

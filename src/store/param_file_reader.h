@@ -18,7 +18,7 @@ struct LoadedCell {
 
 // A parameter file read whole and checked, ready to be applied.
 struct ParamFileContent {
-    jet::Table table;  // the table as stored, every field
+    jet::Table table; // the table as stored, every field
     // One per cell of the value table, ordered by link range, then number. When two rows name the
     // same cell, the later row of the table is the one kept.
     std::vector<LoadedCell> cells;

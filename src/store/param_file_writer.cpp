@@ -13,7 +13,8 @@ void writeParamFile(const QString& path, const ValueTable& values, const QString
     jet::NewDatabase database;
     jet::NewTable& table = database.createTable(param_file::kTable, param_file::fields());
     for (const jet::Row& row : paramFileRows(values, station)) {
-        if (const std::optional<QString> fault = valueFault(std::get<QString>(row[param_file::kValue])))
+        if (const std::optional<QString> fault =
+                valueFault(std::get<QString>(row[param_file::kValue])))
             throw UnsavableValue(QStringLiteral("Pr.%1（ﾘﾝｸﾊﾟﾗﾒｰﾀ %2）の設定値: %3。")
                                      .arg(std::get<std::int32_t>(row[param_file::kParameter]))
                                      .arg(std::get<QString>(row[param_file::kLinkRange]))

@@ -17,7 +17,7 @@ namespace {
 QString loadedLine(const LoadedCell& cell)
 {
     return QLatin1Char(' ') + QString::number(cell.number) + QStringLiteral("  ") + cell.value
-        + QStringLiteral("\r\n");
+           + QStringLiteral("\r\n");
 }
 
 } // namespace

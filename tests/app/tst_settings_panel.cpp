@@ -32,24 +32,24 @@ private slots:
         QVERIFY(!rig.view.frameEnabled(Frame::QuickPanel));
         QVERIFY(!rig.view.isUsable(Button::ReadAll));
         QVERIFY(!rig.view.isUsable(Button::WriteQuick));
-        QVERIFY(rig.port.portOpen());   // the port keeps its state
+        QVERIFY(rig.port.portOpen()); // the port keeps its state
         QCOMPARE(rig.port.openCount, 1);
     }
 
     void applyingClosesSetsAndReopens()
     {
         Rig rig;
-        rig.view.userChoose(PortSetting::Port, 1);  // Com2
-        rig.view.userChoose(PortSetting::Baud, 3);  // 9600
-        rig.view.userChoose(PortSetting::Parity, 0);  // Even
-        rig.view.userChoose(PortSetting::DataBits, 1);  // 8
-        rig.view.userChoose(PortSetting::StopBits, 0);  // 1
+        rig.view.userChoose(PortSetting::Port, 1);     // Com2
+        rig.view.userChoose(PortSetting::Baud, 3);     // 9600
+        rig.view.userChoose(PortSetting::Parity, 0);   // Even
+        rig.view.userChoose(PortSetting::DataBits, 1); // 8
+        rig.view.userChoose(PortSetting::StopBits, 0); // 1
         rig.view.click(Button::ApplyPortSettings);
 
         QCOMPARE(rig.port.commPort(), 2);
         QCOMPARE(rig.port.settingsHistory.last(), QStringLiteral("9600,E,8,1"));
         QVERIFY(rig.port.portOpen());
-        QCOMPARE(rig.port.openCount, 2);  // closed before the number changed, opened again
+        QCOMPARE(rig.port.openCount, 2); // closed before the number changed, opened again
         QVERIFY(rig.view.frameEnabled(Frame::SendReceive));
         QVERIFY(rig.view.frameEnabled(Frame::QuickPanel));
         QVERIFY(rig.view.messages.isEmpty());
@@ -68,7 +68,8 @@ private slots:
     {
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("8002 moves the focus to the port list") << 8002 << QStringLiteral("Combo2(0)");
+        QTest::newRow("8002 moves the focus to the port list")
+            << 8002 << QStringLiteral("Combo2(0)");
         QTest::newRow("8005 leaves the focus") << 8005 << QString();
     }
     void aPortThatCannotBeOpenedIsReported()
@@ -76,14 +77,16 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, focus);
         Rig rig;
-        rig.view.userChoose(PortSetting::Port, 2);  // Com3
+        rig.view.userChoose(PortSetting::Port, 2); // Com3
         rig.port.failOpen = ControlError{number, QStringLiteral("ポート番号が無効です。")};
         rig.view.click(Button::ApplyPortSettings);
 
         QCOMPARE(rig.view.messages.size(), 1);
         QCOMPARE(rig.view.messages[0].text,
-                 QStringLiteral("エラーが発生しました。\r\nポート番号が無効です。ErrNo.=") + QString::number(number)
-                     + QStringLiteral("\r\n\r\nエラー番号が 8002 の場合、ポート番号を変更してみて下さい。"));
+                 QStringLiteral("エラーが発生しました。\r\nポート番号が無効です。ErrNo.=")
+                     + QString::number(number)
+                     + QStringLiteral(
+                         "\r\n\r\nエラー番号が 8002 の場合、ポート番号を変更してみて下さい。"));
         QCOMPARE(rig.view.focus, focus);
         QVERIFY(!rig.port.portOpen());
         QVERIFY(!rig.view.frameEnabled(Frame::SendReceive));
@@ -98,7 +101,7 @@ private slots:
         rig.view.click(Button::ApplyPortSettings);
 
         QCOMPARE(rig.view.messages.size(), 1);
-        QVERIFY(rig.port.portOpen());  // opened with the previous settings
+        QVERIFY(rig.port.portOpen()); // opened with the previous settings
         QVERIFY(!rig.view.frameEnabled(Frame::SendReceive));
         QVERIFY(!rig.view.frameEnabled(Frame::QuickPanel));
     }

@@ -18,15 +18,18 @@ private slots:
         Rig rig;
         rig.window.start();
 
-        QCOMPARE(rig.view.choices(PortSetting::Port), QStringList({"Com1", "Com2", "Com3", "Com4"}));
-        QCOMPARE(rig.view.choices(PortSetting::Baud), QStringList({"1200", "2400", "4800", "9600", "19200"}));
+        QCOMPARE(rig.view.choices(PortSetting::Port),
+                 QStringList({"Com1", "Com2", "Com3", "Com4"}));
+        QCOMPARE(rig.view.choices(PortSetting::Baud),
+                 QStringList({"1200", "2400", "4800", "9600", "19200"}));
         QCOMPARE(rig.view.choices(PortSetting::Parity), QStringList({"Even", "Odd", "None"}));
         QCOMPARE(rig.view.choices(PortSetting::DataBits), QStringList({"7", "8"}));
         QCOMPARE(rig.view.choices(PortSetting::StopBits), QStringList({"1", "2"}));
         QCOMPARE(rig.view.choices(PortSetting::LineEnd), QStringList({"CR+LF"}));
-        const QStringList shown = {rig.view.choiceText(PortSetting::Port), rig.view.choiceText(PortSetting::Baud),
-                                   rig.view.choiceText(PortSetting::Parity), rig.view.choiceText(PortSetting::DataBits),
-                                   rig.view.choiceText(PortSetting::StopBits), rig.view.choiceText(PortSetting::LineEnd)};
+        const QStringList shown = {
+            rig.view.choiceText(PortSetting::Port),     rig.view.choiceText(PortSetting::Baud),
+            rig.view.choiceText(PortSetting::Parity),   rig.view.choiceText(PortSetting::DataBits),
+            rig.view.choiceText(PortSetting::StopBits), rig.view.choiceText(PortSetting::LineEnd)};
         QCOMPARE(shown, QStringList({"Com1", "4800", "None", "7", "1", "CR+LF"}));
         QCOMPARE(rig.port.settingsHistory, QStringList({"4800,N,7,1"}));
         QVERIFY(rig.port.portOpen());
@@ -65,10 +68,12 @@ private slots:
         rig.window.start();
 
         QCOMPARE(rig.view.messages.size(), 1);
-        const QString expected = QStringLiteral("エラーが発生しました。\r\nポートは既に開いています。ErrNo.=")
-                                 + QString::number(number)
-                                 + QStringLiteral("\r\n\r\nエラー番号が 8005,8002 または 8015 の場合、ポート番号を変更してみて下さい。\r\n"
-                                                  "その他のエラーの場合、終了します。");
+        const QString expected =
+            QStringLiteral("エラーが発生しました。\r\nポートは既に開いています。ErrNo.=")
+            + QString::number(number)
+            + QStringLiteral("\r\n\r\nエラー番号が 8005,8002 または 8015 "
+                             "の場合、ポート番号を変更してみて下さい。\r\n"
+                             "その他のエラーの場合、終了します。");
         QCOMPARE(rig.view.messages[0].text, expected);
         QCOMPARE(rig.view.messages[0].icon, MsgIcon::None);
         QCOMPARE(rig.view.messages[0].title, QStringLiteral("Tandrel"));
@@ -89,7 +94,8 @@ private slots:
         QVERIFY(rig.view.ended);
         QVERIFY(rig.window.link().isShutDown());
         QCOMPARE(rig.port.openCount, 0);
-        QVERIFY(rig.view.choices(PortSetting::Port).isEmpty()); // nothing after the failing step ran
+        QVERIFY(
+            rig.view.choices(PortSetting::Port).isEmpty()); // nothing after the failing step ran
     }
 
     void exitAndCloseBoxCloseThePortAndEnd_data()

@@ -36,7 +36,8 @@ SimulatedInverter::Values otherValues(const SimulatedInverter::Values& seeded)
 {
     SimulatedInverter::Values values;
     for (auto it = seeded.begin(); it != seeded.end(); ++it)
-        values[it.key()] = QString::asprintf("%04X", (it.key().first << 12 | it.key().second) ^ 0x0A50);
+        values[it.key()] =
+            QString::asprintf("%04X", (it.key().first << 12 | it.key().second) ^ 0x0A50);
     return values;
 }
 
@@ -78,7 +79,8 @@ private slots:
     void initTestCase()
     {
         m_seeded = seededValues();
-        QVERIFY2(!m_seeded.isEmpty(), "the inverter simulator did not start (is tools/inverter-sim built?)");
+        QVERIFY2(!m_seeded.isEmpty(),
+                 "the inverter simulator did not start (is tools/inverter-sim built?)");
         QVERIFY(QFileInfo::exists(QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli")));
     }
 
@@ -98,7 +100,8 @@ private slots:
         SimulatedInverter inverter({}, values);
         const QString cliFile = m_dir.filePath(QStringLiteral("cli.mdb"));
         const QString log = m_dir.filePath(QStringLiteral("read.log"));
-        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", cliFile, "--log", log});
+        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o",
+                             cliFile, "--log", log});
         QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
         QVERIFY(!run.err.contains(QLatin1Char('\r')));
         QCOMPARE(rowsOf(cliFile), rowsOf(windowFile));
@@ -106,7 +109,8 @@ private slots:
 
         QFile logFile(log);
         QVERIFY(logFile.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.filter(QStringLiteral(" -> <ENQ>01")).size(), 201);
         QCOMPARE(lines.filter(QStringLiteral(" <- ")).size(), 201);
         QCOMPARE(lines.first().left(10), QDate::currentDate().toString(Qt::ISODate));
@@ -119,7 +123,8 @@ private slots:
         const SimulatedInverter::Values values = otherValues(m_seeded);
         writeFile(file, values);
         SimulatedInverter inverter({});
-        const Run run = cli({"write", file, "--port", inverter.devicePath(), "--station", "01", "--verify"});
+        const Run run =
+            cli({"write", file, "--port", inverter.devicePath(), "--station", "01", "--verify"});
         QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
         QCOMPARE(run.out, QString());
         QCOMPARE(inverter.finish(), values);
@@ -134,10 +139,13 @@ private slots:
         values[{9, 991}] = QStringLiteral("0004");
         writeFile(file, values);
         SimulatedInverter inverter({"--drop-write", "0:7"});
-        const Run run = cli({"write", file, "--port", inverter.devicePath(), "--station", "01", "--verify"});
+        const Run run =
+            cli({"write", file, "--port", inverter.devicePath(), "--station", "01", "--verify"});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.out, QStringLiteral("Pr.7 (link range 0, 加速時間): written 0123, read 01F4\n"));
-        QVERIFY2(run.err.contains(QStringLiteral("station 01: 1 parameters read back different")), qPrintable(run.err));
+        QCOMPARE(run.out,
+                 QStringLiteral("Pr.7 (link range 0, 加速時間): written 0123, read 01F4\n"));
+        QVERIFY2(run.err.contains(QStringLiteral("station 01: 1 parameters read back different")),
+                 qPrintable(run.err));
     }
 
     // A refused write ends the write there, naming the parameter.
@@ -148,9 +156,11 @@ private slots:
         values[{0, 7}] = QStringLiteral("0123");
         writeFile(file, values);
         SimulatedInverter inverter({"--nak", "0:7"});
-        const Run run = cli({"write", file, "--port", inverter.devicePath(), "--station", "01", "--verify"});
+        const Run run =
+            cli({"write", file, "--port", inverter.devicePath(), "--station", "01", "--verify"});
         QCOMPARE(run.exitCode, 3);
-        QVERIFY2(run.err.contains(QStringLiteral("station 01, Pr.7 (link range 0, ")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("station 01, Pr.7 (link range 0, ")),
+                 qPrintable(run.err));
         QVERIFY(run.err.contains(QStringLiteral("NAK, error code C")));
     }
 
@@ -161,12 +171,18 @@ private slots:
         QTest::addColumn<QStringList>("simulator");
         QTest::addColumn<QString>("message");
         QTest::newRow("sum check") << QStringList{"--corrupt-sum", "2:171"}
-                                   << "station 01, Pr.171 (link range 2, 実稼働時間計ｸﾘｱ): the reply's sum check does not fit";
-        QTest::newRow("station") << QStringList{"--wrong-station", "9:990"} << "station 01, Pr.990 (link range 9";
-        QTest::newRow("NAK") << QStringList{"--nak", "1:117"} << "station 01, Pr.117 (link range 1, 局番): the inverter refused";
-        QTest::newRow("late reply") << QStringList{"--late", "4:900"} << "station 01, Pr.2 (link range 0, ";
-        QTest::newRow("silence") << QStringList{"--silent-after", "0"} << "station 01, selecting link range 0: no reply within 300 ms";
-        QTest::newRow("garbage") << QStringList{"--garbage-every", "50"} << "the reply is none of the protocol's forms";
+                                   << "station 01, Pr.171 (link range 2, 実稼働時間計ｸﾘｱ): the "
+                                      "reply's sum check does not fit";
+        QTest::newRow("station") << QStringList{"--wrong-station", "9:990"}
+                                 << "station 01, Pr.990 (link range 9";
+        QTest::newRow("NAK") << QStringList{"--nak", "1:117"}
+                             << "station 01, Pr.117 (link range 1, 局番): the inverter refused";
+        QTest::newRow("late reply")
+            << QStringList{"--late", "4:900"} << "station 01, Pr.2 (link range 0, ";
+        QTest::newRow("silence") << QStringList{"--silent-after", "0"}
+                                 << "station 01, selecting link range 0: no reply within 300 ms";
+        QTest::newRow("garbage") << QStringList{"--garbage-every", "50"}
+                                 << "the reply is none of the protocol's forms";
     }
     void aFaultyReplyEndsTheReadAndWritesNoFile()
     {
@@ -176,12 +192,14 @@ private slots:
         writeFile(path, m_seeded);
         const QString before = rowsOf(path);
         SimulatedInverter inverter(simulator);
-        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", path, "--timeout-ms", "300"});
+        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", path,
+                             "--timeout-ms", "300"});
         QCOMPARE(run.exitCode, 3);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.err.contains(QStringLiteral("no file written")));
         QCOMPARE(rowsOf(path), before);
-        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.mdb*")}, QDir::Files), QStringList{"kept.mdb"});
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.mdb*")}, QDir::Files),
+                 QStringList{"kept.mdb"});
     }
 
     void diffOfAFileAndItsInverterNamesExactlyWhatChanged()
@@ -189,7 +207,9 @@ private slots:
         SimulatedInverter inverter({}, otherValues(m_seeded));
         const QString side = inverter.devicePath() + QStringLiteral("@01");
         const QString read = m_dir.filePath(QStringLiteral("diff-a.mdb"));
-        QCOMPARE(cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", read}).exitCode, 0);
+        QCOMPARE(
+            cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", read}).exitCode,
+            0);
         const Run same = cli({"diff", read, side});
         QVERIFY2(same.exitCode == 0, qPrintable(failure(same)));
         QCOMPARE(same.out, QString());
@@ -198,8 +218,11 @@ private slots:
         changed[{3, 340}] = QStringLiteral("0042");
         const QString other = m_dir.filePath(QStringLiteral("diff-b.mdb"));
         writeFile(other, changed);
-        QCOMPARE(cli({"write", other, "--port", inverter.devicePath(), "--station", "01"}).exitCode, 0);
-        const QString expected = QStringLiteral("Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A %1, B 0042\n").arg(valuesOfFile(read)[{3, 340}]);
+        QCOMPARE(cli({"write", other, "--port", inverter.devicePath(), "--station", "01"}).exitCode,
+                 0);
+        const QString expected =
+            QStringLiteral("Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A %1, B 0042\n")
+                .arg(valuesOfFile(read)[{3, 340}]);
         const Run inverterSide = cli({"diff", read, side});
         QCOMPARE(inverterSide.exitCode, 1);
         QCOMPARE(inverterSide.out, expected);
@@ -221,14 +244,16 @@ private slots:
         writeFile(b, {{{0, 4}, "1770"}, {{2, 171}, "0001"}});
         const Run files = cli({"diff", a, b});
         QCOMPARE(files.exitCode, 1);
-        QCOMPARE(files.out, QStringLiteral("Pr.5 (link range 0, 3速設定(中速)): only in A (0BB8)\n"
-                                           "Pr.171 (link range 2, 実稼働時間計ｸﾘｱ): only in B (0001)\n"));
+        QCOMPARE(files.out,
+                 QStringLiteral("Pr.5 (link range 0, 3速設定(中速)): only in A (0BB8)\n"
+                                "Pr.171 (link range 2, 実稼働時間計ｸﾘｱ): only in B (0001)\n"));
     }
 
     void scanFindsExactlyTheStationsOnTheLine()
     {
         SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", {}}, {"05", {}}});
-        const Run run = cli({"scan", "--port", bus.devicePath(), "--stations", "00-07", "--timeout-ms", "100"});
+        const Run run =
+            cli({"scan", "--port", bus.devicePath(), "--stations", "00-07", "--timeout-ms", "100"});
         QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
         QCOMPARE(run.out, QStringLiteral("01\n02\n05\n"));
         // Only reads went out: the stations' tables are as they were seeded.
@@ -236,7 +261,10 @@ private slots:
         QCOMPARE(after["01"], m_seeded);
 
         SimulatedInverter empty({});
-        QCOMPARE(cli({"scan", "--port", empty.devicePath(), "--stations", "02-03", "--timeout-ms", "100"}).exitCode, 1);
+        QCOMPARE(cli({"scan", "--port", empty.devicePath(), "--stations", "02-03", "--timeout-ms",
+                      "100"})
+                     .exitCode,
+                 1);
     }
 
     void backupSkipsASilentStationAndKeepsTheOthers()
@@ -245,11 +273,15 @@ private slots:
         second[{1, 117}] = QStringLiteral("0002");
         SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", second}});
         const QString dir = m_dir.filePath(QStringLiteral("backup"));
-        const Run run = cli({"backup", "--port", bus.devicePath(), "--stations", "01,05,02", "--dir", dir, "--timeout-ms", "300"});
+        const Run run = cli({"backup", "--port", bus.devicePath(), "--stations", "01,05,02",
+                             "--dir", dir, "--timeout-ms", "300"});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("station 05, selecting link range 0: no reply within 300 ms; station skipped")),
-                 qPrintable(run.err));
-        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList({"station-01.mdb", "station-02.mdb"}));
+        QVERIFY2(
+            run.err.contains(QStringLiteral(
+                "station 05, selecting link range 0: no reply within 300 ms; station skipped")),
+            qPrintable(run.err));
+        QCOMPARE(QDir(dir).entryList(QDir::Files),
+                 QStringList({"station-01.mdb", "station-02.mdb"}));
         QCOMPARE(valuesOfFile(dir + QStringLiteral("/station-01.mdb")), m_seeded);
         QCOMPARE(valuesOfFile(dir + QStringLiteral("/station-02.mdb")), second);
         const ParamFileRead read = readParamFile(dir + QStringLiteral("/station-02.mdb"));
@@ -264,18 +296,27 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no command") << QStringList() << 2 << "a command is needed";
         QTest::newRow("unknown command") << QStringList{"frob"} << 2 << "no command frob";
-        QTest::newRow("unknown option") << QStringList{"read", "--colour"} << 2 << "Unknown option 'colour'";
-        QTest::newRow("station of one digit") << QStringList{"read", "--port", "/dev/null", "--station", "1", "-o", "x.mdb"} << 2
-                                              << "--station needs two-digit station numbers, not \"1\"";
-        QTest::newRow("no output") << QStringList{"read", "--port", "/dev/null", "--station", "01"} << 2 << "-o FILE.mdb is needed";
-        QTest::newRow("output in no folder") << QStringList{"read", "--port", "/dev/null", "--station", "01", "-o", "/nonexistent/x.mdb"}
-                                             << 2 << "/nonexistent: no such folder";
-        QTest::newRow("falling range") << QStringList{"scan", "--port", "/dev/null", "--stations", "05-01"} << 2 << "is no rising range";
+        QTest::newRow("unknown option")
+            << QStringList{"read", "--colour"} << 2 << "Unknown option 'colour'";
+        QTest::newRow("station of one digit")
+            << QStringList{"read", "--port", "/dev/null", "--station", "1", "-o", "x.mdb"} << 2
+            << "--station needs two-digit station numbers, not \"1\"";
+        QTest::newRow("no output") << QStringList{"read", "--port", "/dev/null", "--station", "01"}
+                                   << 2 << "-o FILE.mdb is needed";
+        QTest::newRow("output in no folder")
+            << QStringList{"read", "--port", "/dev/null",         "--station",
+                           "01",   "-o",     "/nonexistent/x.mdb"}
+            << 2 << "/nonexistent: no such folder";
+        QTest::newRow("falling range")
+            << QStringList{"scan", "--port", "/dev/null", "--stations", "05-01"} << 2
+            << "is no rising range";
         QTest::newRow("baud") << QStringList{"scan", "--port", "/dev/null", "--baud", "1234"} << 2
                               << "the port does not take the line settings 1234,n,7,1";
-        QTest::newRow("missing file") << QStringList{"write", "/nonexistent.mdb", "--port", "/dev/null", "--station", "01"} << 2
-                                      << "/nonexistent.mdb: no such file";
-        QTest::newRow("no device") << QStringList{"scan", "--port", "/nonexistent/tty"} << 3 << "/nonexistent/tty: no such device";
+        QTest::newRow("missing file")
+            << QStringList{"write", "/nonexistent.mdb", "--port", "/dev/null", "--station", "01"}
+            << 2 << "/nonexistent.mdb: no such file";
+        QTest::newRow("no device") << QStringList{"scan", "--port", "/nonexistent/tty"} << 3
+                                   << "/nonexistent/tty: no such device";
     }
     void usageAndPortFailures()
     {
@@ -291,7 +332,9 @@ private slots:
         for (const char* command : {"read", "write", "diff", "scan", "backup"}) {
             const Run run = cli({command, "--help"});
             QCOMPARE(run.exitCode, 0);
-            QVERIFY2(run.out.startsWith(QStringLiteral("usage: tandrel-cli ") + QLatin1String(command)), qPrintable(run.out));
+            QVERIFY2(
+                run.out.startsWith(QStringLiteral("usage: tandrel-cli ") + QLatin1String(command)),
+                qPrintable(run.out));
             QVERIFY(run.out.contains(QStringLiteral("Exit status:")));
         }
         QVERIFY(cli({"--help"}).out.contains(QStringLiteral("backup")));

@@ -20,7 +20,7 @@ struct CatalogObjectKey {
     std::int32_t parentId = 0;
     QString name;
     RowAddress row;
-    QByteArray key;  // the index entry's key, row pointer aside
+    QByteArray key; // the index entry's key, row pointer aside
 };
 
 // The catalog reduced to Id, ParentId and Name, in that order.
@@ -56,7 +56,9 @@ inline std::vector<CatalogObjectKey> catalogObjects(const PageFile& file)
     for (const ScannedRow& row : scanRows(file, catalogKeyColumns(file))) {
         objects.push_back({std::get<std::int32_t>(row.values[0]),
                            std::get<std::int32_t>(row.values[1]),
-                           std::get<QString>(row.values[2]), row.address, {}});
+                           std::get<QString>(row.values[2]),
+                           row.address,
+                           {}});
     }
     return objects;
 }

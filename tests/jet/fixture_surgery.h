@@ -59,9 +59,9 @@ inline MutableBytes rowAt(Bytes& bytes, std::uint32_t pointer)
     auto pageBytes = pageOf(bytes, page);
     const std::size_t entryAt = format::OffsetDataRowOffsets + row * format::RowOffsetSize;
     const std::size_t start = readU16(pageBytes, entryAt) & format::RowOffsetMask;
-    const std::size_t end = row == 0
-        ? format::PageSize
-        : (readU16(pageBytes, entryAt - format::RowOffsetSize) & format::RowOffsetMask);
+    const std::size_t end =
+        row == 0 ? format::PageSize
+                 : (readU16(pageBytes, entryAt - format::RowOffsetSize) & format::RowOffsetMask);
     return pageBytes.subspan(start, end - start);
 }
 
@@ -75,8 +75,8 @@ inline MutableBytes variableField(MutableBytes row, std::size_t varIndex)
         return varCountAt - (index + 1) * format::RowVarOffsetSize;
     };
     const std::size_t start = readU16(row, offsetAt(varIndex));
-    const std::size_t end
-        = readU16(row, offsetAt(varIndex + 1 < varCount ? varIndex + 1 : varCount));
+    const std::size_t end =
+        readU16(row, offsetAt(varIndex + 1 < varCount ? varIndex + 1 : varCount));
     return row.subspan(start, end - start);
 }
 
@@ -101,8 +101,7 @@ inline std::uint32_t appendLvalPage(Bytes& bytes, const std::vector<Bytes>& rows
 }
 
 // Changes a field inside the header's masked region.
-template <typename Edit>
-void editMaskedHeader(Bytes& bytes, Edit&& edit)
+template <typename Edit> void editMaskedHeader(Bytes& bytes, Edit&& edit)
 {
     auto header = pageOf(bytes, format::HeaderPage);
     toggleHeaderMask(header);
@@ -145,8 +144,8 @@ public:
     std::size_t descriptorAt(std::size_t index) const
     {
         return format::TdefHeaderSize
-            + readU32(m_data, format::OffsetTdefRealIndexCount) * format::RealIndexEntrySize
-            + index * format::ColumnDescriptorSize;
+               + readU32(m_data, format::OffsetTdefRealIndexCount) * format::RealIndexEntrySize
+               + index * format::ColumnDescriptorSize;
     }
 
     std::size_t nameAt(std::size_t index) const
@@ -199,7 +198,7 @@ public:
     {
         const bool variable = (m_data[descriptorAt(index) + format::OffsetColumnFlags]
                                & format::ColumnFlagFixedLength)
-            == 0;
+                              == 0;
         const auto nameStart = nameAt(index);
         erase(nameStart, format::ColumnNameLengthSize + readU16(m_data, nameStart));
         erase(descriptorAt(index), format::ColumnDescriptorSize);
@@ -264,8 +263,8 @@ public:
         writeU32(m_data, format::OffsetTdefNextPage, next);
         std::copy_n(m_data.begin(), format::PageSize, first.begin());
         auto continuation = pageOf(m_bytes, next);
-        continuation[format::OffsetPageType]
-            = static_cast<std::uint8_t>(format::PageType::TableDefinition);
+        continuation[format::OffsetPageType] =
+            static_cast<std::uint8_t>(format::PageType::TableDefinition);
         continuation[format::OffsetPageMarker] = format::PageMarker;
         const auto rest = std::min(m_data.size() - format::PageSize,
                                    format::PageSize - format::TdefContinuationHeaderSize);

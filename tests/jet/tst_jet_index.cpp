@@ -49,7 +49,7 @@ std::size_t realIndexBlock(const Bytes& bytes, const char* index)
     const auto found = std::find_if(indexes.begin(), indexes.end(),
                                     [&](const auto& i) { return i.name == QLatin1String(index); });
     return catalog.indexSectionOffset
-        + static_cast<std::size_t>(found - indexes.begin()) * format::RealIndexDefinitionSize;
+           + static_cast<std::size_t>(found - indexes.begin()) * format::RealIndexDefinitionSize;
 }
 
 Bytes wholeEntry(const IndexPageEntry& entry, std::optional<std::uint32_t> child = {})
@@ -70,7 +70,7 @@ struct IndexPageLayout {
     std::uint32_t owner;
     std::uint32_t previous;
     std::uint32_t next;
-    std::vector<Bytes> entries;  // whole, in order
+    std::vector<Bytes> entries; // whole, in order
 };
 
 // Stores entries with the longest prefix they all share left out of every entry but the first.
@@ -84,8 +84,9 @@ void storeIndexPage(MutableBytes page, const IndexPageLayout& layout)
     writeU32(page, format::OffsetIndexNextPage, layout.next);
     std::size_t prefix = layout.entries.front().size();
     for (const Bytes& entry : layout.entries) {
-        const auto differ = std::mismatch(entry.begin(), entry.end(), layout.entries.front().begin(),
-                                          layout.entries.front().end());
+        const auto differ =
+            std::mismatch(entry.begin(), entry.end(), layout.entries.front().begin(),
+                          layout.entries.front().end());
         prefix = std::min(prefix, static_cast<std::size_t>(differ.first - entry.begin()));
     }
     writeU16(page, format::OffsetIndexPrefixLength, static_cast<std::uint16_t>(prefix));
@@ -131,8 +132,10 @@ std::uint32_t rebuildIdIndexAsTree(Bytes& bytes, std::size_t leafCount)
     for (std::size_t i = 0; i < leafCount; ++i) {
         const std::size_t first = entries.size() * i / leafCount;
         const std::size_t last = entries.size() * (i + 1) / leafCount;
-        IndexPageLayout leaf{format::PageType::IndexLeaf, format::CatalogTdefPage,
-                             i == 0 ? 0 : leaves[i - 1], i + 1 == leafCount ? 0 : leaves[i + 1],
+        IndexPageLayout leaf{format::PageType::IndexLeaf,
+                             format::CatalogTdefPage,
+                             i == 0 ? 0 : leaves[i - 1],
+                             i + 1 == leafCount ? 0 : leaves[i + 1],
                              {}};
         for (std::size_t e = first; e < last; ++e)
             leaf.entries.push_back(wholeEntry(entries[e]));
@@ -169,10 +172,11 @@ private slots:
 void IndexTest::fixturesVerifyClean_data()
 {
     QTest::addColumn<QString>("fixture");
-    QDirIterator files(QStringLiteral(TANDREL_FIXTURES_DIR), {QStringLiteral("*.mdb")},
-                       QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(QStringLiteral(TANDREL_FIXTURES_DIR), {QStringLiteral("*.mdb")}, QDir::Files,
+                       QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        const QString relative = QDir(QStringLiteral(TANDREL_FIXTURES_DIR)).relativeFilePath(files.next());
+        const QString relative =
+            QDir(QStringLiteral(TANDREL_FIXTURES_DIR)).relativeFilePath(files.next());
         QTest::newRow(qPrintable(relative)) << relative;
     }
 }
@@ -189,7 +193,7 @@ void IndexTest::fixturesVerifyClean()
 void IndexTest::damageIsFoundAndNamed_data()
 {
     QTest::addColumn<Damage>("damage");
-    QTest::addColumn<QString>("fault");  // a pattern one whole fault line must match
+    QTest::addColumn<QString>("fault"); // a pattern one whole fault line must match
     QTest::newRow("a key byte changed") << Damage([](Bytes& bytes) {
         auto page = test::pageOf(bytes, catalogIndexRoot(bytes, "ParentIdName"));
         page[entryBounds(page)[3] + 6] ^= 0x01;
@@ -221,9 +225,9 @@ void IndexTest::damageIsFoundAndNamed_data()
         const auto map = test::rowAt(bytes, readTableDefinition(PageFile(bytes), 3).ownedPagesMap);
         std::fill(map.begin() + format::OffsetInlineMapBitmap, map.end(), 0);
     }) << R"(^table "MSysACEs": page 21 is a data page owned by the table, but its owned-pages map does not list it$)";
-    QTest::newRow("a page of no known type in use") << Damage([](Bytes& bytes) {
-        test::pageOf(bytes, 21)[format::OffsetPageType] = 0x07;
-    }) << R"(^page 21 is in use but has page type 0x07$)";
+    QTest::newRow("a page of no known type in use")
+        << Damage([](Bytes& bytes) { test::pageOf(bytes, 21)[format::OffsetPageType] = 0x07; })
+        << R"(^page 21 is in use but has page type 0x07$)";
 }
 
 void IndexTest::damageIsFoundAndNamed()
@@ -271,8 +275,8 @@ void IndexTest::nodesAndPrefixCompressionReadAsLeaves()
     const QStringList faults = verifyDatabase(bytes).faultLines();
     QVERIFY2(std::any_of(faults.begin(), faults.end(),
                          [&](const QString& line) {
-                             return line.startsWith(QStringLiteral(
-                                 "table \"MSysObjects\", index \"Id\": node page "));
+                             return line.startsWith(
+                                 QStringLiteral("table \"MSysObjects\", index \"Id\": node page "));
                          }),
              qPrintable(faults.join(u'\n')));
 }
@@ -295,7 +299,7 @@ void IndexTest::lookupFindsEveryRowAndNoOther()
         QCOMPARE(found.size(), std::size_t{1});
         QCOMPARE(found[0].page, object.row.page);
         QCOMPARE(found[0].row, object.row.row);
-        key.pop_back();  // a key one byte short names no object
+        key.pop_back(); // a key one byte short names no object
         QVERIFY(lookupRows(file, root, key).empty());
     }
     QVERIFY(lookupRows(file, root, longKey(0x7FFFFFFF)).empty());
@@ -323,8 +327,8 @@ void IndexTest::damagedIndexPagesGiveFaultsNotCrashes()
             const auto page = indexPages[random() % indexPages.size()];
             // Most flips land in the header, bitmap and entries, where the structure lies.
             const std::size_t offset = random() % (format::LeafEntriesStart + 256);
-            damaged[std::size_t{page} * format::PageSize + offset]
-                ^= static_cast<std::uint8_t>(1u << (random() % 8));
+            damaged[std::size_t{page} * format::PageSize + offset] ^=
+                static_cast<std::uint8_t>(1u << (random() % 8));
         }
         const Verification verification = verifyDatabase(damaged);
         QVERIFY(verification.tables > 0);

@@ -78,7 +78,7 @@ bool isUndecodedType(jet::FieldType type)
 {
     using jet::FieldType;
     return type == FieldType::Numeric || type == FieldType::Ole || type == FieldType::Binary
-        || type == FieldType::Guid || type == FieldType::Other;
+           || type == FieldType::Guid || type == FieldType::Other;
 }
 
 // Each value with its kind, so that null and the empty text differ.
@@ -135,8 +135,8 @@ jet::Table applyEdit(Edit edit, jet::test::Bytes& bytes, jet::Table expected)
         bitmap[format::OffsetPageType] = static_cast<std::uint8_t>(format::PageType::UsageBitmap);
         bitmap[format::OffsetPageMarker] = format::PageMarker;
         for (const auto page : pages)
-            bitmap[format::OffsetBitmapPageBits + page / 8]
-                |= static_cast<std::uint8_t>(1u << (page % 8));
+            bitmap[format::OffsetBitmapPageBits + page / 8] |=
+                static_cast<std::uint8_t>(1u << (page % 8));
         auto map = test::rowAt(bytes, mapPointer);
         std::fill(map.begin(), map.end(), std::uint8_t{0});
         map[format::OffsetUsageMapType] = format::UsageMapReference;
@@ -224,8 +224,8 @@ void ReaderTest::matchesExport_data()
     QVERIFY(!csvFiles.isEmpty());
     for (const auto& csv : csvFiles) {
         const auto parts = csv.split(u'.');
-        QTest::newRow(qPrintable(csv)) << dir.filePath(parts[0] + QStringLiteral(".mdb"))
-                                       << parts[1] << dir.filePath(csv);
+        QTest::newRow(qPrintable(csv))
+            << dir.filePath(parts[0] + QStringLiteral(".mdb")) << parts[1] << dir.filePath(csv);
     }
 }
 

@@ -86,9 +86,9 @@ void ReaderErrorsTest::refusesDamagedFile_data()
             writeU32(header, format::OffsetDatabaseKey, 0x1234ABCD);
         });
     }) << QStringLiteral("encoded (database key 0x1234ABCD at offset 0x3E, expected 0)");
-    QTest::newRow("truncated inside a table definition") << Corruption([](Bytes& b) {
-        b.resize(std::size_t{tdefPage(b)} * format::PageSize + 100);
-    }) << QStringLiteral("is incomplete: the file ends 100 bytes into it");
+    QTest::newRow("truncated inside a table definition")
+        << Corruption([](Bytes& b) { b.resize(std::size_t{tdefPage(b)} * format::PageSize + 100); })
+        << QStringLiteral("is incomplete: the file ends 100 bytes into it");
     QTest::newRow("page pointer out of range") << Corruption([](Bytes& b) {
         writeU32(test::pageOf(b, tdefPage(b)), format::OffsetTdefOwnedMap, 0x7FFFFF00);
     }) << QStringLiteral("page 8388607 lies outside the file");
@@ -101,8 +101,8 @@ void ReaderErrorsTest::refusesDamagedFile_data()
     }) << QStringLiteral("row 0 lies outside its page: it spans 0x05..0x1000");
     QTest::newRow("wrong page type")
         << Corruption([](Bytes& b) {
-               test::pageOf(b, tdefPage(b))[format::OffsetPageType]
-                   = static_cast<std::uint8_t>(format::PageType::IndexLeaf);
+               test::pageOf(b, tdefPage(b))[format::OffsetPageType] =
+                   static_cast<std::uint8_t>(format::PageType::IndexLeaf);
            })
         << QStringLiteral(
                "offset 0x00: expected page type 0x02 (table definition), found 0x04 (index leaf)");
@@ -207,8 +207,8 @@ void ReaderErrorsTest::survivesByteFlips()
         const auto flips = 1 + random() % 12;
         for (unsigned i = 0; i < flips; ++i) {
             const auto pageNumber = pages[random() % pages.size()];
-            const auto offset
-                = std::size_t{pageNumber} * format::PageSize + random() % format::PageSize;
+            const auto offset =
+                std::size_t{pageNumber} * format::PageSize + random() % format::PageSize;
             damaged[offset] ^= static_cast<std::uint8_t>(1u << (random() % 8));
         }
         QVERIFY(readOrRefused(damaged));

@@ -71,8 +71,7 @@ Rows fullRows(int count)
     for (int i = 0; i < count; ++i) {
         rows.push_back({fullText(i, 20, u'機'), i * 1000 - 7, fullText(i, 50, u'ﾊ'),
                         fullText(i % 100, 2, u'0'), fullText(i % 100, 2, u'8'),
-                        fullText(i % 10, 2, u'9'), QStringLiteral("01"),
-                        fullText(i, 6, u'F')});
+                        fullText(i % 10, 2, u'9'), QStringLiteral("01"), fullText(i, 6, u'F')});
     }
     return rows;
 }
@@ -85,8 +84,8 @@ Rows nullAndEmptyRows()
             {empty, 0, empty, empty, empty, empty, empty, empty},
             {empty, null, null, empty, null, empty, null, empty},
             {null, -1, empty, null, empty, null, empty, null},
-            {QStringLiteral("x"), 2147483647, empty, QStringLiteral("y"), null,
-             QStringLiteral(""), QStringLiteral("01"), null},
+            {QStringLiteral("x"), 2147483647, empty, QStringLiteral("y"), null, QStringLiteral(""),
+             QStringLiteral("01"), null},
             {null, std::int32_t{-2147483647 - 1}, QStringLiteral("last"), null, null, null, null,
              QStringLiteral("0")}};
 }
@@ -94,7 +93,8 @@ Rows nullAndEmptyRows()
 Rows japaneseRows()
 {
     return {{QStringLiteral("基本機能"), 0, QStringLiteral("ﾄﾙｸﾌﾞｰｽﾄ"), QStringLiteral("00"),
-             QStringLiteral("80"), QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("A5CD")},
+             QStringLiteral("80"), QStringLiteral("0"), QStringLiteral("01"),
+             QStringLiteral("A5CD")},
             {QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ"), 1, QStringLiteral("上限周波数（Ｈｚ）～ｰ"),
              QStringLiteral("ﾞﾟ"), QStringLiteral("ｰ｡"), QStringLiteral("9"), QStringLiteral("局"),
              QStringLiteral("値ｾｯﾃｲ")},
@@ -126,8 +126,7 @@ QString describe(const QJsonValue& value)
     return QStringLiteral("<other type>");
 }
 
-template <typename RowList>
-QStringList describeRows(const RowList& rows)
+template <typename RowList> QStringList describeRows(const RowList& rows)
 {
     QStringList lines;
     for (const auto& row : rows) {
@@ -240,10 +239,10 @@ void TestJetWriter::externalReadersAgree()
         QCOMPARE(tandrel::test::mdbTables(path), QStringList{tableName});
 
         const QString schema = tandrel::test::mdbSchema(path, tableName);
-        for (const char* line : {"[機能]\t\t\tText (20)", "[ﾊﾟﾗﾒｰﾀ]\t\t\tLong Integer",
-                                 "[名称]\t\t\tText (50)", "[読出]\t\t\tText (2)",
-                                 "[書込]\t\t\tText (2)", "[ﾘﾝｸﾊﾟﾗﾒｰﾀ]\t\t\tText (2)",
-                                 "[局番]\t\t\tText (2)", "[設定値]\t\t\tText (6)"})
+        for (const char* line :
+             {"[機能]\t\t\tText (20)", "[ﾊﾟﾗﾒｰﾀ]\t\t\tLong Integer", "[名称]\t\t\tText (50)",
+              "[読出]\t\t\tText (2)", "[書込]\t\t\tText (2)", "[ﾘﾝｸﾊﾟﾗﾒｰﾀ]\t\t\tText (2)",
+              "[局番]\t\t\tText (2)", "[設定値]\t\t\tText (6)"})
             QVERIFY2(schema.contains(QString::fromUtf8(line)), qPrintable(schema));
 
         const QList<QStringList> exported = tandrel::test::mdbExport(path, tableName);
@@ -305,8 +304,9 @@ void TestJetWriter::sameRowsAsAnotherJetWriter()
 
 void TestJetWriter::twoTablesShareTheCatalog()
 {
-    const std::vector<jet::FieldDef> otherFields{{QStringLiteral("Code"), jet::FieldType::Long, 0},
-                                                 {QStringLiteral("Label"), jet::FieldType::Text, 5}};
+    const std::vector<jet::FieldDef> otherFields{
+        {QStringLiteral("Code"), jet::FieldType::Long, 0},
+        {QStringLiteral("Label"), jet::FieldType::Text, 5}};
     const Rows otherRows{{7, QStringLiteral("seven")}, {jet::Null{}, QString()}};
     jet::NewDatabase database;
     jet::NewTable& other = database.createTable(QStringLiteral("Codes2"), otherFields);
@@ -321,7 +321,8 @@ void TestJetWriter::twoTablesShareTheCatalog()
     database.write(path);
 
     try {
-        QCOMPARE(tandrel::test::mdbTables(path), (QStringList{QStringLiteral("Codes2"), tableName}));
+        QCOMPARE(tandrel::test::mdbTables(path),
+                 (QStringList{QStringLiteral("Codes2"), tableName}));
         QCOMPARE(describeRows(tandrel::test::mdbReaderTable(path, QStringLiteral("Codes2")).rows),
                  describeRows(otherRows));
     } catch (const tandrel::test::ExternalReaderError& error) {
@@ -356,7 +357,8 @@ void TestJetWriter::pageBookkeepingIsExact()
     const jet::ConstBytes globalMap = page(format::GlobalUsageMapPage);
     const std::size_t mapRow = jet::readU16(globalMap, format::OffsetDataRowOffsets);
     for (std::size_t n = 0; n < format::InlineMapPages; ++n) {
-        const bool free = (globalMap[mapRow + format::OffsetInlineMapBitmap + n / 8] >> (n % 8)) & 1;
+        const bool free =
+            (globalMap[mapRow + format::OffsetInlineMapBitmap + n / 8] >> (n % 8)) & 1;
         QVERIFY2(free == (n >= pageCount), qPrintable(QStringLiteral("page %1").arg(n)));
     }
 
@@ -434,9 +436,8 @@ void TestJetWriter::filesVerifyCleanAndIndexesFindEveryObject()
         jet::KeyBytes parentAndName = jet::longKey(object.parentId);
         const jet::KeyBytes nameKey = jet::generalLegacyTextKey(object.name);
         parentAndName.insert(parentAndName.end(), nameKey.begin(), nameKey.end());
-        for (const auto& [root, key] :
-             {std::pair{rootOf("ParentIdName"), parentAndName},
-              std::pair{rootOf("Id"), jet::longKey(object.id)}}) {
+        for (const auto& [root, key] : {std::pair{rootOf("ParentIdName"), parentAndName},
+                                        std::pair{rootOf("Id"), jet::longKey(object.id)}}) {
             const std::vector<jet::RowAddress> found = jet::lookupRows(file, root, key);
             QCOMPARE(found.size(), std::size_t{1});
             QCOMPARE(found[0].page, object.row.page);
@@ -511,8 +512,8 @@ void TestJetWriter::badRowsAreRefusedAndLeftOut_data()
     QTest::newRow("64-bit number for a long field")
         << jet::Row{null, std::int64_t{1}, null, null, null, null, null, null}
         << QStringLiteral("\"ﾊﾟﾗﾒｰﾀ\" takes a long integer");
-    QTest::newRow("too few values") << jet::Row{null, 1}
-                                    << QStringLiteral("has 8 fields; the row has 2 values");
+    QTest::newRow("too few values")
+        << jet::Row{null, 1} << QStringLiteral("has 8 fields; the row has 2 values");
 }
 
 void TestJetWriter::badRowsAreRefusedAndLeftOut()
@@ -552,9 +553,10 @@ void TestJetWriter::badDefinitionsAreRefused_data()
     QTest::newRow("text of size 256")
         << tableName << std::vector<jet::FieldDef>{{QStringLiteral("名称"), FieldType::Text, 256}}
         << QStringLiteral("has size 256");
-    QTest::newRow("memo field")
-        << tableName << std::vector<jet::FieldDef>{{QStringLiteral("memo"), FieldType::Memo, 0}}
-        << QStringLiteral("only text and long-integer fields");
+    QTest::newRow("memo field") << tableName
+                                << std::vector<jet::FieldDef>{{QStringLiteral("memo"),
+                                                               FieldType::Memo, 0}}
+                                << QStringLiteral("only text and long-integer fields");
     QTest::newRow("two fields of one name, case aside")
         << tableName
         << std::vector<jet::FieldDef>{{QStringLiteral("Name"), FieldType::Text, 5},
@@ -562,8 +564,8 @@ void TestJetWriter::badDefinitionsAreRefused_data()
         << QStringLiteral("two fields named");
     QTest::newRow("no fields") << tableName << std::vector<jet::FieldDef>{}
                                << QStringLiteral("has 0 fields");
-    QTest::newRow("empty table name") << QString() << std::vector<jet::FieldDef>{text}
-                                      << QStringLiteral("table name is empty");
+    QTest::newRow("empty table name")
+        << QString() << std::vector<jet::FieldDef>{text} << QStringLiteral("table name is empty");
     QTest::newRow("table name without a known sort key")
         << QStringLiteral("ﾊﾟﾗﾒｰﾀ") << std::vector<jet::FieldDef>{text}
         << QStringLiteral("General sort key is not known");

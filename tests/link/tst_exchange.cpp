@@ -27,7 +27,8 @@ private slots:
         };
 
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
-        QCOMPARE(rig.port.frames, QStringList({"\x05" "0001C1\r\n"}));
+        QCOMPARE(rig.port.frames, QStringList({"\x05"
+                                               "0001C1\r\n"}));
         QCOMPARE(rig.window.values().at(1, 0), QStringLiteral("0064"));
     }
 
@@ -42,14 +43,17 @@ private slots:
             rig.port.receive(ackLine());
         };
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
-        QCOMPARE(rig.port.frames, QStringList({QStringLiteral("\x05" "ff 0") + sumCheck("", "ff 0") + "\r\n"}));
+        QCOMPARE(rig.port.frames, QStringList({QStringLiteral("\x05"
+                                                              "ff 0")
+                                               + sumCheck("", "ff 0") + "\r\n"}));
     }
 
     void refusedOutputSendsNothingAndDoesNotWait_data()
     {
         QTest::addColumn<bool>("portOpen");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("port closed") << false << QStringLiteral("ポートが開いていません。ErrNo.=8018");
+        QTest::newRow("port closed")
+            << false << QStringLiteral("ポートが開いていません。ErrNo.=8018");
         QTest::newRow("output refused") << true << QStringLiteral("xErrNo.=8020");
     }
     void refusedOutputSendsNothingAndDoesNotWait()
@@ -76,7 +80,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
-        QVERIFY2(clock.elapsed() >= kTestReplyTimeout.count(), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= kTestReplyTimeout.count(),
+                 qPrintable(QString::number(clock.elapsed())));
         QVERIFY(rig.view.text(TextBox::ReceiveLog).isEmpty());
 
         rig.port.receive(dataLine("1770"));
@@ -95,7 +100,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
-        QVERIFY2(clock.elapsed() >= 100 + kTestReplyTimeout.count(), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= 100 + kTestReplyTimeout.count(),
+                 qPrintable(QString::number(clock.elapsed())));
     }
 
     // After an exchange gave up, the next one waits for the late reply, files it nowhere, and only
@@ -122,7 +128,8 @@ private slots:
         QCOMPARE(logWhenSent, QStringLiteral("Pr.-1 = 6000\r\n"));
         QVERIFY2(clock.elapsed() < rig.window.link().settleTime().count(),
                  qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = 6000\r\nPr.5 = 0012\r\n"));
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog),
+                 QStringLiteral("Pr.-1 = 6000\r\nPr.5 = 0012\r\n"));
         QVERIFY(rig.window.values().at(4, 0).isEmpty());
         QCOMPARE(rig.window.values().at(5, 0), QStringLiteral("000C"));
     }
@@ -142,7 +149,8 @@ private slots:
             rig.port.receive(ackLine());
         };
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
-        QVERIFY2(sentAfter >= rig.window.link().settleTime().count(), qPrintable(QString::number(sentAfter)));
+        QVERIFY2(sentAfter >= rig.window.link().settleTime().count(),
+                 qPrintable(QString::number(sentAfter)));
         QCOMPARE(rig.port.frames.size(), 2);
     }
 
@@ -171,7 +179,8 @@ private slots:
         rig.port.onOutput = [&](const QString&) { rig.port.loseDevice(); };
 
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::PortFailed);
-        QCOMPARE(rig.window.link().portFailure(), QStringLiteral("通信ポートが使用できなくなりました。"));
+        QCOMPARE(rig.window.link().portFailure(),
+                 QStringLiteral("通信ポートが使用できなくなりました。"));
         QVERIFY(rig.view.messages.isEmpty());
         QVERIFY(!rig.port.portOpen());
     }
@@ -180,7 +189,9 @@ private slots:
     {
         LinkRig rig;
         rig.view.setText(TextBox::Request, "04");
-        rig.port.onOutput = [&](const QString&) { QTimer::singleShot(0, [&] { rig.view.close(); }); };
+        rig.port.onOutput = [&](const QString&) {
+            QTimer::singleShot(0, [&] { rig.view.close(); });
+        };
 
         QElapsedTimer clock;
         clock.start();
@@ -200,7 +211,9 @@ private slots:
         LinkRig rig;
         QStringList steps;
         rig.port.onOutput = [&](const QString& frame) {
-            if (frame.contains(QLatin1String("\x05" "01" "01"))) {
+            if (frame.contains(QLatin1String("\x05"
+                                             "01"
+                                             "01"))) {
                 QTimer::singleShot(0, [&] {
                     rig.view.setText(TextBox::Request, "02");
                     rig.window.link().setReplyTarget({2, 0});
@@ -218,7 +231,8 @@ private slots:
         const ExchangeResult outer = rig.exchangeTypedRequest();
         steps << (outer == ExchangeResult::Replied ? "outer replied" : "outer failed");
 
-        QCOMPARE(steps, QStringList({"inner sends", "inner replied", "handler returns", "outer replied"}));
+        QCOMPARE(steps,
+                 QStringList({"inner sends", "inner replied", "handler returns", "outer replied"}));
         QCOMPARE(rig.port.frames.size(), 2);
         QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.2 = 0002\r\n"));
     }
@@ -249,9 +263,10 @@ private slots:
         rig.view.onMessage = [&](const FakeView::Message&) {
             QEventLoop box;
             QTimer::singleShot(0, [&] {
-                rig.port.receive(QChar(0x02) + QStringLiteral("011770") + QChar(0x03) + QStringLiteral("00\r\n"));
+                rig.port.receive(QChar(0x02) + QStringLiteral("011770") + QChar(0x03)
+                                 + QStringLiteral("00\r\n"));
             });
-            QTimer::singleShot(200, &box, &QEventLoop::quit);   // the operator clicks OK
+            QTimer::singleShot(200, &box, &QEventLoop::quit); // the operator clicks OK
             box.exec();
             QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\n"));
         };

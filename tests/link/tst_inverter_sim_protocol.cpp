@@ -25,6 +25,9 @@ QByteArray answerTo(Inverter& inverter, const QByteArray& frame)
 
 } // namespace
 
+// Frames are written as one line each, adjacent literals parted where a control character ends; the
+// formatter would put every part on a line of its own.
+// clang-format off
 class InverterSimProtocolTest : public QObject {
     Q_OBJECT
 
@@ -164,6 +167,7 @@ private slots:
         QVERIFY(!lines.next());
     }
 };
+// clang-format on
 
 QTEST_GUILESS_MAIN(InverterSimProtocolTest)
 #include "tst_inverter_sim_protocol.moc"

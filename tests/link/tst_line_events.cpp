@@ -14,7 +14,7 @@ private slots:
     void eachCodeHasItsReport_data()
     {
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("message");   // empty: no report
+        QTest::addColumn<QString>("message"); // empty: no report
         QTest::newRow("1 send") << 1 << "";
         for (int code = 3; code <= 7; ++code)
             QTest::addRow("%d", code) << code << "";
@@ -28,10 +28,12 @@ private slots:
         QTest::newRow("1008") << 1008 << "受信バッファがオーバーフローしました。";
         QTest::newRow("1009") << 1009 << "パリティ エラーです。";
         QTest::newRow("1010") << 1010 << "送信バッファがいっぱいです。";
-        QTest::newRow("1011") << 1011 << "デバイス コントロール ブロック (DCB) が取得される予期しないエラーです。";
+        QTest::newRow("1011")
+            << 1011 << "デバイス コントロール ブロック (DCB) が取得される予期しないエラーです。";
         QTest::newRow("0") << 0 << "未定義のエラーが発生しました。";
         QTest::newRow("8") << 8 << "未定義のエラーが発生しました。";
-        QTest::newRow("device lost") << int(comm_event::kDeviceLost) << "通信ポートが使用できなくなりました。";
+        QTest::newRow("device lost")
+            << int(comm_event::kDeviceLost) << "通信ポートが使用できなくなりました。";
     }
     void eachCodeHasItsReport()
     {
@@ -39,7 +41,8 @@ private slots:
         QFETCH(QString, message);
         LinkRig rig;
         rig.window.link().setReplyTarget({4, 1});
-        rig.port.receive(QStringLiteral("\x02" "01"));
+        rig.port.receive(QStringLiteral("\x02"
+                                        "01"));
         QCoreApplication::processEvents();
         rig.view.setText(TextBox::ReceiveLog, "log");
 
@@ -57,7 +60,8 @@ private slots:
         // Nothing of the link state changes.
         QCOMPARE(rig.replyTarget().parameter, 4);
         QCOMPARE(rig.replyTarget().linkRange, 1);
-        QCOMPARE(rig.window.link().partialLine(), QStringLiteral("\x02" "01"));
+        QCOMPARE(rig.window.link().partialLine(), QStringLiteral("\x02"
+                                                                 "01"));
         QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("log"));
     }
 };

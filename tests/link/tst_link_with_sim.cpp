@@ -42,7 +42,8 @@ private slots:
         rig.view.setText(TextBox::Request, "07");
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
 
-        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = \r\nPr.7 = \r\nPr.7 = 12000\r\n"));
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog),
+                 QStringLiteral("Pr.-1 = \r\nPr.7 = \r\nPr.7 = 12000\r\n"));
         QCOMPARE(rig.window.values().at(7, 0), QStringLiteral("2EE0"));
         QCOMPARE(rig.view.text(TextBox::AccelerationTime), QStringLiteral("12000"));
     }
@@ -61,11 +62,12 @@ private slots:
     {
         SimulatorRig rig({});
         QVERIFY(cameUp(rig));
-        rig.view.setText(TextBox::Station, "02");   // a station that never answers
+        rig.view.setText(TextBox::Station, "02"); // a station that never answers
         rig.view.setText(TextBox::Request, "04");
         QTimer::singleShot(100, [&] { rig.inverter.kill(); });
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::PortFailed);
-        QCOMPARE(rig.window.link().portFailure(), QStringLiteral("通信ポートが使用できなくなりました。"));
+        QCOMPARE(rig.window.link().portFailure(),
+                 QStringLiteral("通信ポートが使用できなくなりました。"));
         QVERIFY(rig.view.messages.isEmpty());
         QVERIFY(!rig.port.portOpen());
     }

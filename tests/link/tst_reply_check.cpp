@@ -8,6 +8,9 @@ using namespace tandrel;
 
 Q_DECLARE_METATYPE(tandrel::ReplyVerdict)
 
+// Frames are written as one line each, adjacent literals parted where a control character ends; the
+// formatter would put every part on a line of its own.
+// clang-format off
 class ReplyCheckTest : public QObject {
     Q_OBJECT
 
@@ -51,6 +54,7 @@ private slots:
         QCOMPARE(checkReply(QStringLiteral("\x15" "07B\r\n"), QStringLiteral("07")).errorCode, QChar(u'B'));
     }
 };
+// clang-format on
 
 QTEST_GUILESS_MAIN(ReplyCheckTest)
 #include "tst_reply_check.moc"

@@ -19,15 +19,26 @@ private slots:
         QTest::addColumn<QString>("request");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("frames");
-        QTest::newRow("port closed: nothing visible") << false << "" << "" << QStringList() << QStringList();
-        QTest::newRow("both empty: the station first") << true << "" << "" << QStringList({"ID番号が必要です。"})
-                                                       << QStringList();
-        QTest::newRow("station empty") << true << "" << "01" << QStringList({"ID番号が必要です。"}) << QStringList();
-        QTest::newRow("request empty") << true << "01" << "" << QStringList({"送信ﾃﾞｰﾀが必要です。"})
-                                       << QStringList();
-        QTest::newRow("sent unchanged") << true << "00" << "01" << QStringList() << QStringList({"\x05" "0001C1\r\n"});
-        QTest::newRow("blanks are not empty") << true << " " << " " << QStringList()
-                                              << QStringList({"\x05" "  " + sumCheck(" ", " ") + "\r\n"});
+        QTest::newRow("port closed: nothing visible") << false << ""
+                                                      << "" << QStringList() << QStringList();
+        QTest::newRow("both empty: the station first")
+            << true << ""
+            << "" << QStringList({"ID番号が必要です。"}) << QStringList();
+        QTest::newRow("station empty")
+            << true << ""
+            << "01" << QStringList({"ID番号が必要です。"}) << QStringList();
+        QTest::newRow("request empty")
+            << true << "01"
+            << "" << QStringList({"送信ﾃﾞｰﾀが必要です。"}) << QStringList();
+        QTest::newRow("sent unchanged") << true << "00"
+                                        << "01" << QStringList()
+                                        << QStringList({"\x05"
+                                                        "0001C1\r\n"});
+        QTest::newRow("blanks are not empty") << true << " "
+                                              << " " << QStringList()
+                                              << QStringList({"\x05"
+                                                              "  "
+                                                              + sumCheck(" ", " ") + "\r\n"});
     }
     void checksInOrder()
     {
@@ -63,7 +74,8 @@ private slots:
         QCOMPARE(rig.port.frames.size(), 2);
         rig.port.receive(ackLine());
         rig.port.receive(dataLine("0001"));
-        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = \r\nPr.-1 = 0001\r\n"));
+        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog),
+                     QStringLiteral("Pr.-1 = \r\nPr.-1 = 0001\r\n"));
         QCOMPARE(rig.replyTarget().linkRange, 0);
     }
 

@@ -38,7 +38,10 @@ private slots:
         const std::vector<ValueDifference> found = valueDifferences(*left, *right);
         QCOMPARE(found.size(), std::size_t(4));
         const auto row = [&](std::size_t i) {
-            return QStringLiteral("%1/%2 %3|%4").arg(found[i].number).arg(found[i].linkRange).arg(found[i].left, found[i].right);
+            return QStringLiteral("%1/%2 %3|%4")
+                .arg(found[i].number)
+                .arg(found[i].linkRange)
+                .arg(found[i].left, found[i].right);
         };
         QCOMPARE(row(0), QStringLiteral("0/0 00ff|00FF"));
         QCOMPARE(row(1), QStringLiteral("7/0 01F4|01F5"));

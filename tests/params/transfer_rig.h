@@ -16,12 +16,12 @@ namespace tandrel::testing {
 class FakeInverter {
 public:
     QStringList requests;
-    QHash<QString, QString> written;          // "<range>:<read code>" -> data
+    QHash<QString, QString> written; // "<range>:<read code>" -> data
     // Runs as a request arrives, before its answer is queued; a test clicks from here.
     std::function<void(const QString& request)> onRequest;
-    int answersLeft = -1;                     // falls silent when it reaches 0; -1 never
-    bool refusesWrites = false;               // answers writes with NAK and keeps nothing
-    QStringList answeredWithoutEtx;           // read requests whose data reply lacks its ETX
+    int answersLeft = -1;           // falls silent when it reaches 0; -1 never
+    bool refusesWrites = false;     // answers writes with NAK and keeps nothing
+    QStringList answeredWithoutEtx; // read requests whose data reply lacks its ETX
 
     explicit FakeInverter(FakeCommPort& port) : m_port(port)
     {
@@ -32,7 +32,10 @@ public:
     {
         return QString::asprintf("%04X", 0x1000 + linkRange * 0x100 + code);
     }
-    static QString key(int linkRange, int code) { return QStringLiteral("%1:%2").arg(linkRange).arg(code); }
+    static QString key(int linkRange, int code)
+    {
+        return QStringLiteral("%1:%2").arg(linkRange).arg(code);
+    }
 
 private:
     static constexpr int kStationLength = 2;
@@ -40,7 +43,8 @@ private:
 
     void answer(const QString& frame)
     {
-        const QString request = frame.mid(1 + kStationLength, frame.size() - 1 - kStationLength - 4);
+        const QString request =
+            frame.mid(1 + kStationLength, frame.size() - 1 - kStationLength - 4);
         requests << request;
         if (onRequest)
             onRequest(request);
@@ -65,7 +69,8 @@ private:
         } else {
             // Split in two chunks, as a real line delivers them.
             m_port.receive(QChar(0x02) + station);
-            const QString end = answeredWithoutEtx.contains(request) ? QString() : QString(QChar(0x03));
+            const QString end =
+                answeredWithoutEtx.contains(request) ? QString() : QString(QChar(0x03));
             m_port.receive(valueFor(m_range, code) + end + QStringLiteral("00\r\n"));
         }
     }
@@ -104,7 +109,11 @@ struct TransferRig : ReadyWindowOnFakes {
     }
 
     // True when exactly the five controls of the busy lock are unusable.
-    bool locked() const { return lockState() == QStringList({"cmdSendData", "Command2", "Command3", "Frame2", "Frame3"}); }
+    bool locked() const
+    {
+        return lockState()
+               == QStringList({"cmdSendData", "Command2", "Command3", "Frame2", "Frame3"});
+    }
     bool unlocked() const { return lockState().isEmpty(); }
 
 private:
@@ -113,14 +122,15 @@ private:
         QStringList off;
         const std::pair<Button, const char*> buttons[] = {
             {Button::SendRequest, "cmdSendData"}, {Button::ReadAll, "cmdReadData"},
-            {Button::WriteAll, "cmdWriteData"}, {Button::StopTransfer, "Command6"},
-            {Button::ClearLog, "cmdClrData"}, {Button::Save, "Command2"},
-            {Button::Open, "Command3"}, {Button::Exit, "Command1"}};
+            {Button::WriteAll, "cmdWriteData"},   {Button::StopTransfer, "Command6"},
+            {Button::ClearLog, "cmdClrData"},     {Button::Save, "Command2"},
+            {Button::Open, "Command3"},           {Button::Exit, "Command1"}};
         for (const auto& [button, name] : buttons)
             if (!view.buttonEnabled(button))
                 off << QLatin1String(name);
-        const std::pair<Frame, const char*> frames[] = {
-            {Frame::SendReceive, "Frame1"}, {Frame::PortSettings, "Frame2"}, {Frame::QuickPanel, "Frame3"}};
+        const std::pair<Frame, const char*> frames[] = {{Frame::SendReceive, "Frame1"},
+                                                        {Frame::PortSettings, "Frame2"},
+                                                        {Frame::QuickPanel, "Frame3"}};
         for (const auto& [frame, name] : frames)
             if (!view.frameEnabled(frame))
                 off << QLatin1String(name);

@@ -22,8 +22,8 @@ QStringList hexRun(int from, int to)
 QStringList completeRead()
 {
     return QStringList{"FF00"} + hexRun(0x00, 0x60) + QStringList{"FF01"} + hexRun(0x11, 0x38)
-           + QStringList{"FF02", "00"} + hexRun(0x0B, 0x20) + hexRun(0x28, 0x3B) + QStringList{"FF03"}
-           + hexRun(0x26, 0x2A) + QStringList{"FF01"} + hexRun(0x5C, 0x61)
+           + QStringList{"FF02", "00"} + hexRun(0x0B, 0x20) + hexRun(0x28, 0x3B)
+           + QStringList{"FF03"} + hexRun(0x26, 0x2A) + QStringList{"FF01"} + hexRun(0x5C, 0x61)
            + QStringList{"FF09", "16", "17", "5A", "5B"};
 }
 
@@ -33,9 +33,9 @@ struct Block {
     int linkRange;
     int offset;
 };
-constexpr Block kReadBlocks[] = {{0, 96, 0, 0},       {117, 156, 1, 100}, {160, 160, 2, 160},
-                                 {171, 192, 2, 160},  {232, 251, 2, 192}, {338, 342, 3, 300},
-                                 {900, 905, 1, 808},  {922, 923, 9, 900}, {990, 991, 9, 900}};
+constexpr Block kReadBlocks[] = {{0, 96, 0, 0},      {117, 156, 1, 100}, {160, 160, 2, 160},
+                                 {171, 192, 2, 160}, {232, 251, 2, 192}, {338, 342, 3, 300},
+                                 {900, 905, 1, 808}, {922, 923, 9, 900}, {990, 991, 9, 900}};
 
 } // namespace
 
@@ -48,7 +48,7 @@ private slots:
         TransferRig rig;
         rig.view.setText(TextBox::Station, "  "); // blanks are not empty
         rig.window.link().setReplyTarget({5, 0});
-        rig.view.click(Button::StopTransfer);        // a stop while idle does not carry over
+        rig.view.click(Button::StopTransfer); // a stop while idle does not carry over
         rig.view.click(Button::ReadAll);
 
         QCOMPARE(rig.inverter.requests.size(), 201);
@@ -67,10 +67,14 @@ private slots:
         QVERIFY(rig.window.values().at(0, 0) != rig.window.values().at(160, 2));
         QVERIFY(rig.window.values().at(182, 2) != rig.window.values().at(922, 9));
 
-        const std::pair<TextBox, int> boxes[] = {
-            {TextBox::InchingSpeed, 4}, {TextBox::LowSpeed, 5}, {TextBox::AccelerationTime, 7}, {TextBox::DecelerationTime, 8}, {TextBox::HighSpeed, 26}};
+        const std::pair<TextBox, int> boxes[] = {{TextBox::InchingSpeed, 4},
+                                                 {TextBox::LowSpeed, 5},
+                                                 {TextBox::AccelerationTime, 7},
+                                                 {TextBox::DecelerationTime, 8},
+                                                 {TextBox::HighSpeed, 26}};
         for (const auto& [box, parameter] : boxes)
-            QCOMPARE(rig.view.text(box), QString::number(FakeInverter::valueFor(0, parameter).toInt(nullptr, 16)));
+            QCOMPARE(rig.view.text(box),
+                     QString::number(FakeInverter::valueFor(0, parameter).toInt(nullptr, 16)));
 
         rig.verifyCompleted("読み出し完了", 201);
         if (QTest::currentTestFailed())
@@ -86,7 +90,8 @@ private slots:
     void repliesWithoutDataAreCountedAtTheEnd()
     {
         TransferRig rig;
-        rig.inverter.answeredWithoutEtx = {"04", "05"};  // Pr.4 and Pr.5, no other read has these codes
+        rig.inverter.answeredWithoutEtx = {"04",
+                                           "05"}; // Pr.4 and Pr.5, no other read has these codes
         rig.view.click(Button::ReadAll);
 
         QCOMPARE(rig.inverter.requests.size(), 201);
@@ -102,7 +107,8 @@ private slots:
         rig.watchEveryRequest();
         rig.view.click(Button::ReadAll);
         QCOMPARE(rig.inverter.requests.size(), 201);
-        // cmdSendData, Command2, Command3, Frame2, Frame3: off in that order, then on in that order.
+        // cmdSendData, Command2, Command3, Frame2, Frame3: off in that order, then on in that
+        // order.
         const QStringList five = {"Button:0", "Button:9", "Button:8", "Frame:1", "Frame:2"};
         QStringList expected;
         for (const QString& control : five)
@@ -123,8 +129,10 @@ private slots:
         QTest::addColumn<int>("linkRange");
         QTest::addColumn<bool>("completes");
         QTest::newRow("parameter 50") << "32" << 50 << 52 << "32" << 50 << 0 << false;
-        QTest::newRow("parameter 96: FF01 still goes") << "60" << 96 << 99 << "FF01" << -1 << 1 << false;
-        QTest::newRow("parameter 156: FF02 and 160 still go") << "38" << 156 << 141 << "00" << 160 << 2 << false;
+        QTest::newRow("parameter 96: FF01 still goes")
+            << "60" << 96 << 99 << "FF01" << -1 << 1 << false;
+        QTest::newRow("parameter 156: FF02 and 160 still go")
+            << "38" << 156 << 141 << "00" << 160 << 2 << false;
         QTest::newRow("parameter 192") << "20" << 192 << 163 << "20" << 192 << 2 << false;
         QTest::newRow("FF09") << "FF09" << -1 << 197 << "FF09" << -1 << 9 << false;
         QTest::newRow("parameter 923") << "17" << 923 << 199 << "17" << 923 << 9 << false;

@@ -15,8 +15,8 @@ class LateRepliesTest : public QObject {
 private slots:
     void nextReadNeverFilesValuesUnderAnotherParameter_data()
     {
-        QTest::addColumn<int>("lateMs");          // how late the first read's first answer comes
-        QTest::addColumn<int>("operatorMs");      // from the first read's end to the next click
+        QTest::addColumn<int>("lateMs");     // how late the first read's first answer comes
+        QTest::addColumn<int>("operatorMs"); // from the first read's end to the next click
         for (const int late : {2100, 2500, 4000})
             for (const int wait : {0, 300})
                 QTest::addRow("%d ms late, next read after %d ms", late, wait) << late << wait;
@@ -27,13 +27,14 @@ private slots:
         QFETCH(int, operatorMs);
         const SimulatedInverter::Values values = distinctValues();
         // Paced like a real line, so that the late answer and the next one arrive apart.
-        SimulatorRig rig({QStringLiteral("--baud"), QStringLiteral("19200"), QStringLiteral("--late"),
-                          QStringLiteral("1:%1").arg(lateMs)},
+        SimulatorRig rig({QStringLiteral("--baud"), QStringLiteral("19200"),
+                          QStringLiteral("--late"), QStringLiteral("1:%1").arg(lateMs)},
                          values, InverterLink::kReplyTimeout);
         QVERIFY(rig.port.portOpen());
 
         rig.view.click("cmdReadData");
-        QCOMPARE(rig.view.messages, QStringList{"応答がありません。\r\n局番と通信設定を確認してください。"});
+        QCOMPARE(rig.view.messages,
+                 QStringList{"応答がありません。\r\n局番と通信設定を確認してください。"});
         QTest::qWait(operatorMs);
         rig.view.messages.clear();
         rig.view.click("cmdReadData");

@@ -11,7 +11,8 @@ using namespace tandrel::testing;
 namespace {
 
 // Inting, Low, Up, Down, High: the panel's order.
-constexpr TextBox kBoxes[] = {TextBox::InchingSpeed, TextBox::LowSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime, TextBox::HighSpeed};
+constexpr TextBox kBoxes[] = {TextBox::InchingSpeed, TextBox::LowSpeed, TextBox::AccelerationTime,
+                              TextBox::DecelerationTime, TextBox::HighSpeed};
 
 void fillBoxes(TransferRig& rig, const QStringList& texts)
 {
@@ -29,13 +30,15 @@ private slots:
     {
         QTest::addColumn<QStringList>("boxes"); // Inting, Low, Up, Down, High
         QTest::addColumn<QStringList>("requests");
-        QTest::newRow("only Up") << QStringList{"", "", "500", "", ""} << QStringList{"FF00", "8701F4"};
-        QTest::newRow("Inting and High") << QStringList{"6000", "", "", "", "12000"}
-                                         << QStringList{"FF00", "841770", "9A2EE0"};
-        QTest::newRow("Down -1") << QStringList{"", "", "", "-1", ""} << QStringList{"FF00", "88FFFF"};
-        QTest::newRow("all five in the panel's order") << QStringList{"1", "2", "3", "4", "5"}
-                                                       << QStringList{"FF00", "840001", "850002", "870003",
-                                                                      "880004", "9A0005"};
+        QTest::newRow("only Up") << QStringList{"", "", "500", "", ""}
+                                 << QStringList{"FF00", "8701F4"};
+        QTest::newRow("Inting and High")
+            << QStringList{"6000", "", "", "", "12000"} << QStringList{"FF00", "841770", "9A2EE0"};
+        QTest::newRow("Down -1") << QStringList{"", "", "", "-1", ""}
+                                 << QStringList{"FF00", "88FFFF"};
+        QTest::newRow("all five in the panel's order")
+            << QStringList{"1", "2", "3", "4", "5"}
+            << QStringList{"FF00", "840001", "850002", "870003", "880004", "9A0005"};
         QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << QStringList{"FF00"};
     }
     void quickWriteSends()

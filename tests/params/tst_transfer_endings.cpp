@@ -94,16 +94,20 @@ private slots:
         QTest::addColumn<TextBox>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("quick write, High not a number") << Button::WriteQuick << TextBox::HighSpeed << "abc"
-                                                        << "高速の値が正しくありません。";
-        QTest::newRow("quick write, Inting too large") << Button::WriteQuick << TextBox::InchingSpeed << "65536"
-                                                       << "ｲﾝﾁﾝｸﾞの値が正しくありません。";
+        QTest::newRow("quick write, High not a number")
+            << Button::WriteQuick << TextBox::HighSpeed << "abc"
+            << "高速の値が正しくありません。";
+        QTest::newRow("quick write, Inting too large")
+            << Button::WriteQuick << TextBox::InchingSpeed << "65536"
+            << "ｲﾝﾁﾝｸﾞの値が正しくありません。";
         QTest::newRow("write, Low too small") << Button::WriteAll << TextBox::LowSpeed << "-32769"
                                               << "低速の値が正しくありません。";
-        QTest::newRow("write, Up with exponent") << Button::WriteAll << TextBox::AccelerationTime << "1e3"
-                                                 << "加速時間の値が正しくありません。";
-        QTest::newRow("write, Down without a cell") << Button::WriteAll << TextBox::DecelerationTime << "1.2.3"
-                                                    << "減速時間の値が正しくありません。";
+        QTest::newRow("write, Up with exponent")
+            << Button::WriteAll << TextBox::AccelerationTime << "1e3"
+            << "加速時間の値が正しくありません。";
+        QTest::newRow("write, Down without a cell")
+            << Button::WriteAll << TextBox::DecelerationTime << "1.2.3"
+            << "減速時間の値が正しくありません。";
     }
     void unconvertibleBoxIsRefused()
     {
@@ -156,12 +160,15 @@ private slots:
         TransferRig rig;
         rig.inverter.onRequest = [&](const QString& request) {
             if (request == "05")
-                rig.port.failOutput = ControlError{8018, QStringLiteral("ポートが開いていません。")};
+                rig.port.failOutput =
+                    ControlError{8018, QStringLiteral("ポートが開いていません。")};
         };
         rig.view.click(Button::ReadAll);
 
         QCOMPARE(rig.inverter.requests.last(), QStringLiteral("05"));
-        QCOMPARE(rig.messageTexts(), QStringList{"通信ポートでエラーが発生しました。\r\nポートが開いていません。ErrNo.=8018\r\n転送を中止します。"});
+        QCOMPARE(rig.messageTexts(),
+                 QStringList{"通信ポートでエラーが発生しました。\r\nポートが開いていません。ErrNo.="
+                             "8018\r\n転送を中止します。"});
         QVERIFY(rig.unlocked());
         QCOMPARE(rig.replyTarget().parameter, -1);
         QVERIFY(!rig.view.progressVisible);
@@ -179,7 +186,9 @@ private slots:
         };
         rig.view.click(Button::ReadAll);
 
-        QCOMPARE(rig.messageTexts(), QStringList{"通信ポートでエラーが発生しました。\r\n通信ポートが使用できなくなりました。\r\n転送を中止します。"});
+        QCOMPARE(rig.messageTexts(),
+                 QStringList{"通信ポートでエラーが発生しました。\r\n通信ポートが使用できなくなりま"
+                             "した。\r\n転送を中止します。"});
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.port.portOpen());
     }

@@ -26,7 +26,8 @@ private slots:
     void initTestCase()
     {
         SimulatedInverter probe({});
-        QVERIFY2(probe.isReady(), "the inverter simulator did not start (is tools/inverter-sim built?)");
+        QVERIFY2(probe.isReady(),
+                 "the inverter simulator did not start (is tools/inverter-sim built?)");
     }
 
     void readFillsTheTableAndTheQuickBoxes()
@@ -38,8 +39,11 @@ private slots:
 
         QCOMPARE(rig.view.messages, QStringList{"読み出し完了"});
         QCOMPARE(filledCells(rig.window.values()), values);
-        const std::pair<TextBox, int> boxes[] = {
-            {TextBox::InchingSpeed, 4}, {TextBox::LowSpeed, 5}, {TextBox::AccelerationTime, 7}, {TextBox::DecelerationTime, 8}, {TextBox::HighSpeed, 26}};
+        const std::pair<TextBox, int> boxes[] = {{TextBox::InchingSpeed, 4},
+                                                 {TextBox::LowSpeed, 5},
+                                                 {TextBox::AccelerationTime, 7},
+                                                 {TextBox::DecelerationTime, 8},
+                                                 {TextBox::HighSpeed, 26}};
         for (const auto& [box, parameter] : boxes)
             QCOMPARE(rig.view.text(box), QString::number(signed16(values[{0, parameter}])));
         QCOMPARE(rig.view.text(TextBox::DecelerationTime), QStringLiteral("-29536"));
@@ -90,7 +94,8 @@ private slots:
         // The exchange gives up after two seconds without a reply; the read may take one more.
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
 
-        QCOMPARE(rig.view.messages, QStringList{"応答がありません。\r\n局番と通信設定を確認してください。"});
+        QCOMPARE(rig.view.messages,
+                 QStringList{"応答がありません。\r\n局番と通信設定を確認してください。"});
         QCOMPARE(rig.window.link().replyTarget().parameter, -1);
         for (const char* name : {"cmdSendData", "Command2", "Command3"})
             QVERIFY(rig.view.findChild<QPushButton*>(QLatin1String(name))->isEnabled());

@@ -28,15 +28,20 @@ public:
     bool isValid() const { return !m_path.isEmpty(); }
     QString devicePath() const { return m_path; }
 
-    void write(const QByteArray& bytes) const { (void)!::write(m_master, bytes.constData(), size_t(bytes.size())); }
+    void write(const QByteArray& bytes) const
+    {
+        (void)!::write(m_master, bytes.constData(), size_t(bytes.size()));
+    }
 
     // What the program has sent, waiting at most `limit` for `count` bytes.
-    QByteArray read(qsizetype count, std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) const
+    QByteArray read(qsizetype count,
+                    std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) const
     {
         QByteArray got;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (got.size() < count) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             pollfd watch{m_master, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&watch, 1, int(left.count())) <= 0)
                 break;

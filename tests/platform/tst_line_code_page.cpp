@@ -54,7 +54,8 @@ private slots:
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<QString>("character");
         QTest::addColumn<QByteArray>("sent");
-        const auto row = [](const char* name, const QByteArray& code, char32_t unicode, const QByteArray& sent = {}) {
+        const auto row = [](const char* name, const QByteArray& code, char32_t unicode,
+                            const QByteArray& sent = {}) {
             QTest::newRow(name) << code << character(unicode) << (sent.isEmpty() ? code : sent);
         };
         // Single bytes outside the ASCII half and the katakana.
@@ -121,7 +122,9 @@ private slots:
         QTest::newRow("81 AD, a gap in row 1") << QByteArray("\x81\xAD") << u"・"_s;
         // A lead byte that no trail byte follows: the byte after it is read on its own.
         QTest::newRow("lead byte before CR LF") << QByteArray("\x81\r\n") << u"・\r\n"_s;
-        QTest::newRow("lead byte before 7F") << QByteArray("\x90\x7F" "0") << u"・\u007F0"_s;
+        QTest::newRow("lead byte before 7F") << QByteArray("\x90\x7F"
+                                                           "0")
+                                             << u"・\u007F0"_s;
         QTest::newRow("lead byte before a space") << QByteArray("\xE0 1") << u"・ 1"_s;
     }
 
@@ -151,7 +154,10 @@ private slots:
         QTest::newRow("U+00A6 broken bar") << u"\u00A6"_s << QByteArray("\x7C");
         QTest::newRow("U+00E9 e acute") << u"\u00E9"_s << QByteArray("e");
         QTest::newRow("U+3094 hiragana vu") << u"\u3094"_s << QByteArray("\x83\x94");
-        QTest::newRow("in a frame") << u"\u0005" "01\u2212\u00A5ｱ\r\n"_s << QByteArray("\x05" "01?\x5C\xB1\r\n");
+        QTest::newRow("in a frame") << u"\u0005"
+                                       "01\u2212\u00A5ｱ\r\n"_s
+                                    << QByteArray("\x05"
+                                                  "01?\x5C\xB1\r\n");
     }
 
     void charactersWithoutACode()

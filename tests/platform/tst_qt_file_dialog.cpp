@@ -56,8 +56,8 @@ Shown answer(const std::function<void()>& show, const QString& file)
         });
         dialog->selectFile(file);
         static_cast<QDialog*>(dialog)
-            ->accept();  // QFileDialog::accept() checks the name as a click on its button does
-        if (dialog->isVisible())  // the choice was not taken
+            ->accept(); // QFileDialog::accept() checks the name as a click on its button does
+        if (dialog->isVisible()) // the choice was not taken
             dialog->reject();
     });
     show();

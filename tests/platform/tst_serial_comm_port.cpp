@@ -30,6 +30,9 @@ int errorNumberOf(const std::function<void()>& action)
 
 } // namespace
 
+// Frames are written as one line each, adjacent literals parted where a control character ends; the
+// formatter would put every part on a line of its own.
+// clang-format off
 class SerialCommPortTest : public QObject {
     Q_OBJECT
 
@@ -253,6 +256,7 @@ private slots:
 private:
     PtyPair m_pty;
 };
+// clang-format on
 
 QTEST_GUILESS_MAIN(SerialCommPortTest)
 #include "tst_serial_comm_port.moc"

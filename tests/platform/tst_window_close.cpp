@@ -2,8 +2,8 @@
 // leaves the event loop, and before the loop runs it is remembered for main() to see.
 // (Leaving the loop marks the application as quitting, so that case runs last.)
 
-#include "platform/tst_window_events.h"
 #include "platform/qt/qt_view.h"
+#include "platform/tst_window_events.h"
 
 #include <QEventLoop>
 #include <QTest>

@@ -23,7 +23,8 @@ QPlainTextEdit* logBox(const QtView& view)
 QStringList shownLines(const QtView& view)
 {
     QStringList lines;
-    for (QTextBlock block = logBox(view)->document()->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = logBox(view)->document()->begin(); block.isValid();
+         block = block.next())
         lines << block.text();
     return lines;
 }
@@ -32,10 +33,11 @@ QStringList shownLines(const QtView& view)
 bool screenShowsWidget(const QtView& view, QWidget* widget)
 {
     const QRect area(widget->mapTo(&view, QPoint()), widget->size());
-    const QImage onScreen = view.screen()
-                                ->grabWindow(view.winId(), area.x(), area.y(), area.width(), area.height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
+    const QImage onScreen =
+        view.screen()
+            ->grabWindow(view.winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     return onScreen == widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -56,8 +58,8 @@ private slots:
                                << QStringList{u"Pr.0 = 0100"_s, u"Pr.1 = 12000"_s, QString()};
         QTest::newRow("CR and LF in two appends")
             << QStringList{u"A\r"_s, u"\nB"_s} << QStringList{u"A"_s, u"B"_s};
-        QTest::newRow("CR LF alone after a CR")
-            << QStringList{u"A\r"_s, u"\n"_s, u"\r\n"_s} << QStringList{u"A"_s, QString(), QString()};
+        QTest::newRow("CR LF alone after a CR") << QStringList{u"A\r"_s, u"\n"_s, u"\r\n"_s}
+                                                << QStringList{u"A"_s, QString(), QString()};
         QTest::newRow("line without an end")
             << QStringList{u"ｱｲｳ"_s, QString(), u"設定"_s} << QStringList{u"ｱｲｳ設定"_s};
     }
@@ -87,16 +89,19 @@ private slots:
         const QString full = u"Pr.0 = "_s + QString(193, u'0');
         const QString mark = u"…（%1 文字省略）"_s;
 
-        QTest::newRow("at the kept length") << QStringList{full + u"\r\n"_s} << QStringList{full, QString()};
+        QTest::newRow("at the kept length")
+            << QStringList{full + u"\r\n"_s} << QStringList{full, QString()};
         QTest::newRow("one character more")
             << QStringList{full + u"1\r\n"_s} << QStringList{full + mark.arg(1), QString()};
         QTest::newRow("64 KiB among short lines")
             << QStringList{u"Pr.0 = 0100\r\n"_s + QString(1 << 16, u'9') + u"\r\nPr.1 = 0\r\n"_s}
-            << QStringList{u"Pr.0 = 0100"_s, QString(200, u'9') + mark.arg((1 << 16) - 200), u"Pr.1 = 0"_s,
-                           QString()};
+            << QStringList{u"Pr.0 = 0100"_s, QString(200, u'9') + mark.arg((1 << 16) - 200),
+                           u"Pr.1 = 0"_s, QString()};
         QTest::newRow("over several appends, then a line end")
-            << QStringList{QString(150, u'A'), QString(150, u'B'), QString(150, u'C'), u"\r\nPr.1 = 0\r\n"_s}
-            << QStringList{QString(150, u'A') + QString(50, u'B') + mark.arg(250), u"Pr.1 = 0"_s, QString()};
+            << QStringList{QString(150, u'A'), QString(150, u'B'), QString(150, u'C'),
+                           u"\r\nPr.1 = 0\r\n"_s}
+            << QStringList{QString(150, u'A') + QString(50, u'B') + mark.arg(250), u"Pr.1 = 0"_s,
+                           QString()};
         QTest::newRow("still without a line end")
             << QStringList{QString(300, u'ｱ'), QString(1000, u'ｲ')}
             << QStringList{QString(200, u'ｱ') + mark.arg(1100)};

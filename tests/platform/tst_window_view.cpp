@@ -1,8 +1,8 @@
 // The operations on the real window and what it reports back: focus and tab order, frames,
 // clicks, the lists, the text boxes, message boxes and the progress bar.
 
-#include "platform/tst_window_events.h"
 #include "platform/qt/qt_view.h"
+#include "platform/tst_window_events.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,11 +58,18 @@ private slots:
         QCOMPARE(focusName(), u"Command1"_s);
 
         const QStringList order = {
-            u"txtSendData"_s, u"txtRecieveData"_s, u"Combo2(5)"_s, u"Combo2(4)"_s,
-            u"Combo2(3)"_s, u"Combo2(2)"_s, u"Combo2(1)"_s, u"Combo2(0)"_s, u"ID"_s,
-            u"cmdClrData"_s, u"cmdSendData"_s, u"cmdSetting"_s, u"cmdReadData"_s,
-            u"cmdWriteData"_s, u"Command2"_s, u"Command3"_s, u"High"_s, u"Low"_s,
-            u"Inting"_s, u"Up"_s, u"Down"_s, u"Command4"_s, u"Command5"_s, u"Command6"_s,
+            u"txtSendData"_s, u"txtRecieveData"_s,
+            u"Combo2(5)"_s,   u"Combo2(4)"_s,
+            u"Combo2(3)"_s,   u"Combo2(2)"_s,
+            u"Combo2(1)"_s,   u"Combo2(0)"_s,
+            u"ID"_s,          u"cmdClrData"_s,
+            u"cmdSendData"_s, u"cmdSetting"_s,
+            u"cmdReadData"_s, u"cmdWriteData"_s,
+            u"Command2"_s,    u"Command3"_s,
+            u"High"_s,        u"Low"_s,
+            u"Inting"_s,      u"Up"_s,
+            u"Down"_s,        u"Command4"_s,
+            u"Command5"_s,    u"Command6"_s,
             u"Command1"_s, // and round again
         };
         QStringList visited;
@@ -141,8 +148,8 @@ private slots:
         rig.events.selections.clear();
         QComboBox* list = rig.list(1);
         const QPointF inside(list->width() / 2.0, list->height() / 2.0);
-        QWheelEvent wheel(inside, list->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(inside, list->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(list, &wheel);
         QCOMPARE(rig.view.choiceText(PortSetting::Baud), u"4800"_s);
         QVERIFY(rig.events.selections.isEmpty());

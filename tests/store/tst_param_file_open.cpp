@@ -25,8 +25,8 @@ struct UsedWindow : Window {
         window.values().set(500, 0, QStringLiteral("KEEP"));
         window.values().set(0, 1, QStringLiteral("KEEP"));
         view.setText(TextBox::Station, QStringLiteral("09"));
-        for (const TextBox box :
-             {TextBox::HighSpeed, TextBox::LowSpeed, TextBox::InchingSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime})
+        for (const TextBox box : {TextBox::HighSpeed, TextBox::LowSpeed, TextBox::InchingSpeed,
+                                  TextBox::AccelerationTime, TextBox::DecelerationTime})
             view.setText(box, QStringLiteral("quick"));
         view.appendLog(kEarlierLog);
     }
@@ -53,8 +53,8 @@ struct UsedWindow : Window {
     void verifyUntouchedBoxes() const
     {
         QCOMPARE(view.text(TextBox::Station), QStringLiteral("09"));
-        for (const TextBox box :
-             {TextBox::HighSpeed, TextBox::LowSpeed, TextBox::InchingSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime})
+        for (const TextBox box : {TextBox::HighSpeed, TextBox::LowSpeed, TextBox::InchingSpeed,
+                                  TextBox::AccelerationTime, TextBox::DecelerationTime})
             QCOMPARE(view.text(box), QStringLiteral("quick"));
     }
 };
@@ -238,9 +238,8 @@ private slots:
             QFile file(path);
             QVERIFY(file.resize(qint64{3} << 30));
         } else if (kind == QLatin1String("control")) {
-            writeParamFile(path,
-                           {{QStringLiteral("0"), 0, QStringLiteral("0064")},
-                            {QStringLiteral("0"), 1, QStringLiteral("00\r\n01")}});
+            writeParamFile(path, {{QStringLiteral("0"), 0, QStringLiteral("0064")},
+                                  {QStringLiteral("0"), 1, QStringLiteral("00\r\n01")}});
         } else if (kind == QLatin1String("no table")) {
             writeBytes(fileBytes(fixture(QStringLiteral("jet4/empty-v2000.mdb"))));
         } else if (kind == QLatin1String("no field")) {
@@ -250,9 +249,8 @@ private slots:
         } else {
             const jet::Value linkRange =
                 kind == QLatin1String("null") ? jet::Value(jet::Null{}) : jet::Value(kind);
-            writeParamFile(path,
-                           {{QStringLiteral("0"), 0, QStringLiteral("0064")},
-                            {linkRange, 1, QStringLiteral("0065")}});
+            writeParamFile(path, {{QStringLiteral("0"), 0, QStringLiteral("0064")},
+                                  {linkRange, 1, QStringLiteral("0065")}});
         }
 
         UsedWindow window;
@@ -275,7 +273,7 @@ private slots:
         QTest::addColumn<QString>("linkRange");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<int>("column");  // -1: passed over
+        QTest::addColumn<int>("column"); // -1: passed over
         QTest::newRow("0") << "0" << 7 << "0064" << 0;
         QTest::newRow("5, which a save never writes") << "5" << 7 << "0064" << 5;
         QTest::newRow("9") << "9" << 991 << "0064" << 9;
@@ -297,10 +295,9 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, column);
         const QString path = tempPath(QStringLiteral("rows.mdb"));
-        writeParamFile(path,
-                       {{QStringLiteral("1"), 117, QStringLiteral("0001")},
-                        {linkRange, number, value},
-                        {QStringLiteral("1"), 900, QStringLiteral("0002")}});
+        writeParamFile(path, {{QStringLiteral("1"), 117, QStringLiteral("0001")},
+                              {linkRange, number, value},
+                              {QStringLiteral("1"), 900, QStringLiteral("0002")}});
         QList<ReferenceRow> loadedRows = {{117, 1, QStringLiteral("0001"), {}},
                                           {900, 1, QStringLiteral("0002"), {}}};
         if (column >= 0)
@@ -325,10 +322,9 @@ private slots:
     void theLaterOfTwoRowsForOneCellWins()
     {
         const QString path = tempPath(QStringLiteral("twice.mdb"));
-        writeParamFile(path,
-                       {{QStringLiteral("0"), 5, QStringLiteral("AAAA")},
-                        {QStringLiteral("0"), 6, QStringLiteral("CCCC")},
-                        {QStringLiteral("0.0"), 5, QStringLiteral("BBBB")}});
+        writeParamFile(path, {{QStringLiteral("0"), 5, QStringLiteral("AAAA")},
+                              {QStringLiteral("0"), 6, QStringLiteral("CCCC")},
+                              {QStringLiteral("0.0"), 5, QStringLiteral("BBBB")}});
         UsedWindow window;
         window.open({path});
 

@@ -95,11 +95,10 @@ private slots:
                 .arg(int(jet::FieldType::Text))
                 .arg(size);
         };
-        QCOMPARE(fields,
-                 QStringList({text("機能", 20),
-                              QStringLiteral("ﾊﾟﾗﾒｰﾀ %1 0").arg(int(jet::FieldType::Long)),
-                              text("名称", 50), text("読出", 2), text("書込", 2),
-                              text("ﾘﾝｸﾊﾟﾗﾒｰﾀ", 2), text("局番", 2), text("設定値", 6)}));
+        QCOMPARE(fields, QStringList({text("機能", 20),
+                                      QStringLiteral("ﾊﾟﾗﾒｰﾀ %1 0").arg(int(jet::FieldType::Long)),
+                                      text("名称", 50), text("読出", 2), text("書込", 2),
+                                      text("ﾘﾝｸﾊﾟﾗﾒｰﾀ", 2), text("局番", 2), text("設定値", 6)}));
         // With every cell empty the table is there without rows.
         QVERIFY(table.rows.empty());
         QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("保存完了")});
@@ -210,7 +209,7 @@ private slots:
     {
         Window window;
         window.dialog.setFileName(QStringLiteral("left over"));
-        window.view.click(Button::Save);  // cancelled: no answer prepared
+        window.view.click(Button::Save); // cancelled: no answer prepared
 
         QCOMPARE(window.dialog.lastTitle, QStringLiteral("保存"));
         QCOMPARE(window.dialog.lastFilter, QStringLiteral("Access ﾌｧｲﾙ(*.mdb)|*.mdb"));
@@ -235,7 +234,9 @@ private slots:
                                                  << "0064" << false << "エラー発生";
         // The reason names the parameter: the file would not open again with that value.
         QTest::newRow("seven-character value")
-            << "01" << "1234567" << false << "保存できません。\r\nPr.0（ﾘﾝｸﾊﾟﾗﾒｰﾀ 0）の設定値: 6 文字を超えています。";
+            << "01"
+            << "1234567" << false
+            << "保存できません。\r\nPr.0（ﾘﾝｸﾊﾟﾗﾒｰﾀ 0）の設定値: 6 文字を超えています。";
         QTest::newRow("control character in the value")
             << "01" << QStringLiteral("00\u001A0") << false
             << "保存できません。\r\nPr.0（ﾘﾝｸﾊﾟﾗﾒｰﾀ 0）の設定値: 制御文字があります。";
@@ -250,8 +251,8 @@ private slots:
         QFETCH(QString, message);
         const QString path = m_dir->filePath(QStringLiteral("params.mdb"));
         QVERIFY(QFile::copy(fixture(QStringLiteral("paramfile/full-read.mdb")), path));
-        QVERIFY(QFile::setPermissions(
-            path, readOnly ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(path, readOnly ? QFile::ReadOwner
+                                                     : QFile::ReadOwner | QFile::WriteOwner));
         const QByteArray before = fileBytes(path);
 
         Window window;

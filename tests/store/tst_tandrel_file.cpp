@@ -26,10 +26,9 @@ QString csvLine(const QStringList& tableTexts)
     QStringList fields;
     for (int field = 0; field < tableTexts.size(); ++field) {
         const QString& text = tableTexts[field];
-        fields << (text == kNull ? QString()
-                       : field == param_file::kParameter
-                       ? text
-                       : QLatin1Char('"') + text + QLatin1Char('"'));
+        fields << (text == kNull                     ? QString()
+                   : field == param_file::kParameter ? text
+                                                     : QLatin1Char('"') + text + QLatin1Char('"'));
     }
     return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
 }
@@ -152,16 +151,19 @@ private slots:
         QCOMPARE(faulty.exitCode, 1);
         const QStringList lines = faulty.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[0].startsWith(damaged + QStringLiteral(": table \"MSysObjects\", index "
-                                                              "\"ParentIdName\": the entry for page")),
+        QVERIFY2(lines[0].startsWith(damaged
+                                     + QStringLiteral(": table \"MSysObjects\", index "
+                                                      "\"ParentIdName\": the entry for page")),
                  qPrintable(lines[0]));
         QVERIFY2(lines[0].endsWith(QStringLiteral(
                      "holds the key 7F 8F 00 00 01 7F DD 09 AC F2 A1 49 01 00, expected 7F 8F 00 "
                      "00 01 7F DC 09 AC F2 A1 49 01 00")),
                  qPrintable(lines[0]));
-        QVERIFY2(lines[1].startsWith(damaged + QStringLiteral(": 1 fault: ")), qPrintable(lines[1]));
+        QVERIFY2(lines[1].startsWith(damaged + QStringLiteral(": 1 fault: ")),
+                 qPrintable(lines[1]));
 
-        QCOMPARE(runTool({QStringLiteral("verify"), QStringLiteral("/no/such/file.mdb")}).exitCode, 1);
+        QCOMPARE(runTool({QStringLiteral("verify"), QStringLiteral("/no/such/file.mdb")}).exitCode,
+                 1);
         QCOMPARE(runTool({QStringLiteral("verify")}).exitCode, 2);
     }
 };

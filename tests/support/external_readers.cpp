@@ -119,8 +119,7 @@ MdbReaderTable mdbReaderTable(const QString& path, const QString& table)
     const QString packageDir =
         QFileInfo(script).dir().filePath(QStringLiteral("node_modules/mdb-reader"));
     if (!QFileInfo::exists(packageDir))
-        fail("mdb-reader is not installed in " + packageDir
-             + "; run npm ci --prefix tests/tools");
+        fail("mdb-reader is not installed in " + packageDir + "; run npm ci --prefix tests/tools");
     const QString output = run(QStringLiteral("node"), {script, path, table},
                                QStringLiteral("install Node.js (apt-get install nodejs npm)"));
 

@@ -35,8 +35,8 @@ QList<QStringList> parseCsv(const QString& text);
 
 struct MdbReaderColumn {
     QString name;
-    QString type;  // mdb-reader's type name: "text", "long", ...
-    int size = 0;  // bytes
+    QString type; // mdb-reader's type name: "text", "long", ...
+    int size = 0; // bytes
 };
 
 // What mdb-reader sees: the user tables, and one table's columns and rows. A value is null for
@@ -44,7 +44,7 @@ struct MdbReaderColumn {
 struct MdbReaderTable {
     QStringList tables;
     QString name;
-    int rowCount = 0;  // as the table definition records it
+    int rowCount = 0; // as the table definition records it
     QList<MdbReaderColumn> columns;
     QList<QList<QJsonValue>> rows;
 };

@@ -16,8 +16,8 @@ namespace tandrel::testing {
 class FakeCommPort : public CommPort {
 public:
     // --- what the program did ---
-    QStringList frames;            // every output, in order
-    QStringList settingsHistory;   // every accepted Settings text
+    QStringList frames;          // every output, in order
+    QStringList settingsHistory; // every accepted Settings text
     int openCount = 0;
 
     // --- failures to raise ---
@@ -59,7 +59,8 @@ public:
     void setCommPort(int number) override
     {
         if (m_open)
-            throw ControlError{comm_error::kPortAlreadyOpen, QStringLiteral("ポートは既に開いています。")};
+            throw ControlError{comm_error::kPortAlreadyOpen,
+                               QStringLiteral("ポートは既に開いています。")};
         if (failCommPort)
             throw *failCommPort;
         m_commPort = number;
@@ -95,7 +96,8 @@ public:
     void output(const QString& text) override
     {
         if (!m_open)
-            throw ControlError{comm_error::kPortNotOpen, QStringLiteral("ポートが開いていません。")};
+            throw ControlError{comm_error::kPortNotOpen,
+                               QStringLiteral("ポートが開いていません。")};
         if (failOutput)
             throw *failOutput;
         frames << text;

@@ -9,7 +9,7 @@ namespace tandrel::testing {
 // A file dialog that answers from a list prepared by the test (an empty answer is a cancel).
 class FakeFileDialog : public FileDialog {
 public:
-    QStringList answers;   // taken one per showSave()/showOpen()
+    QStringList answers; // taken one per showSave()/showOpen()
     QString lastTitle;
     QString lastFilter;
     int shown = 0;

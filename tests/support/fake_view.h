@@ -23,7 +23,7 @@ public:
     // --- what the program did ---
     QList<Message> messages;
     bool ended = false;
-    QString focus;          // "TextBox:<n>" or "Combo2(<n>)"
+    QString focus; // "TextBox:<n>" or "Combo2(<n>)"
     bool progressVisible = false;
     int progressDone = 0;
     int progressTotal = 0;
@@ -37,10 +37,7 @@ public:
         if (m_events && isUsable(button))
             m_events->buttonClicked(button);
     }
-    void userChoose(PortSetting setting, int index)
-    {
-        setChoiceIndex(setting, index);
-    }
+    void userChoose(PortSetting setting, int index) { setChoiceIndex(setting, index); }
     void close()
     {
         if (m_events)
@@ -58,15 +55,17 @@ public:
     static Frame frameOf(Button button)
     {
         switch (button) {
-        case Button::SendRequest: case Button::ReadAll: case Button::WriteAll:
-        case Button::StopTransfer: case Button::ClearLog:
-            return Frame::SendReceive;
-        case Button::ApplyPortSettings:
-            return Frame::PortSettings;
-        case Button::WriteQuick: case Button::ClearQuick:
-            return Frame::QuickPanel;
-        case Button::Open: case Button::Save: case Button::Exit:
-            break;
+        case Button::SendRequest:
+        case Button::ReadAll:
+        case Button::WriteAll:
+        case Button::StopTransfer:
+        case Button::ClearLog: return Frame::SendReceive;
+        case Button::ApplyPortSettings: return Frame::PortSettings;
+        case Button::WriteQuick:
+        case Button::ClearQuick: return Frame::QuickPanel;
+        case Button::Open:
+        case Button::Save:
+        case Button::Exit: break;
         }
         return Frame::Notes; // outside the frames; never disabled
     }
@@ -94,7 +93,10 @@ public:
         else
             m_disabledFrames.insert(int(frame), true);
     }
-    void addChoice(PortSetting setting, const QString& text) override { m_combos[int(setting)].items << text; }
+    void addChoice(PortSetting setting, const QString& text) override
+    {
+        m_combos[int(setting)].items << text;
+    }
     void setChoiceIndex(PortSetting setting, int index) override
     {
         Combo& c = m_combos[int(setting)];
@@ -117,7 +119,10 @@ public:
             throw ControlError{380, QStringLiteral("プロパティの値が不正です。")};
         setChoiceIndex(setting, int(index));
     }
-    void focusChoice(PortSetting setting) override { focus = QStringLiteral("Combo2(%1)").arg(int(setting)); }
+    void focusChoice(PortSetting setting) override
+    {
+        focus = QStringLiteral("Combo2(%1)").arg(int(setting));
+    }
     void msgBox(const QString& text, MsgIcon icon, const QString& title) override
     {
         messages << Message{text, icon, title};

@@ -9,7 +9,7 @@
 namespace tandrel::testing {
 
 struct ProgramRun {
-    int exitCode = -1;   // -1 also when it crashed or did not end within a minute
+    int exitCode = -1; // -1 also when it crashed or did not end within a minute
     QString out;
     QString err;
 };

@@ -26,12 +26,13 @@ public:
     }
 
     // The stations are given here, not in `options`.
-    SimulatedInverter(const QStringList& options, const Stations& stations) : m_stations(stations.keys())
+    SimulatedInverter(const QStringList& options, const Stations& stations)
+        : m_stations(stations.keys())
     {
         QStringList arguments = options;
         arguments << QStringLiteral("--station") << m_stations.join(QLatin1Char(','))
-                  << QStringLiteral("--dump-dir") << m_dir.path()
-                  << QStringLiteral("--log") << frameLogPath();
+                  << QStringLiteral("--dump-dir") << m_dir.path() << QStringLiteral("--log")
+                  << frameLogPath();
         for (auto station = stations.begin(); station != stations.end(); ++station) {
             if (station->isEmpty())
                 continue;
@@ -40,7 +41,11 @@ public:
             if (!file.open(QIODevice::WriteOnly))
                 return;
             for (auto it = station->begin(); it != station->end(); ++it)
-                file.write(QStringLiteral("%1 %2 %3\n").arg(it.key().first).arg(it.key().second).arg(it.value()).toLatin1());
+                file.write(QStringLiteral("%1 %2 %3\n")
+                               .arg(it.key().first)
+                               .arg(it.key().second)
+                               .arg(it.value())
+                               .toLatin1());
             arguments << QStringLiteral("--load") << station.key() + QLatin1Char('=') + load;
         }
         m_process.start(QStringLiteral(TANDREL_BUILD_DIR "/inverter-sim"), arguments);
@@ -70,7 +75,8 @@ public:
         }
         Stations tables;
         for (const QString& station : m_stations)
-            tables[station] = readDump(m_dir.filePath(QStringLiteral("station-%1.txt").arg(station)));
+            tables[station] =
+                readDump(m_dir.filePath(QStringLiteral("station-%1.txt").arg(station)));
         return tables;
     }
 

@@ -31,15 +31,15 @@ inline constexpr std::chrono::milliseconds kSimulatorReplyTimeout{1000};
 
 // The program's own window and serial port, with COM1 standing for the simulator's device and
 // station 01 typed in.
-template <typename WindowView>
-struct BasicSimulatorRig {
+template <typename WindowView> struct BasicSimulatorRig {
     SimulatedInverter inverter;
     WindowView view;
     SerialCommPort port;
     FakeFileDialog dialog;
     WindowController window;
 
-    explicit BasicSimulatorRig(const QStringList& options, const SimulatedInverter::Values& initial = {},
+    explicit BasicSimulatorRig(const QStringList& options,
+                               const SimulatedInverter::Values& initial = {},
                                std::chrono::milliseconds replyTimeout = kSimulatorReplyTimeout)
         : inverter(options, initial), window(view, port, dialog, replyTimeout)
     {

@@ -22,9 +22,9 @@ void writeSeed(const QString& path, int rowCount)
                                         {QStringLiteral("局番"), jet::FieldType::Text, 2}});
     for (int i = 0; i < rowCount; ++i) {
         // Nulls and empty texts alternate with full values, so every row shape appears.
-        const jet::Value name = i % 3 == 0 ? jet::Value(jet::Null{})
-            : i % 3 == 1                   ? jet::Value(QString())
-                         : jet::Value(QStringLiteral("ﾄﾙｸﾌﾞｰｽﾄ%1").arg(i));
+        const jet::Value name = i % 3 == 0   ? jet::Value(jet::Null{})
+                                : i % 3 == 1 ? jet::Value(QString())
+                                             : jet::Value(QStringLiteral("ﾄﾙｸﾌﾞｰｽﾄ%1").arg(i));
         table.append({QStringLiteral("基本機能"), std::int32_t{i}, name, QStringLiteral("01")});
     }
     database.write(path);

@@ -11,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     try {
-        const auto database
-            = jet::Database::fromBytes(std::vector<std::uint8_t>(data, data + size));
+        const auto database =
+            jet::Database::fromBytes(std::vector<std::uint8_t>(data, data + size));
         for (const auto& name : database.userTables()) {
             try {
                 database.readTable(name);

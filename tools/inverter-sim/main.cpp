@@ -91,7 +91,7 @@ private:
 struct PendingWrite {
     Clock::time_point due;
     std::string bytes;
-    bool logged;   // the answer's first piece logs the whole answer
+    bool logged; // the answer's first piece logs the whole answer
     std::string whole;
 };
 
@@ -103,11 +103,12 @@ public:
     // One station talks at a time: an answer waits until the line is free of the one before.
     void schedule(const std::string& answer, std::chrono::milliseconds extraDelay)
     {
-        const Clock::time_point start = std::max(Clock::now() + m_options.replyDelay + extraDelay, m_lineFreeAt);
+        const Clock::time_point start =
+            std::max(Clock::now() + m_options.replyDelay + extraDelay, m_lineFreeAt);
         const std::size_t piece = m_options.chunk ? m_options.chunk : answer.size();
-        const auto charTime = m_options.baud
-                                  ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(9.0 / double(m_options.baud)))
-                                  : Clock::duration::zero();
+        const auto charTime = m_options.baud ? std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(9.0 / double(m_options.baud)))
+                                             : Clock::duration::zero();
         Clock::time_point due = start;
         for (std::size_t at = 0; at < answer.size(); at += piece) {
             const std::string bytes = answer.substr(at, piece);
@@ -159,7 +160,7 @@ std::string garbageLine(std::minstd_rand& random)
 
 struct Pty {
     int master = -1;
-    int slave = -1;   // kept open, so that the master never sees a hang-up between connections
+    int slave = -1; // kept open, so that the master never sees a hang-up between connections
     std::string path;
 };
 
@@ -183,7 +184,7 @@ Pty openPty()
 
 void makeLink(const std::string& link, const std::string& target)
 {
-    struct stat existing{};
+    struct stat existing {};
     if (::lstat(link.c_str(), &existing) == 0) {
         if (!S_ISLNK(existing.st_mode))
             fail(link + " exists and is no symlink");
@@ -230,7 +231,8 @@ void dumpValues(const Options& options, const Bus& bus)
         writeValues(options.dump, bus.stations().front().table());
     if (!options.dumpDir.empty())
         for (const Inverter& inverter : bus.stations())
-            writeValues(options.dumpDir + "/station-" + inverter.station() + ".txt", inverter.table());
+            writeValues(options.dumpDir + "/station-" + inverter.station() + ".txt",
+                        inverter.table());
 }
 
 } // namespace
@@ -240,8 +242,8 @@ int main(int argc, char** argv)
     const Options options = parseOptions(argc, argv);
     Bus bus = stationsOnTheLine(options);
 
-    struct sigaction action{};
-    action.sa_handler = requestStop;   // no SA_RESTART: poll returns and the loop ends
+    struct sigaction action {};
+    action.sa_handler = requestStop; // no SA_RESTART: poll returns and the loop ends
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
 
@@ -283,7 +285,8 @@ int main(int argc, char** argv)
             if (options.noLf)
                 answer->pop_back();
             const auto late = options.late.find(answers);
-            sender.schedule(*answer, late == options.late.end() ? std::chrono::milliseconds(0) : late->second);
+            sender.schedule(*answer, late == options.late.end() ? std::chrono::milliseconds(0)
+                                                                : late->second);
         }
         sender.writeDue(pty.master, log);
     }

@@ -55,14 +55,15 @@ ParameterFault fault(ParameterFault::Kind kind, const std::string& text, const s
 {
     const auto [range, parameter] = numberPair(text, option);
     if (!addressedParameters().count({int(range), int(parameter)}))
-        fail(option + ": link range " + std::to_string(range) + " has no parameter " + std::to_string(parameter));
+        fail(option + ": link range " + std::to_string(range) + " has no parameter "
+             + std::to_string(parameter));
     return {kind, int(range), int(parameter)};
 }
 
 bool isStation(const std::string& text)
 {
-    return text.size() == 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
-           std::isdigit(static_cast<unsigned char>(text[1]));
+    return text.size() == 2 && std::isdigit(static_cast<unsigned char>(text[0]))
+           && std::isdigit(static_cast<unsigned char>(text[1]));
 }
 
 std::vector<std::string> stationList(const std::string& text)
@@ -115,30 +116,48 @@ Options parseOptions(int argc, char** argv)
             fail("unknown option or missing value: " + arg + "\n" + kUsage);
         const std::string value = argv[++i];
         using Kind = ParameterFault::Kind;
-        if (arg == "--link") options.link = value;
-        else if (arg == "--station") options.stations = stationList(value);
-        else if (arg == "--reply-delay") options.replyDelay = std::chrono::milliseconds(number(value, arg));
-        else if (arg == "--baud") options.baud = number(value, arg);
-        else if (arg == "--chunk") options.chunk = std::size_t(number(value, arg));
-        else if (arg == "--load") options.loads.push_back(stationFile(value));
-        else if (arg == "--dump") options.dump = value;
-        else if (arg == "--dump-dir") options.dumpDir = value;
-        else if (arg == "--log") options.log = value;
-        else if (arg == "--silent-after") options.silentAfter = number(value, arg);
-        else if (arg == "--garbage-every") options.garbageEvery = number(value, arg);
-        else if (arg == "--corrupt-sum") options.faults.push_back(fault(Kind::CorruptSum, value, arg));
-        else if (arg == "--wrong-station") options.faults.push_back(fault(Kind::WrongStation, value, arg));
-        else if (arg == "--nak") options.faults.push_back(fault(Kind::Nak, value, arg));
-        else if (arg == "--drop-write") options.faults.push_back(fault(Kind::DropWrite, value, arg));
+        if (arg == "--link")
+            options.link = value;
+        else if (arg == "--station")
+            options.stations = stationList(value);
+        else if (arg == "--reply-delay")
+            options.replyDelay = std::chrono::milliseconds(number(value, arg));
+        else if (arg == "--baud")
+            options.baud = number(value, arg);
+        else if (arg == "--chunk")
+            options.chunk = std::size_t(number(value, arg));
+        else if (arg == "--load")
+            options.loads.push_back(stationFile(value));
+        else if (arg == "--dump")
+            options.dump = value;
+        else if (arg == "--dump-dir")
+            options.dumpDir = value;
+        else if (arg == "--log")
+            options.log = value;
+        else if (arg == "--silent-after")
+            options.silentAfter = number(value, arg);
+        else if (arg == "--garbage-every")
+            options.garbageEvery = number(value, arg);
+        else if (arg == "--corrupt-sum")
+            options.faults.push_back(fault(Kind::CorruptSum, value, arg));
+        else if (arg == "--wrong-station")
+            options.faults.push_back(fault(Kind::WrongStation, value, arg));
+        else if (arg == "--nak")
+            options.faults.push_back(fault(Kind::Nak, value, arg));
+        else if (arg == "--drop-write")
+            options.faults.push_back(fault(Kind::DropWrite, value, arg));
         else if (arg == "--late") {
             const auto [answer, ms] = numberPair(value, arg);
             options.late[answer] = std::chrono::milliseconds(ms);
-        } else fail("unknown option: " + arg + "\n" + kUsage);
+        } else
+            fail("unknown option: " + arg + "\n" + kUsage);
     }
     for (const StationFile& load : options.loads)
-        if (!load.station.empty() &&
-            std::find(options.stations.begin(), options.stations.end(), load.station) == options.stations.end())
-            fail("--load " + load.station + "=" + load.path + ": station " + load.station + " is not on the line");
+        if (!load.station.empty()
+            && std::find(options.stations.begin(), options.stations.end(), load.station)
+                   == options.stations.end())
+            fail("--load " + load.station + "=" + load.path + ": station " + load.station
+                 + " is not on the line");
     if (!options.dump.empty() && options.stations.size() > 1)
         fail("--dump writes one station's values; use --dump-dir for several");
     return options;

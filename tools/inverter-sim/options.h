@@ -23,7 +23,7 @@ struct Options {
     std::chrono::milliseconds replyDelay{0};
     long baud = 0;
     std::size_t chunk = 0;
-    std::vector<StationFile> loads;   // applied in the order given
+    std::vector<StationFile> loads; // applied in the order given
     std::string dump;
     std::string dumpDir;
     std::string log;
@@ -31,7 +31,7 @@ struct Options {
     long garbageEvery = 0;
     bool noLf = false;
     std::vector<ParameterFault> faults;
-    std::map<long, std::chrono::milliseconds> late;   // answer number, from 1 -> extra wait
+    std::map<long, std::chrono::milliseconds> late; // answer number, from 1 -> extra wait
 };
 
 // Exits with status 2 and a message on a wrong command line, with 0 after --help.

@@ -125,10 +125,10 @@ ValueTable ValueTable::seeded(unsigned stationNumber)
         table.m_values[{0, parameter}] = value;
     // The communication parameters as the window's notes ask for them, at the program's 4800 baud.
     table.m_values[{1, 117}] = stationNumber;
-    table.m_values[{1, 118}] = 48;    // 4800 baud
-    table.m_values[{1, 122}] = 999;   // no communication check
-    table.m_values[{1, 123}] = 10;    // waiting time 10 ms
-    table.m_values[{1, 124}] = 2;     // CR and LF after each reply
+    table.m_values[{1, 118}] = 48;  // 4800 baud
+    table.m_values[{1, 122}] = 999; // no communication check
+    table.m_values[{1, 123}] = 10;  // waiting time 10 ms
+    table.m_values[{1, 124}] = 2;   // CR and LF after each reply
     table.m_values[{9, 990}] = 1;
     return table;
 }
@@ -157,7 +157,7 @@ bool ValueTable::load(std::istream& in, std::string& error)
         std::string value;
         if (!(fields >> range)) {
             if (fields.eof())
-                continue;   // a blank or comment line
+                continue; // a blank or comment line
         } else if (fields >> parameter >> value) {
             const std::optional<unsigned> parsed = readHex(value);
             std::string rest;
@@ -250,7 +250,8 @@ std::optional<std::string> Inverter::answer(std::string_view line)
     const std::optional<ParameterFault::Kind> fault = faultAt(*parameter);
     if (fault == ParameterFault::Kind::Nak)
         return nak(kDataError);
-    const std::string station = fault == ParameterFault::Kind::WrongStation ? otherStation() : m_station;
+    const std::string station =
+        fault == ParameterFault::Kind::WrongStation ? otherStation() : m_station;
     if (*code < 0x80) {
         if (!data.empty())
             return nak(kDataError);

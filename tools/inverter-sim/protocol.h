@@ -22,9 +22,9 @@ inline constexpr char kNak = 0x15;
 
 // Error characters of a NAK answer.
 inline constexpr char kSumCheckError = '1';
-inline constexpr char kFrameError = '3';     // not a frame of this protocol
-inline constexpr char kCodeError = 'B';      // no such instruction code in the selected range
-inline constexpr char kDataError = 'C';      // data of the wrong form
+inline constexpr char kFrameError = '3'; // not a frame of this protocol
+inline constexpr char kCodeError = 'B';  // no such instruction code in the selected range
+inline constexpr char kDataError = 'C';  // data of the wrong form
 
 // Two upper-case hexadecimal digits: the low eight bits of the sum of the byte values.
 std::string sumCheck(std::string_view text);
@@ -45,7 +45,8 @@ public:
     std::optional<unsigned> value(int range, int parameter) const;
     void setValue(int range, int parameter, unsigned value);
 
-    // Lines "range parameter HHHH"; '#' starts a comment. Returns false and names the line on error.
+    // Lines "range parameter HHHH"; '#' starts a comment. Returns false and names the line on
+    // error.
     bool load(std::istream& in, std::string& error);
     void dump(std::ostream& out) const;
 
@@ -56,10 +57,10 @@ private:
 // A deliberate fault in every answer about one parameter, to test how a program copes.
 struct ParameterFault {
     enum class Kind {
-        CorruptSum,     // a data reply whose sum check is off by one
-        WrongStation,   // an answer that names another station (its sum check fits that number)
-        Nak,            // a data error NAK, and a write is not done
-        DropWrite,      // a write is acknowledged but not done
+        CorruptSum,   // a data reply whose sum check is off by one
+        WrongStation, // an answer that names another station (its sum check fits that number)
+        Nak,          // a data error NAK, and a write is not done
+        DropWrite,    // a write is acknowledged but not done
     };
     Kind kind;
     int range;

@@ -32,7 +32,9 @@ int backupCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
-    if (!parseCommand(parser, arguments, option::line() << option::stations() << dirOption << option::timeout(InverterLink::kReplyTimeout),
+    if (!parseCommand(parser, arguments,
+                      option::line() << option::stations() << dirOption
+                                     << option::timeout(InverterLink::kReplyTimeout),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
@@ -40,7 +42,8 @@ int backupCommand(const QStringList& arguments, Console& console)
         throw UsageError{QStringLiteral("backup takes no arguments besides its options")};
     if (!parser.isSet(QStringLiteral("stations")))
         throw UsageError{QStringLiteral("--stations LIST is needed")};
-    const QStringList stations = stationList(parser.value(QStringLiteral("stations")), QStringLiteral("--stations"));
+    const QStringList stations =
+        stationList(parser.value(QStringLiteral("stations")), QStringLiteral("--stations"));
     const QString dir = parser.value(dirOption);
     if (dir.isEmpty())
         throw UsageError{QStringLiteral("--dir D is needed")};
@@ -55,7 +58,8 @@ int backupCommand(const QStringList& arguments, Console& console)
     int failed = 0;
     for (const QString& station : stations) {
         auto values = std::make_unique<ValueTable>();
-        const Outcome outcome = line.session().run(readPlan(), LineSession::Direction::Read, station, *values);
+        const Outcome outcome =
+            line.session().run(readPlan(), LineSession::Direction::Read, station, *values);
         if (outcome.kind == Outcome::Kind::PortFailed) {
             console.error(outcome.message);
             return kLineFailure;
@@ -69,13 +73,16 @@ int backupCommand(const QStringList& arguments, Console& console)
         try {
             writeParamFile(path, *values, station);
         } catch (const std::exception& error) {
-            console.error(QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(error.what())));
+            console.error(QStringLiteral("cannot write %1: %2")
+                              .arg(path, QString::fromLocal8Bit(error.what())));
             ++failed;
             continue;
         }
         console.info(QStringLiteral("station %1 backed up into %2").arg(station, path));
     }
-    console.info(QStringLiteral("%1 of %2 stations backed up").arg(stations.size() - failed).arg(stations.size()));
+    console.info(QStringLiteral("%1 of %2 stations backed up")
+                     .arg(stations.size() - failed)
+                     .arg(stations.size()));
     return failed ? kDifferent : kDone;
 }
 

@@ -48,7 +48,8 @@ QCommandLineOption stations(const QString& defaultList)
 
 QCommandLineOption timeout(std::chrono::milliseconds defaultTimeout)
 {
-    return {QStringLiteral("timeout-ms"), QString(), QStringLiteral("MS"), QString::number(defaultTimeout.count())};
+    return {QStringLiteral("timeout-ms"), QString(), QStringLiteral("MS"),
+            QString::number(defaultTimeout.count())};
 }
 
 QList<QCommandLineOption> line()
@@ -86,7 +87,8 @@ QString stationNumber(const QString& text, const QString& option)
 {
     const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     if (text.size() != 2 || !digit(text[0]) || !digit(text[1]))
-        throw UsageError{QStringLiteral("%1 needs two-digit station numbers, not \"%2\"").arg(option, text)};
+        throw UsageError{
+            QStringLiteral("%1 needs two-digit station numbers, not \"%2\"").arg(option, text)};
     return text;
 }
 
@@ -125,10 +127,12 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
 
     const LineSettings settings{
         m_device,
-        QStringList{parser.value(QStringLiteral("baud")), parser.value(QStringLiteral("parity")).toLower(),
-                    parser.value(QStringLiteral("data-bits")), parser.value(QStringLiteral("stop-bits"))}
+        QStringList{
+            parser.value(QStringLiteral("baud")), parser.value(QStringLiteral("parity")).toLower(),
+            parser.value(QStringLiteral("data-bits")), parser.value(QStringLiteral("stop-bits"))}
             .join(QLatin1Char(',')),
-        std::chrono::milliseconds(wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms")))};
+        std::chrono::milliseconds(
+            wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms")))};
     m_session = std::make_unique<LineSession>(settings, m_log, m_progress);
     m_failure = m_session->open();
     if (m_session->settingsRefused())

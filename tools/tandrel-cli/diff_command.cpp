@@ -35,7 +35,9 @@ struct Side {
 
 class Sides {
 public:
-    Sides(const QCommandLineParser& parser, Console& console) : m_parser(parser), m_console(console) {}
+    Sides(const QCommandLineParser& parser, Console& console) : m_parser(parser), m_console(console)
+    {
+    }
 
     Side values(const QString& side)
     {
@@ -50,7 +52,8 @@ public:
             return {nullptr, kLineFailure};
         }
         auto values = std::make_unique<ValueTable>();
-        const Outcome outcome = line.session().run(readPlan(), LineSession::Direction::Read, inverter.captured(2), *values);
+        const Outcome outcome = line.session().run(readPlan(), LineSession::Direction::Read,
+                                                   inverter.captured(2), *values);
         if (!outcome.done()) {
             m_console.error(outcome.message);
             return {nullptr, kLineFailure};
@@ -89,9 +92,12 @@ int diffCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
     QList<QCommandLineOption> options = option::line();
-    options.removeFirst();   // the devices are named in the arguments
-    if (!parseCommand(parser, arguments, options << option::timeout(InverterLink::kReplyTimeout),
-                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp).mid(QLatin1String(kLineOptionsHelp).indexOf(QLatin1String("  --baud"))))))
+    options.removeFirst(); // the devices are named in the arguments
+    if (!parseCommand(
+            parser, arguments, options << option::timeout(InverterLink::kReplyTimeout),
+            QString::fromLatin1(kHelp).arg(
+                QLatin1String(kLineOptionsHelp)
+                    .mid(QLatin1String(kLineOptionsHelp).indexOf(QLatin1String("  --baud"))))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     const QStringList sides = parser.positionalArguments();
@@ -112,7 +118,9 @@ int diffCommand(const QStringList& arguments, Console& console)
         console.info(QStringLiteral("%1 and %2 hold the same values").arg(sides[0], sides[1]));
         return kDone;
     }
-    console.info(QStringLiteral("%1 parameters differ (A %2, B %3)").arg(differences.size()).arg(sides[0], sides[1]));
+    console.info(QStringLiteral("%1 parameters differ (A %2, B %3)")
+                     .arg(differences.size())
+                     .arg(sides[0], sides[1]));
     return kDifferent;
 }
 

@@ -15,7 +15,8 @@ std::unique_ptr<ValueTable> valuesFromFile(const QString& path)
     const ParamFileRead read = readParamFile(path);
     // The reasons are the window's own words, which are Japanese.
     if (!read.content)
-        throw UsageError{path + QStringLiteral(": not a parameter file the window can open: ") + read.refusal};
+        throw UsageError{path + QStringLiteral(": not a parameter file the window can open: ")
+                         + read.refusal};
     auto values = std::make_unique<ValueTable>();
     for (const LoadedCell& cell : read.content->cells)
         values->set(cell.number, cell.linkRange, cell.value);

@@ -38,7 +38,9 @@ void FrameLog::line(const QString& direction, const QString& text)
         return;
     const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
     // Written through at once, so that the log tells how far a run got even if it is killed.
-    m_file.write((stamp + QLatin1Char(' ') + direction + QLatin1Char(' ') + printable(text) + QLatin1Char('\n')).toUtf8());
+    m_file.write((stamp + QLatin1Char(' ') + direction + QLatin1Char(' ') + printable(text)
+                  + QLatin1Char('\n'))
+                     .toUtf8());
     m_file.flush();
 }
 

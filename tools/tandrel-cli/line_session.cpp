@@ -16,8 +16,10 @@ QString openFailure(const ControlError& error, const QString& device)
 {
     switch (error.number) {
     case comm_error::kInvalidPortNumber: return device + QStringLiteral(": no such device");
-    case comm_error::kPortAlreadyOpen: return device + QStringLiteral(": in use by another program, or not permitted");
-    case comm_error::kSetStateFailed: return device + QStringLiteral(": the device refuses the line settings");
+    case comm_error::kPortAlreadyOpen:
+        return device + QStringLiteral(": in use by another program, or not permitted");
+    case comm_error::kSetStateFailed:
+        return device + QStringLiteral(": the device refuses the line settings");
     default: return device + QStringLiteral(": cannot be opened (error %1)").arg(error.number);
     }
 }
@@ -35,12 +37,18 @@ QString replyFault(const CheckedReply& reply, ReplyVerdict expected, const QStri
     if (reply.verdict == expected)
         return {};
     switch (reply.verdict) {
-    case ReplyVerdict::WrongSum: return QStringLiteral("the reply's sum check does not fit: ") + printable(line);
-    case ReplyVerdict::WrongStation: return QStringLiteral("the reply names station ") + reply.station;
-    case ReplyVerdict::Refused: return QStringLiteral("the inverter refused the request (NAK, error code %1)").arg(reply.errorCode);
-    case ReplyVerdict::Malformed: return QStringLiteral("the reply is none of the protocol's forms: ") + printable(line);
+    case ReplyVerdict::WrongSum:
+        return QStringLiteral("the reply's sum check does not fit: ") + printable(line);
+    case ReplyVerdict::WrongStation:
+        return QStringLiteral("the reply names station ") + reply.station;
+    case ReplyVerdict::Refused:
+        return QStringLiteral("the inverter refused the request (NAK, error code %1)")
+            .arg(reply.errorCode);
+    case ReplyVerdict::Malformed:
+        return QStringLiteral("the reply is none of the protocol's forms: ") + printable(line);
     case ReplyVerdict::Data: return QStringLiteral("a data reply where an acknowledgement was due");
-    case ReplyVerdict::Acknowledged: return QStringLiteral("an acknowledgement where a data reply was due");
+    case ReplyVerdict::Acknowledged:
+        return QStringLiteral("an acknowledgement where a data reply was due");
     }
     return {};
 }
@@ -48,15 +56,19 @@ QString replyFault(const CheckedReply& reply, ReplyVerdict expected, const QStri
 // What the parameter file can hold as a value: hexadecimal digits, no more than its field takes.
 bool isValueField(const QString& data)
 {
-    const auto isHexDigit = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); };
-    return !data.isEmpty() && data.size() <= qsizetype(param_file::fields()[param_file::kValue].size)
+    const auto isHexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    };
+    return !data.isEmpty()
+           && data.size() <= qsizetype(param_file::fields()[param_file::kValue].size)
            && std::all_of(data.begin(), data.end(), isHexDigit);
 }
 
 } // namespace
 
 LineSession::LineSession(const LineSettings& settings, FrameLog& log, ProgressBar& progress)
-    : m_settings(settings), m_log(log), m_progress(progress), m_link(m_port, *this, settings.replyTimeout)
+    : m_settings(settings), m_log(log), m_progress(progress),
+      m_link(m_port, *this, settings.replyTimeout)
 {
 }
 
@@ -80,7 +92,8 @@ QString LineSession::open()
     return {};
 }
 
-Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QString& station, ValueTable& values)
+Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QString& station,
+                         ValueTable& values)
 {
     const int total = requestCount(plan);
     int done = 0;
@@ -88,20 +101,25 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
         if (item.kind == TransferItem::Kind::StopTest)
             continue;
         m_progress.show(++done, total, what(item), station);
-        const bool filed = item.kind == TransferItem::Kind::ParameterRequest && direction == Direction::Read;
+        const bool filed =
+            item.kind == TransferItem::Kind::ParameterRequest && direction == Direction::Read;
         const ReplyTarget target{filed ? item.number : ReplyTarget::kNowhere, item.linkRange};
         CheckedReply reply;
         Outcome outcome = exchange(station, item.text, target, reply);
         if (outcome.done()) {
-            const QString fault = replyFault(reply, filed ? ReplyVerdict::Data : ReplyVerdict::Acknowledged, m_lastLine);
+            const QString fault = replyFault(
+                reply, filed ? ReplyVerdict::Data : ReplyVerdict::Acknowledged, m_lastLine);
             if (!fault.isEmpty())
                 outcome = {Outcome::Kind::StationFailed, fault};
             else if (filed && !isValueField(reply.data))
-                outcome = {Outcome::Kind::StationFailed, QStringLiteral("the reply's data field is no value: ") + printable(reply.data)};
+                outcome = {Outcome::Kind::StationFailed,
+                           QStringLiteral("the reply's data field is no value: ")
+                               + printable(reply.data)};
         }
         if (!outcome.done()) {
             m_progress.clear();
-            outcome.message = QStringLiteral("station %1, %2: %3").arg(station, what(item), outcome.message);
+            outcome.message =
+                QStringLiteral("station %1, %2: %3").arg(station, what(item), outcome.message);
             return outcome;
         }
         if (filed)
@@ -116,7 +134,8 @@ Outcome LineSession::ask(const QString& station, const QString& request, Checked
     return exchange(station, request, {ReplyTarget::kNowhere, 0}, reply);
 }
 
-Outcome LineSession::exchange(const QString& station, const QString& request, ReplyTarget target, CheckedReply& reply)
+Outcome LineSession::exchange(const QString& station, const QString& request, ReplyTarget target,
+                              CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
     m_lineErrorSeen = false;
@@ -124,17 +143,20 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
     switch (m_link.exchange(station, request)) {
     case ExchangeResult::Replied:
         if (m_lineErrorSeen)
-            return {Outcome::Kind::StationFailed, QStringLiteral("the port reported a line error (break, framing, parity or overrun)")};
+            return {Outcome::Kind::StationFailed,
+                    QStringLiteral(
+                        "the port reported a line error (break, framing, parity or overrun)")};
         reply = checkReply(m_lastLine, station);
         return {};
     case ExchangeResult::NoReply:
         m_log.note(QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count()));
-        return {Outcome::Kind::StationFailed, QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count())};
+        return {Outcome::Kind::StationFailed,
+                QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count())};
     case ExchangeResult::PortFailed:
-    case ExchangeResult::Ending:
-        break;
+    case ExchangeResult::Ending: break;
     }
-    return {Outcome::Kind::PortFailed, QStringLiteral("the port failed (the device went away or refused the output)")};
+    return {Outcome::Kind::PortFailed,
+            QStringLiteral("the port failed (the device went away or refused the output)")};
 }
 
 void LineSession::replyHandled(const HandledReply& reply)

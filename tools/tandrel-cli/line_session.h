@@ -21,7 +21,7 @@ namespace tandrel::cli {
 
 struct LineSettings {
     QString device;
-    QString settings;   // "4800,N,7,1"
+    QString settings; // "4800,N,7,1"
     std::chrono::milliseconds replyTimeout;
 };
 
@@ -29,11 +29,11 @@ struct LineSettings {
 struct Outcome {
     enum class Kind {
         Done,
-        StationFailed,  // no reply, a reply that fails the checks, a NAK, a line error
-        PortFailed,     // the port failed under the exchange
+        StationFailed, // no reply, a reply that fails the checks, a NAK, a line error
+        PortFailed,    // the port failed under the exchange
     };
     Kind kind = Kind::Done;
-    QString message;    // names the station and the request
+    QString message; // names the station and the request
 
     bool done() const { return kind == Kind::Done; }
 };
@@ -50,13 +50,15 @@ public:
     enum class Direction { Read, Write };
     // The requests of the plan in order. A read files each data reply's field under its parameter
     // in `values`; a write expects an acknowledgement of each request.
-    Outcome run(const TransferPlan& plan, Direction direction, const QString& station, ValueTable& values);
+    Outcome run(const TransferPlan& plan, Direction direction, const QString& station,
+                ValueTable& values);
 
     // One request whose reply is only checked, not filed; `reply` holds the checked reply.
     Outcome ask(const QString& station, const QString& request, CheckedReply& reply);
 
 private:
-    Outcome exchange(const QString& station, const QString& request, ReplyTarget target, CheckedReply& reply);
+    Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
+                     CheckedReply& reply);
 
     void replyHandled(const HandledReply& reply) override;
     void lineError(const QString& text) override;

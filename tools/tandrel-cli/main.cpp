@@ -62,7 +62,8 @@ int main(int argc, char* argv[])
             return kUsage;
         }
     }
-    console.error(command.isEmpty() ? QStringLiteral("a command is needed") : QStringLiteral("no command ") + command);
+    console.error(command.isEmpty() ? QStringLiteral("a command is needed")
+                                    : QStringLiteral("no command ") + command);
     console.error(QStringLiteral("see tandrel-cli --help"));
     return kUsage;
 }

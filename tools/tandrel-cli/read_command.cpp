@@ -34,15 +34,19 @@ const char* const kHelp =
 int readCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FILE"));
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                    QString(), QStringLiteral("FILE"));
     const QString help = QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp));
-    if (!parseCommand(parser, arguments, option::line() << option::station() << output << option::timeout(InverterLink::kReplyTimeout),
+    if (!parseCommand(parser, arguments,
+                      option::line() << option::station() << output
+                                     << option::timeout(InverterLink::kReplyTimeout),
                       help))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (!parser.positionalArguments().isEmpty())
         throw UsageError{QStringLiteral("read takes no arguments besides its options")};
-    const QString station = stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
+    const QString station =
+        stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
     const QString path = parser.value(output);
     if (path.isEmpty())
         throw UsageError{QStringLiteral("-o FILE.mdb is needed")};
@@ -61,7 +65,8 @@ int readCommand(const QStringList& arguments, Console& console)
         return kLineFailure;
     }
     auto values = std::make_unique<ValueTable>();
-    const Outcome outcome = line.session().run(readPlan(), LineSession::Direction::Read, station, *values);
+    const Outcome outcome =
+        line.session().run(readPlan(), LineSession::Direction::Read, station, *values);
     if (!outcome.done()) {
         console.error(outcome.message + QStringLiteral("; no file written"));
         return kLineFailure;
@@ -69,7 +74,8 @@ int readCommand(const QStringList& arguments, Console& console)
     try {
         writeParamFile(path, *values, station);
     } catch (const std::exception& error) {
-        console.error(QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(error.what())));
+        console.error(
+            QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(error.what())));
         return kDifferent;
     }
     console.info(QStringLiteral("station %1 read into %2").arg(station, path));

@@ -36,13 +36,16 @@ bool answers(const CheckedReply& reply)
 int scanCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
-    if (!parseCommand(parser, arguments, option::line() << option::stations(QStringLiteral("00-31")) << option::timeout(kScanTimeout),
+    if (!parseCommand(parser, arguments,
+                      option::line() << option::stations(QStringLiteral("00-31"))
+                                     << option::timeout(kScanTimeout),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (!parser.positionalArguments().isEmpty())
         throw UsageError{QStringLiteral("scan takes no arguments besides its options")};
-    const QStringList stations = stationList(parser.value(QStringLiteral("stations")), QStringLiteral("--stations"));
+    const QStringList stations =
+        stationList(parser.value(QStringLiteral("stations")), QStringLiteral("--stations"));
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
@@ -59,7 +62,7 @@ int scanCommand(const QStringList& arguments, Console& console)
             return kLineFailure;
         }
         if (!outcome.done())
-            continue;   // silent: no station of that number
+            continue; // silent: no station of that number
         if (answers(reply) && reply.station == station) {
             console.result(station);
             ++found;
@@ -67,8 +70,9 @@ int scanCommand(const QStringList& arguments, Console& console)
         }
         garbled = true;
         console.error(QStringLiteral("station %1: a reply that fails its checks (%2)")
-                          .arg(station, reply.verdict == ReplyVerdict::WrongStation ? QStringLiteral("it names station ") + reply.station
-                                                                                    : QStringLiteral("form or sum check")));
+                          .arg(station, reply.verdict == ReplyVerdict::WrongStation
+                                            ? QStringLiteral("it names station ") + reply.station
+                                            : QStringLiteral("form or sum check")));
     }
     console.info(QStringLiteral("%1 of %2 stations answer").arg(found).arg(stations.size()));
     return found > 0 && !garbled ? kDone : kDifferent;

@@ -42,7 +42,8 @@ TransferPlan readBackPlan(const ValueTable& written)
 {
     TransferPlan plan = readPlan();
     std::erase_if(plan, [&](const TransferItem& item) {
-        return item.kind == TransferItem::Kind::ParameterRequest && written.at(item.number, item.linkRange).isEmpty();
+        return item.kind == TransferItem::Kind::ParameterRequest
+               && written.at(item.number, item.linkRange).isEmpty();
     });
     return plan;
 }
@@ -53,13 +54,16 @@ int writeCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
     const QCommandLineOption verify(QStringLiteral("verify"));
-    if (!parseCommand(parser, arguments, option::line() << option::station() << verify << option::timeout(InverterLink::kReplyTimeout),
+    if (!parseCommand(parser, arguments,
+                      option::line() << option::station() << verify
+                                     << option::timeout(InverterLink::kReplyTimeout),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (parser.positionalArguments().size() != 1)
         throw UsageError{QStringLiteral("write takes one parameter file")};
-    const QString station = stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
+    const QString station =
+        stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
     const std::unique_ptr<ValueTable> values = valuesFromFile(parser.positionalArguments().first());
 
     Line line(parser, parser.value(QStringLiteral("port")));
@@ -69,7 +73,9 @@ int writeCommand(const QStringList& arguments, Console& console)
     }
     const TransferPlan plan = writePlan(*values, QuickFields{});
     auto unused = std::make_unique<ValueTable>();
-    if (const Outcome outcome = line.session().run(plan, LineSession::Direction::Write, station, *unused); !outcome.done()) {
+    if (const Outcome outcome =
+            line.session().run(plan, LineSession::Direction::Write, station, *unused);
+        !outcome.done()) {
         console.error(outcome.message);
         return kLineFailure;
     }
@@ -82,19 +88,24 @@ int writeCommand(const QStringList& arguments, Console& console)
         return kDone;
 
     auto readBack = std::make_unique<ValueTable>();
-    if (const Outcome outcome = line.session().run(readBackPlan(*written), LineSession::Direction::Read, station, *readBack);
+    if (const Outcome outcome = line.session().run(
+            readBackPlan(*written), LineSession::Direction::Read, station, *readBack);
         !outcome.done()) {
         console.error(outcome.message);
         return kLineFailure;
     }
     const std::vector<ValueDifference> differences = valueDifferences(*written, *readBack);
     for (const ValueDifference& d : differences)
-        console.result(QStringLiteral("%1: written %2, read %3").arg(parameterLabel(d.number, d.linkRange), d.left, d.right));
+        console.result(QStringLiteral("%1: written %2, read %3")
+                           .arg(parameterLabel(d.number, d.linkRange), d.left, d.right));
     if (!differences.empty()) {
-        console.error(QStringLiteral("station %1: %2 parameters read back different").arg(station).arg(differences.size()));
+        console.error(QStringLiteral("station %1: %2 parameters read back different")
+                          .arg(station)
+                          .arg(differences.size()));
         return kDifferent;
     }
-    console.info(QStringLiteral("station %1: every parameter written reads back equal").arg(station));
+    console.info(
+        QStringLiteral("station %1: every parameter written reads back equal").arg(station));
     return kDone;
 }
 

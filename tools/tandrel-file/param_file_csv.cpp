@@ -19,10 +19,13 @@ template <class... Ts> struct Overloaded : Ts... {
 QString quoted(QString text)
 {
     return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\""))
-        + QLatin1Char('"');
+           + QLatin1Char('"');
 }
 
-QString number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
 
 QString csvValue(const jet::Value& value)
 {

@@ -30,8 +30,7 @@ TableDefinition catalogDefinition(const PageFile& file)
     return catalog;
 }
 
-template <typename T>
-const T& catalogValue(const Row& row, std::size_t column, const char* name)
+template <typename T> const T& catalogValue(const Row& row, std::size_t column, const char* name)
 {
     const auto* value = std::get_if<T>(&row[column]);
     if (value == nullptr)
@@ -53,12 +52,12 @@ std::vector<CatalogTable> readAllTables(const PageFile& file)
             if (type == nullptr || flags == nullptr
                 || (*type & format::ObjectTypeMask) != format::ObjectTypeTable)
                 continue;
-            const auto objectId
-                = catalogValue<std::int32_t>(row, IdColumn, format::CatalogColumnId);
-            tables.push_back({catalogValue<QString>(row, NameColumn, format::CatalogColumnName),
-                              static_cast<std::uint32_t>(objectId) & format::ObjectIdPageMask,
-                              (static_cast<std::uint32_t>(*flags) & format::ObjectFlagsSystemMask)
-                                  != 0});
+            const auto objectId =
+                catalogValue<std::int32_t>(row, IdColumn, format::CatalogColumnId);
+            tables.push_back(
+                {catalogValue<QString>(row, NameColumn, format::CatalogColumnName),
+                 static_cast<std::uint32_t>(objectId) & format::ObjectIdPageMask,
+                 (static_cast<std::uint32_t>(*flags) & format::ObjectFlagsSystemMask) != 0});
         }
         return tables;
     });

@@ -7,23 +7,16 @@ using format::ColumnType;
 std::uint16_t fixedLength(ColumnType type)
 {
     switch (type) {
-    case ColumnType::Byte:
-        return 1;
-    case ColumnType::Integer:
-        return 2;
+    case ColumnType::Byte: return 1;
+    case ColumnType::Integer: return 2;
     case ColumnType::Long:
-    case ColumnType::Single:
-        return 4;
+    case ColumnType::Single: return 4;
     case ColumnType::Currency:
     case ColumnType::Double:
-    case ColumnType::DateTime:
-        return 8;
-    case ColumnType::Guid:
-        return 16;
-    case ColumnType::Numeric:
-        return 17;
-    default:
-        return 0;
+    case ColumnType::DateTime: return 8;
+    case ColumnType::Guid: return 16;
+    case ColumnType::Numeric: return 17;
+    default: return 0;
     }
 }
 
@@ -70,8 +63,8 @@ TableLayout layoutTable(const QString& name, std::uint8_t tableType,
             const bool isBoolean = definition.type == ColumnType::Boolean;
             column.fixedOffset = isBoolean ? 0 : table.fixedAreaSize;
             column.length = isBoolean ? 1 : fixedLength(definition.type);
-            table.fixedAreaSize = static_cast<std::uint16_t>(table.fixedAreaSize
-                                                             + fixedLength(definition.type));
+            table.fixedAreaSize =
+                static_cast<std::uint16_t>(table.fixedAreaSize + fixedLength(definition.type));
         }
         table.columns.push_back(column);
     }

@@ -24,9 +24,9 @@ struct ColumnSpec {
 
 struct IndexSpec {
     QString name;
-    std::vector<std::uint16_t> columns;  // column numbers, ascending keys
-    std::uint8_t flags = 0;              // format::IndexFlag*
-    std::uint8_t type = 0;               // format::LogicalIndexPrimaryKey or 0
+    std::vector<std::uint16_t> columns; // column numbers, ascending keys
+    std::uint8_t flags = 0;             // format::IndexFlag*
+    std::uint8_t type = 0;              // format::LogicalIndexPrimaryKey or 0
 };
 
 struct ColumnLayout {
@@ -36,14 +36,14 @@ struct ColumnLayout {
     // Variable columns: the slot in the var-offset table. Fixed columns: the number of variable
     // columns before it, as Jet writes it.
     std::uint16_t varIndex = 0;
-    std::uint16_t fixedOffset = 0;  // fixed columns: offset in the fixed area
-    std::uint16_t length = 0;       // bytes reserved (fixed) or allowed (variable)
+    std::uint16_t fixedOffset = 0; // fixed columns: offset in the fixed area
+    std::uint16_t length = 0;      // bytes reserved (fixed) or allowed (variable)
 };
 
 struct TableLayout {
     QString name;
     std::uint8_t tableType = format::TableTypeUser;
-    std::vector<ColumnLayout> columns;  // by column number
+    std::vector<ColumnLayout> columns; // by column number
     std::vector<IndexSpec> indexes;
     std::uint16_t fixedAreaSize = 0;
     std::uint16_t varColumnCount = 0;
@@ -62,6 +62,7 @@ bool isLongValue(format::ColumnType type);
 
 // Numbers the columns in order and places each in the fixed area or the var-offset table.
 TableLayout layoutTable(const QString& name, std::uint8_t tableType,
-                        const std::vector<ColumnSpec>& columns, std::vector<IndexSpec> indexes = {});
+                        const std::vector<ColumnSpec>& columns,
+                        std::vector<IndexSpec> indexes = {});
 
 } // namespace jet

@@ -26,9 +26,8 @@ RowAddress RowAddress::fromPointer(std::uint32_t pointer)
 }
 
 DataPage::DataPage(const PageFile& file, std::uint32_t number)
-    : m_page(file.page(number, format::PageType::Data))
-    , m_number(number)
-    , m_rowCount(readU16(m_page, format::OffsetDataRowCount))
+    : m_page(file.page(number, format::PageType::Data)), m_number(number),
+      m_rowCount(readU16(m_page, format::OffsetDataRowCount))
 {
     const auto tableEnd = format::OffsetDataRowOffsets + m_rowCount * format::RowOffsetSize;
     if (tableEnd > format::PageSize) {
@@ -65,9 +64,9 @@ RowSlot DataPage::row(std::size_t index) const
         index == 0 ? format::PageSize : (offsetEntry(index - 1) & format::RowOffsetMask);
     const auto tableEnd = format::OffsetDataRowOffsets + m_rowCount * format::RowOffsetSize;
     if (start < tableEnd || start > end || end > format::PageSize) {
-        throw Error(rowLocation(m_number, index) + " lies outside its page: it spans "
-                    + hex(start) + ".." + hex(end) + ", expected a range inside "
-                    + hex(tableEnd) + ".." + hex(format::PageSize));
+        throw Error(rowLocation(m_number, index) + " lies outside its page: it spans " + hex(start)
+                    + ".." + hex(end) + ", expected a range inside " + hex(tableEnd) + ".."
+                    + hex(format::PageSize));
     }
     slot.bytes = m_page.subspan(start, end - start);
     return slot;

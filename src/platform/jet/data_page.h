@@ -12,7 +12,7 @@
 namespace jet {
 
 struct RowSlot {
-    std::uint16_t flags = 0;  // the format::RowFlag* bits of the row's offset entry
+    std::uint16_t flags = 0; // the format::RowFlag* bits of the row's offset entry
     ConstBytes bytes;
 
     bool isDeleted() const;

@@ -8,8 +8,7 @@
 namespace jet {
 
 DataPageBuilder::DataPageBuilder(std::uint32_t owner)
-    : m_page(format::PageSize, 0)
-    , m_freeSpace(format::PageSize - format::DataPageHeaderSize)
+    : m_page(format::PageSize, 0), m_freeSpace(format::PageSize - format::DataPageHeaderSize)
 {
     writeU8(m_page, format::OffsetPageType, static_cast<std::uint8_t>(format::PageType::Data));
     writeU8(m_page, format::OffsetPageMarker, format::PageMarker);

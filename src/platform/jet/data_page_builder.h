@@ -29,7 +29,7 @@ private:
     std::vector<std::uint8_t> m_page;
     std::size_t m_rowCount = 0;
     std::size_t m_freeSpace;
-    std::size_t m_rowsStart = format::PageSize;  // start of the lowest row so far
+    std::size_t m_rowsStart = format::PageSize; // start of the lowest row so far
 };
 
 } // namespace jet

@@ -47,7 +47,9 @@ private:
 // Jet writes them: owned pages, free space, the long-value columns' pairs, the indexes.
 class UsageMapRows {
 public:
-    explicit UsageMapRows(std::uint32_t page) : m_page(page), m_builder(format::UsageMapPageOwner) {}
+    explicit UsageMapRows(std::uint32_t page) : m_page(page), m_builder(format::UsageMapPageOwner)
+    {
+    }
 
     void addTableMaps(const TableLayout& table, const std::vector<std::uint32_t>& dataPages,
                       const std::vector<std::uint32_t>& indexPages, TableStorage& storage)
@@ -87,7 +89,7 @@ struct SystemTable {
     std::uint32_t tdefPage = 0;
     std::vector<std::uint32_t> indexPages;
     std::vector<std::uint32_t> dataPages;
-    std::vector<std::vector<IndexEntry>> indexEntries;  // per index; empty for empty tables
+    std::vector<std::vector<IndexEntry>> indexEntries; // per index; empty for empty tables
     TableStorage storage;
 };
 
@@ -188,11 +190,11 @@ Bytes buildDatabase(const Locale& locale, const std::vector<UserTableContent>& t
             Bytes parentAndName = longKey(object.parentId);
             const Bytes nameKey = generalLegacyTextKey(object.name);
             parentAndName.insert(parentAndName.end(), nameKey.begin(), nameKey.end());
-            return std::vector<Bytes>{parentAndName, longKey(object.id)};  // ParentIdName, Id
+            return std::vector<Bytes>{parentAndName, longKey(object.id)}; // ParentIdName, Id
         });
     const DataPageBuilder aceRows =
         fillSystemTable(accessEntries, entries, accessEntryRow, [](const AccessEntry& entry) {
-            return std::vector<Bytes>{longKey(entry.objectId)};  // ObjectId
+            return std::vector<Bytes>{longKey(entry.objectId)}; // ObjectId
         });
     for (SystemTable& table : system) {
         for (std::size_t i = 0; i < table.indexPages.size(); ++i) {

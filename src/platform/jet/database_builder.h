@@ -15,7 +15,7 @@ namespace jet {
 
 struct UserTableContent {
     TableLayout layout;
-    std::vector<Bytes> rows;  // packed by packRow(), in the order they were appended
+    std::vector<Bytes> rows; // packed by packRow(), in the order they were appended
     DateTime created{};
 };
 

@@ -69,8 +69,7 @@ RowKey valueKey(const ColumnDefinition& column, const Value& value)
         if (const auto* text = std::get_if<QString>(&value))
             return textKey(column, *text);
         break;
-    default:
-        break;
+    default: break;
     }
     return {std::nullopt, "column type " + hex(static_cast<std::uint8_t>(column.type))};
 }

@@ -15,7 +15,7 @@ namespace jet {
 
 struct RowKey {
     std::optional<KeyBytes> key;
-    std::string notComputed;  // why, when key is empty
+    std::string notComputed; // why, when key is empty
 };
 
 // `row` holds one value per column of `table`, in its order.

@@ -26,8 +26,7 @@ inline std::string hex(std::uint64_t value)
 }
 
 // Bytes as they lie in the file, e.g. "00 01 00 00".
-template <typename ByteRange>
-std::string hexBytes(const ByteRange& bytes)
+template <typename ByteRange> std::string hexBytes(const ByteRange& bytes)
 {
     std::string text;
     for (const auto byte : bytes) {
@@ -49,8 +48,7 @@ inline std::string rowLocation(std::uint32_t page, std::size_t row)
 }
 
 // Runs `work`; a jet::Error it throws is rethrown with "where: " in front.
-template <typename Work>
-decltype(auto) withContext(const std::string& where, Work&& work)
+template <typename Work> decltype(auto) withContext(const std::string& where, Work&& work)
 {
     try {
         return std::forward<Work>(work)();

@@ -30,8 +30,7 @@ std::vector<std::uint8_t> buildHeaderPage(const Locale& locale)
     using namespace format;
     std::vector<std::uint8_t> page(PageSize, 0);
     writeBytes(page, OffsetHeaderMagic, HeaderMagic);
-    std::copy(std::begin(JetEngineName), std::end(JetEngineName),
-              page.begin() + OffsetEngineName);
+    std::copy(std::begin(JetEngineName), std::end(JetEngineName), page.begin() + OffsetEngineName);
     writeU8(page, OffsetVersion, VersionJet4);
     writeBytes(page, OffsetHeaderConstantBlock, HeaderConstantBlock);
     writeU16(page, OffsetCodePage, locale.codePage);
@@ -44,7 +43,7 @@ std::vector<std::uint8_t> buildHeaderPage(const Locale& locale)
 
     writeU16(page, OffsetHeaderUnknown6A, HeaderUnknown6A);
     writeU16(page, OffsetSortOrder, locale.langId);
-    writeU8(page, OffsetSortOrderVersion, 0);  // General legacy, as Jet 4.0 writes it
+    writeU8(page, OffsetSortOrderVersion, 0); // General legacy, as Jet 4.0 writes it
     writeF64(page, OffsetCreationDate, created);
     writeBytes(page, OffsetHeaderTrailer, HeaderTrailer);
 

@@ -56,7 +56,8 @@ private:
         const std::set<std::uint32_t> listedSet(listed.begin(), listed.end());
         for (const std::uint32_t page : tree.pages) {
             if (listedSet.count(page) == 0)
-                fault(pageLocation(page) + " belongs to the index, but its usage map does not list it");
+                fault(pageLocation(page)
+                      + " belongs to the index, but its usage map does not list it");
             if (!m_inUse[page])
                 fault(pageLocation(page)
                       + " belongs to the index, but the global usage map has it free");
@@ -118,8 +119,8 @@ private:
             }
             if (++entryCount[found->second] == 2)
                 fault(rowName(entry.row) + " has more than one entry");
-            const RowKey expected
-                = rowKey(m_table.definition, m_index, m_table.rows[found->second].values);
+            const RowKey expected =
+                rowKey(m_table.definition, m_index, m_table.rows[found->second].values);
             if (!expected.key) {
                 ++notComputed[expected.notComputed];
                 continue;

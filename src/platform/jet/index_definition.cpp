@@ -11,7 +11,8 @@ IndexDefinition readRealIndex(ConstBytes block)
 {
     IndexDefinition index;
     for (std::size_t slot = 0; slot < format::RealIndexColumnSlots; ++slot) {
-        const std::size_t at = format::OffsetRealIndexColumns + slot * format::RealIndexColumnSlotSize;
+        const std::size_t at =
+            format::OffsetRealIndexColumns + slot * format::RealIndexColumnSlotSize;
         const auto column = readU16(block, at);
         if (column == format::RealIndexUnusedColumn)
             continue;
@@ -48,12 +49,11 @@ std::vector<IndexDefinition> readIndexDefinitions(const PageFile& file,
                      table.logicalIndexCount * format::LogicalIndexDefinitionSize);
         std::vector<std::size_t> realOfLogical;
         for (std::size_t i = 0; i < table.logicalIndexCount; ++i) {
-            const std::size_t realNumber
-                = readU32(tdef, offset + format::OffsetLogicalIndexRealNumber);
+            const std::size_t realNumber =
+                readU32(tdef, offset + format::OffsetLogicalIndexRealNumber);
             if (realNumber >= real.size())
                 throw Error("logical index " + std::to_string(i) + " names real index "
-                            + std::to_string(realNumber) + " of "
-                            + std::to_string(real.size()));
+                            + std::to_string(realNumber) + " of " + std::to_string(real.size()));
             realOfLogical.push_back(realNumber);
             offset += format::LogicalIndexDefinitionSize;
         }

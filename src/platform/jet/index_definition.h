@@ -16,16 +16,16 @@
 namespace jet {
 
 struct IndexColumn {
-    std::uint16_t number = 0;  // column number, as in ColumnDefinition::number
+    std::uint16_t number = 0; // column number, as in ColumnDefinition::number
     bool ascending = true;
 };
 
 struct IndexDefinition {
     QString name;
     std::vector<IndexColumn> columns;
-    std::uint32_t usageMap = 0;  // row pointer
+    std::uint32_t usageMap = 0; // row pointer
     std::uint32_t rootPage = 0;
-    std::uint8_t flags = 0;      // format::IndexFlag*
+    std::uint8_t flags = 0; // format::IndexFlag*
 
     bool ignoresNulls() const { return (flags & format::IndexFlagIgnoreNulls) != 0; }
 };

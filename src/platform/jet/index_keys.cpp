@@ -15,7 +15,7 @@ namespace {
 constexpr std::array<std::uint8_t, 26> letterCodes{
     0x4A, 0x4C, 0x4D, 0x4F, 0x51, 0x53, 0x55, 0x57, 0x59, 0x5B, 0x5C, 0x5E, 0x60,
     0x62, 0x64, 0x66, 0x68, 0x69, 0x6B, 0x6D, 0x6F, 0x71, 0x73, 0x75, 0x76, 0x78};
-constexpr std::uint8_t digitZeroCode = 0x36;  // digits step by 2
+constexpr std::uint8_t digitZeroCode = 0x36; // digits step by 2
 constexpr std::uint8_t digitCodeStep = 2;
 
 // Ideographs take two code bytes.
@@ -55,8 +55,7 @@ std::vector<std::uint8_t> bigEndianKey(std::uint64_t ordered, std::size_t size)
 }
 
 // Integers sort as unsigned numbers once their sign bit is flipped.
-template <typename Unsigned, typename Signed>
-std::vector<std::uint8_t> signedKey(Signed value)
+template <typename Unsigned, typename Signed> std::vector<std::uint8_t> signedKey(Signed value)
 {
     constexpr auto signBit = Unsigned{1} << (8 * sizeof(Unsigned) - 1);
     return bigEndianKey(static_cast<Unsigned>(static_cast<Unsigned>(value) ^ signBit),
@@ -64,8 +63,7 @@ std::vector<std::uint8_t> signedKey(Signed value)
 }
 
 // Floating point: positive numbers flip the sign bit, negative ones every bit.
-template <typename Unsigned>
-std::vector<std::uint8_t> floatingKey(Unsigned bits)
+template <typename Unsigned> std::vector<std::uint8_t> floatingKey(Unsigned bits)
 {
     constexpr auto signBit = Unsigned{1} << (8 * sizeof(Unsigned) - 1);
     const Unsigned ordered = (bits & signBit) != 0 ? static_cast<Unsigned>(~bits)
@@ -121,8 +119,7 @@ std::vector<std::uint8_t> generalLegacyTextKey(const QString& text)
         const auto code = characterCode(character.unicode());
         if (!code)
             throw Error("no General sort key is known for the character '"
-                        + QString(character).toStdString() + "' in \"" + text.toStdString()
-                        + "\"");
+                        + QString(character).toStdString() + "' in \"" + text.toStdString() + "\"");
         key.insert(key.end(), code->begin(), code->end());
     }
     key.push_back(format::TextKeyEnd);

@@ -20,7 +20,7 @@ std::vector<std::uint8_t> integerKey(std::int16_t value);
 std::vector<std::uint8_t> longKey(std::int32_t value);
 std::vector<std::uint8_t> currencyKey(std::int64_t value);
 std::vector<std::uint8_t> singleKey(float value);
-std::vector<std::uint8_t> doubleKey(double value);  // also dates
+std::vector<std::uint8_t> doubleKey(double value); // also dates
 
 bool hasGeneralLegacyKey(const QString& text);
 // Throws when a character has no known key code.

@@ -63,7 +63,8 @@ std::vector<std::uint8_t> buildIndexLeaf(std::uint32_t tdefPage, std::vector<Ind
     }
     if (!sorted.empty())
         markEntryStart(page, offset);
-    writeU16(page, format::OffsetLeafFreeSpace, static_cast<std::uint16_t>(format::PageSize - offset));
+    writeU16(page, format::OffsetLeafFreeSpace,
+             static_cast<std::uint16_t>(format::PageSize - offset));
     return page;
 }
 

@@ -23,7 +23,8 @@ std::uint32_t readBigEndian(ConstBytes bytes, std::size_t offset, std::size_t le
 std::vector<std::size_t> entryBoundaries(ConstBytes page)
 {
     std::vector<std::size_t> boundaries{0};
-    for (std::size_t byte = format::OffsetLeafEntryBitmap; byte < format::LeafEntriesStart; ++byte) {
+    for (std::size_t byte = format::OffsetLeafEntryBitmap; byte < format::LeafEntriesStart;
+         ++byte) {
         const auto bits = page[byte];
         if (bits == 0)
             continue;
@@ -32,20 +33,21 @@ std::vector<std::size_t> entryBoundaries(ConstBytes page)
                 continue;
             const std::size_t position = (byte - format::OffsetLeafEntryBitmap) * 8 + bit;
             if (position > maxEntriesLength)
-                throw Error("the entry bitmap marks offset " + hex(format::LeafEntriesStart + position)
+                throw Error("the entry bitmap marks offset "
+                            + hex(format::LeafEntriesStart + position)
                             + ", past the end of the page");
             boundaries.push_back(position);
         }
     }
     if (boundaries.size() == 1)
-        boundaries.clear();  // no entries at all
+        boundaries.clear(); // no entries at all
     return boundaries;
 }
 
 IndexPageEntry splitEntry(const KeyBytes& whole, bool isLeaf)
 {
-    const std::size_t trailer
-        = format::LeafEntryRowPointerSize + (isLeaf ? 0 : format::NodeEntryChildPageSize);
+    const std::size_t trailer =
+        format::LeafEntryRowPointerSize + (isLeaf ? 0 : format::NodeEntryChildPageSize);
     // Every key holds at least its flag byte.
     if (whole.size() <= trailer)
         throw Error("an entry of " + std::to_string(whole.size()) + " bytes holds no key");
@@ -98,8 +100,8 @@ IndexPage readIndexPage(const PageFile& file, std::uint32_t number)
                 whole = prefix;
             }
             whole.insert(whole.end(), stored.begin(), stored.end());
-            page.entries.push_back(withContext(
-                "entry " + std::to_string(i), [&] { return splitEntry(whole, page.isLeaf); }));
+            page.entries.push_back(withContext("entry " + std::to_string(i),
+                                               [&] { return splitEntry(whole, page.isLeaf); }));
         }
         return page;
     });

@@ -17,20 +17,20 @@ namespace jet {
 using KeyBytes = std::vector<std::uint8_t>;
 
 struct IndexPageEntry {
-    KeyBytes key;             // the entry without its row pointer (and child page)
+    KeyBytes key; // the entry without its row pointer (and child page)
     RowAddress row;
-    std::uint32_t child = 0;  // nodes only
+    std::uint32_t child = 0; // nodes only
 };
 
 struct IndexPage {
     std::uint32_t number = 0;
     bool isLeaf = true;
-    std::uint32_t owner = 0;  // the table's TDEF page
+    std::uint32_t owner = 0; // the table's TDEF page
     std::uint32_t previous = 0;
     std::uint32_t next = 0;
     std::size_t prefixLength = 0;
-    std::uint16_t freeSpace = 0;  // as recorded
-    std::size_t entriesEnd = 0;   // page offset where the last entry ends
+    std::uint16_t freeSpace = 0; // as recorded
+    std::size_t entriesEnd = 0;  // page offset where the last entry ends
     std::vector<IndexPageEntry> entries;
 };
 

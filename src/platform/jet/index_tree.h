@@ -14,10 +14,10 @@
 namespace jet {
 
 struct IndexTree {
-    std::vector<IndexPage> leaves;  // in key order
-    std::vector<IndexPage> nodes;   // without their entries' subtrees, in the order reached
-    std::vector<std::uint32_t> pages;          // every page reached
-    std::vector<std::string> nodeMismatches;   // node entries that do not match their child
+    std::vector<IndexPage> leaves;    // in key order
+    std::vector<IndexPage> nodes;     // without their entries' subtrees, in the order reached
+    std::vector<std::uint32_t> pages; // every page reached
+    std::vector<std::string> nodeMismatches; // node entries that do not match their child
 };
 
 IndexTree readIndexTree(const PageFile& file, std::uint32_t rootPage);

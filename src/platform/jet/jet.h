@@ -23,8 +23,21 @@ public:
 };
 
 enum class FieldType {
-    Boolean, Byte, Integer, Long, Currency, Single, Double, DateTime, Binary, Text, Ole, Memo,
-    Guid, Numeric, Other
+    Boolean,
+    Byte,
+    Integer,
+    Long,
+    Currency,
+    Single,
+    Double,
+    DateTime,
+    Binary,
+    Text,
+    Ole,
+    Memo,
+    Guid,
+    Numeric,
+    Other
 };
 
 struct Null {};
@@ -47,7 +60,7 @@ using Value = std::variant<Null, QString, std::int32_t, std::int64_t, double, bo
 struct FieldDef {
     QString name;
     FieldType type;
-    int size = 0;  // Text: characters; other types: ignored
+    int size = 0; // Text: characters; other types: ignored
 };
 
 // Rows and fields of one table, in the table's order; a row holds one value per field.
@@ -146,8 +159,8 @@ struct Verification {
     std::size_t rows = 0;
     std::size_t indexes = 0;
     std::size_t indexPages = 0;
-    std::size_t nodePages = 0;        // intermediate nodes among them
-    std::size_t compressedPages = 0;  // pages with prefix compression among them
+    std::size_t nodePages = 0;       // intermediate nodes among them
+    std::size_t compressedPages = 0; // pages with prefix compression among them
     std::size_t entries = 0;
     std::size_t keysCompared = 0;
     // Indexes whose keys could not be computed for some entries: "table.index: N entries (why)".

@@ -38,8 +38,8 @@ QString LongValueReader::readChain(std::uint32_t pointer, std::size_t length)
         data.insert(data.end(), payload.begin(), payload.begin() + static_cast<long>(wanted));
     }
     if (data.size() < length) {
-        throw Error("the long-value chain ends after " + std::to_string(data.size())
-                    + " of " + std::to_string(length) + " bytes");
+        throw Error("the long-value chain ends after " + std::to_string(data.size()) + " of "
+                    + std::to_string(length) + " bytes");
     }
     return decodeText(data);
 }
@@ -59,10 +59,8 @@ QString LongValueReader::readMemo(ConstBytes field)
         requireRange(row.size(), 0, length);
         return decodeText(row.first(length));
     }
-    case format::LongValueChain:
-        return readChain(pointer, length);
-    default:
-        throw Error("long-value flags " + hex(flags) + " name no known storage form");
+    case format::LongValueChain: return readChain(pointer, length);
+    default: throw Error("long-value flags " + hex(flags) + " name no known storage form");
     }
 }
 

@@ -61,8 +61,9 @@ TableLayout userTableLayout(const QString& name, const std::vector<FieldDef>& fi
     checkObjectName(name, "table");
     // The catalog's ParentIdName index lists every table by its name's sort key.
     if (!hasGeneralLegacyKey(name))
-        throw Error("table name " + quoted(name) + " has a character whose General sort key is "
-                    "not known, so the catalog's name index could not list it");
+        throw Error("table name " + quoted(name)
+                    + " has a character whose General sort key is "
+                      "not known, so the catalog's name index could not list it");
     if (fields.empty() || fields.size() > format::MaxColumns)
         throw Error("table " + quoted(name) + " has " + std::to_string(fields.size())
                     + " fields; a table has 1 to " + std::to_string(format::MaxColumns));
@@ -71,7 +72,8 @@ TableLayout userTableLayout(const QString& name, const std::vector<FieldDef>& fi
         checkObjectName(field.name, "field");
         for (const ColumnSpec& earlier : columns) {
             if (sameName(earlier.name, field.name))
-                throw Error("table " + quoted(name) + " has two fields named " + quoted(field.name));
+                throw Error("table " + quoted(name) + " has two fields named "
+                            + quoted(field.name));
         }
         columns.push_back(columnSpec(field, sortOrder));
     }
@@ -88,8 +90,8 @@ Cell checkedCell(const FieldDef& field, const Value& value)
             throw Error("field " + quoted(field.name) + " takes text, not a value of another type");
         if (text->size() > field.size)
             throw Error("field " + quoted(field.name) + " takes at most "
-                        + std::to_string(field.size) + " characters; the text "
-                        + quoted(*text) + " has " + std::to_string(text->size()));
+                        + std::to_string(field.size) + " characters; the text " + quoted(*text)
+                        + " has " + std::to_string(text->size()));
         return *text;
     }
     const auto* number = std::get_if<std::int32_t>(&value);
@@ -101,8 +103,7 @@ Cell checkedCell(const FieldDef& field, const Value& value)
 
 DateTime oleDate(const QDateTime& moment)
 {
-    const QDate epoch(format::OleDateEpochYear, format::OleDateEpochMonth,
-                      format::OleDateEpochDay);
+    const QDate epoch(format::OleDateEpochYear, format::OleDateEpochMonth, format::OleDateEpochDay);
     constexpr double millisecondsPerDay = 24.0 * 60 * 60 * 1000;
     return {static_cast<double>(epoch.daysTo(moment.date()))
             + moment.time().msecsSinceStartOfDay() / millisecondsPerDay};
@@ -118,10 +119,10 @@ struct NewTable::Impl {
 struct NewDatabase::Impl {
     struct TableEntry {
         std::unique_ptr<NewTable::Impl> content;
-        NewTable handle;  // points at content
+        NewTable handle; // points at content
     };
     Locale locale;
-    std::deque<TableEntry> tables;  // a deque keeps the handles handed out in place
+    std::deque<TableEntry> tables; // a deque keeps the handles handed out in place
 };
 
 NewDatabase::NewDatabase(Locale locale) : m_impl(new Impl{locale, {}}) {}

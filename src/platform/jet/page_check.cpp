@@ -32,7 +32,7 @@ bool isLongValuePage(ConstBytes page)
 std::string describePage(ConstBytes page)
 {
     return "a page of type " + hex(page[format::OffsetPageType]) + " owned by "
-        + pageLocation(readU32(page, format::OffsetDataOwner));
+           + pageLocation(readU32(page, format::OffsetDataOwner));
 }
 
 // Data and index pages name their table's definition page; usage-map rows lie on data pages that
@@ -57,10 +57,12 @@ void checkOwner(const PageFile& file, std::uint32_t number,
                  + ", which holds no table");
 }
 
-void checkTableMaps(const PageFile& file, const std::vector<bool>& inUse,
-                    const CheckedTable& table, Verification& verification)
+void checkTableMaps(const PageFile& file, const std::vector<bool>& inUse, const CheckedTable& table,
+                    Verification& verification)
 {
-    const auto fault = [&](const std::string& what) { addFault(verification, table.name, {}, what); };
+    const auto fault = [&](const std::string& what) {
+        addFault(verification, table.name, {}, what);
+    };
     const std::uint32_t owner = table.definition.page;
     const std::vector<std::uint32_t> owned = readUsageMap(file, table.definition.ownedPagesMap);
     for (const std::uint32_t number : owned) {
@@ -110,9 +112,9 @@ void checkPages(const PageFile& file, const std::vector<bool>& inUse,
         const ConstBytes page = file.page(number);
         const auto type = page[format::OffsetPageType];
         const bool known = number == format::HeaderPage
-            ? type == static_cast<std::uint8_t>(PageType::Header)
-            : type >= static_cast<std::uint8_t>(PageType::Data)
-                && type <= static_cast<std::uint8_t>(PageType::UsageBitmap);
+                               ? type == static_cast<std::uint8_t>(PageType::Header)
+                               : type >= static_cast<std::uint8_t>(PageType::Data)
+                                     && type <= static_cast<std::uint8_t>(PageType::UsageBitmap);
         if (!known && !isNeverWritten(page)) {
             addFault(verification, {}, {},
                      pageLocation(number) + " is in use but has page type " + hex(type));

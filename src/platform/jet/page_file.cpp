@@ -50,25 +50,25 @@ std::array<std::uint8_t, format::PageSize> checkedHeader(ConstBytes bytes)
     }
     const ConstBytes raw = bytes.first(format::PageSize);
     if (!std::equal(format::HeaderMagic.begin(), format::HeaderMagic.end(), raw.begin())) {
-        throw Error("not a Jet database: " + pageLocation(format::HeaderPage)
-                    + " offset 0 holds " + hexBytes(raw.first(format::HeaderMagic.size()))
-                    + ", expected " + hexBytes(format::HeaderMagic));
+        throw Error("not a Jet database: " + pageLocation(format::HeaderPage) + " offset 0 holds "
+                    + hexBytes(raw.first(format::HeaderMagic.size())) + ", expected "
+                    + hexBytes(format::HeaderMagic));
     }
     // The version byte first: ACE files also name another engine, and the version says more.
     const auto version = raw[format::OffsetVersion];
     if (version != format::VersionJet4) {
         const std::string kind = version == format::VersionJet3
-            ? "a Jet 3 (Access 97) database"
-            : "an ACE (Access 2007 or later) database";
+                                     ? "a Jet 3 (Access 97) database"
+                                     : "an ACE (Access 2007 or later) database";
         throw Error("unsupported format: version byte " + hex(version) + " at offset "
                     + hex(format::OffsetVersion) + " marks " + kind + ", expected "
                     + hex(format::VersionJet4) + " (Jet 4.0)");
     }
     const auto engineName = raw.subspan(format::OffsetEngineName, format::EngineNameLength);
     if (printable(engineName) != format::JetEngineName) {
-        throw Error("not a Jet database: engine name at offset "
-                    + hex(format::OffsetEngineName) + " is \"" + printable(engineName)
-                    + "\", expected \"" + format::JetEngineName + "\"");
+        throw Error("not a Jet database: engine name at offset " + hex(format::OffsetEngineName)
+                    + " is \"" + printable(engineName) + "\", expected \"" + format::JetEngineName
+                    + "\"");
     }
 
     std::array<std::uint8_t, format::PageSize> header{};
@@ -85,10 +85,9 @@ std::array<std::uint8_t, format::PageSize> checkedHeader(ConstBytes bytes)
 } // namespace
 
 PageFile::PageFile(ConstBytes bytes)
-    : m_bytes(bytes)
-    , m_pageCount(static_cast<std::uint32_t>(
-          std::min<std::size_t>(bytes.size() / format::PageSize, UINT32_MAX)))
-    , m_header(checkedHeader(bytes))
+    : m_bytes(bytes), m_pageCount(static_cast<std::uint32_t>(
+                          std::min<std::size_t>(bytes.size() / format::PageSize, UINT32_MAX))),
+      m_header(checkedHeader(bytes))
 {
 }
 

@@ -15,14 +15,14 @@ using format::ColumnType;
 class RowLayout {
 public:
     RowLayout(const TableDefinition& definition, ConstBytes row)
-        : m_row(row)
-        , m_columnCount(readU16(row, format::OffsetRowColumnCount))
+        : m_row(row), m_columnCount(readU16(row, format::OffsetRowColumnCount))
     {
         const std::size_t maskSize = (m_columnCount + 7u) / 8u;
         requireRange(row.size(), format::RowColumnCountSize, maskSize);
         m_mask = row.last(maskSize);
         m_dataEnd = row.size() - maskSize;
-        const bool hasVariableColumns = definition.varColumnCount > 0
+        const bool hasVariableColumns =
+            definition.varColumnCount > 0
             || std::any_of(definition.columns.begin(), definition.columns.end(),
                            [](const auto& column) { return !column.isFixedLength(); });
         if (hasVariableColumns)
@@ -41,8 +41,8 @@ public:
     {
         const std::size_t start = format::RowColumnCountSize + column.fixedOffset;
         if (start > m_dataEnd || column.length > m_dataEnd - start) {
-            throw Error("fixed column " + std::to_string(column.number) + " at "
-                        + hex(start) + " (" + std::to_string(column.length)
+            throw Error("fixed column " + std::to_string(column.number) + " at " + hex(start) + " ("
+                        + std::to_string(column.length)
                         + " bytes) runs past the row's data, which ends at " + hex(m_dataEnd));
         }
         return m_row.subspan(start, column.length);
@@ -55,8 +55,8 @@ public:
             return std::nullopt;
         const std::size_t start = m_varOffsets[column.varIndex];
         const std::size_t end = column.varIndex + 1u < m_varOffsets.size()
-            ? m_varOffsets[column.varIndex + 1u]
-            : m_endOfData;
+                                    ? m_varOffsets[column.varIndex + 1u]
+                                    : m_endOfData;
         return m_row.subspan(start, end - start);
     }
 
@@ -84,8 +84,8 @@ private:
             const std::size_t offset = i < varCount ? m_varOffsets[i] : m_endOfData;
             const std::size_t limit = endOfDataAt;
             if (offset < previous || offset > limit) {
-                throw Error("variable-column offset " + std::to_string(i) + " is "
-                            + hex(offset) + ", expected " + hex(previous) + ".." + hex(limit));
+                throw Error("variable-column offset " + std::to_string(i) + " is " + hex(offset)
+                            + ", expected " + hex(previous) + ".." + hex(limit));
             }
             previous = offset;
         }
@@ -122,8 +122,7 @@ Value decodeValue(ColumnType type, ConstBytes bytes, LongValueReader& longValues
     case ColumnType::Numeric: return undecoded(type, "decimal numbers are not decoded");
     case ColumnType::Boolean:
     case ColumnType::AccessData:
-    case ColumnType::Complex:
-        break;
+    case ColumnType::Complex: break;
     }
     return Undecoded{FieldType::Other,
                      QStringLiteral("column type %1 is not decoded")
@@ -168,8 +167,7 @@ FieldType fieldType(format::ColumnType type)
     case ColumnType::Guid: return FieldType::Guid;
     case ColumnType::Numeric: return FieldType::Numeric;
     case ColumnType::AccessData:
-    case ColumnType::Complex:
-        break;
+    case ColumnType::Complex: break;
     }
     return FieldType::Other;
 }

@@ -17,18 +17,14 @@ void appendText(Bytes& out, const QString& text)
 void writeFixed(Bytes& row, std::size_t offset, const ColumnLayout& column, const Cell& cell)
 {
     switch (column.definition.type) {
-    case ColumnType::Long:
-        writeI32(row, offset, std::get<std::int32_t>(cell));
-        break;
+    case ColumnType::Long: writeI32(row, offset, std::get<std::int32_t>(cell)); break;
     case ColumnType::Integer:
         writeU16(row, offset, static_cast<std::uint16_t>(std::get<std::int32_t>(cell)));
         break;
     case ColumnType::Byte:
         writeU8(row, offset, static_cast<std::uint8_t>(std::get<std::int32_t>(cell)));
         break;
-    case ColumnType::DateTime:
-        writeF64(row, offset, std::get<DateTime>(cell).days);
-        break;
+    case ColumnType::DateTime: writeF64(row, offset, std::get<DateTime>(cell).days); break;
     default:
         throw Error("column " + column.definition.name.toStdString()
                     + ": the writer cannot store values of this fixed type");
@@ -81,7 +77,7 @@ Bytes packRow(const TableLayout& table, const std::vector<Cell>& cells)
     }
 
     if (table.varColumnCount > 0) {
-        appendU16(row, static_cast<std::uint16_t>(row.size()));  // end of the variable data
+        appendU16(row, static_cast<std::uint16_t>(row.size())); // end of the variable data
         for (auto offset = varOffsets.rbegin(); offset != varOffsets.rend(); ++offset)
             appendU16(row, *offset);
         appendU16(row, table.varColumnCount);

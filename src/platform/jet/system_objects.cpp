@@ -7,8 +7,7 @@ namespace jet {
 
 namespace {
 
-template <std::size_t size>
-Bytes bytes(const std::array<std::uint8_t, size>& sid)
+template <std::size_t size> Bytes bytes(const std::array<std::uint8_t, size>& sid)
 {
     return Bytes(sid.begin(), sid.end());
 }
@@ -31,8 +30,8 @@ std::vector<CatalogObject> jetCatalogObjects(const std::vector<std::uint32_t>& s
     std::vector<CatalogObject> objects{
         {TablesContainerId, TopContainerId, "Tables", ObjectTypeContainer, ObjectFlagsSystem,
          engine, created},
-        {DatabasesContainerId, TopContainerId, "Databases", ObjectTypeContainer,
-         ObjectFlagsSystem, engine, created},
+        {DatabasesContainerId, TopContainerId, "Databases", ObjectTypeContainer, ObjectFlagsSystem,
+         engine, created},
         {RelationshipsContainerId, TopContainerId, "Relationships", ObjectTypeContainer,
          ObjectFlagsSystem, engine, created},
         {DatabaseObjectId, DatabasesContainerId, "MSysDb", ObjectTypeDatabase, ObjectFlagsSystem,
@@ -47,8 +46,13 @@ std::vector<CatalogObject> jetCatalogObjects(const std::vector<std::uint32_t>& s
 
 CatalogObject userTableObject(std::uint32_t tdefPage, const QString& name, DateTime created)
 {
-    return {objectId(tdefPage), format::TablesContainerId, name, format::ObjectTypeTable, 0,
-            bytes(format::AdminSid), created};
+    return {objectId(tdefPage),
+            format::TablesContainerId,
+            name,
+            format::ObjectTypeTable,
+            0,
+            bytes(format::AdminSid),
+            created};
 }
 
 std::vector<AccessEntry> jetAccessEntries(const std::vector<std::uint32_t>& systemTablePages)
@@ -109,9 +113,9 @@ std::vector<Cell> catalogRow(const CatalogObject& object)
 {
     // Id, ParentId, Name, Type, DateCreate, DateUpdate, Owner, Flags; the remaining nine columns
     // (remote-table and property data) stay NULL.
-    std::vector<Cell> row{object.id,      object.parentId, object.name,
-                          std::int32_t{object.type}, object.created, object.created,
-                          object.owner,   static_cast<std::int32_t>(object.flags)};
+    std::vector<Cell> row{
+        object.id,      object.parentId, object.name,  std::int32_t{object.type},
+        object.created, object.created,  object.owner, static_cast<std::int32_t>(object.flags)};
     row.resize(catalogTableLayout().columns.size(), Null{});
     return row;
 }

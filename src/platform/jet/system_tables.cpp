@@ -6,8 +6,8 @@ namespace {
 
 using format::ColumnType;
 
-constexpr std::uint8_t fixedFlags = format::ColumnFlagFixedLength | format::ColumnFlagUpdatable
-                                    | format::ColumnFlagSystem;
+constexpr std::uint8_t fixedFlags =
+    format::ColumnFlagFixedLength | format::ColumnFlagUpdatable | format::ColumnFlagSystem;
 constexpr std::uint8_t variableFlags = format::ColumnFlagUpdatable | format::ColumnFlagSystem;
 constexpr std::uint8_t sidFlags = variableFlags | format::ColumnFlagSystemBinary;
 constexpr std::uint16_t maxBinaryLength = 510;
@@ -87,10 +87,9 @@ TableLayout relationshipsTableLayout()
 {
     return layoutTable(
         "MSysRelationships", format::TableTypeSystem,
-        {variableColumn("szRelationship", ColumnType::Text),
-         fixedColumn("grbit", ColumnType::Long), fixedColumn("ccolumn", ColumnType::Long),
-         fixedColumn("icolumn", ColumnType::Long), variableColumn("szObject", ColumnType::Text),
-         variableColumn("szColumn", ColumnType::Text),
+        {variableColumn("szRelationship", ColumnType::Text), fixedColumn("grbit", ColumnType::Long),
+         fixedColumn("ccolumn", ColumnType::Long), fixedColumn("icolumn", ColumnType::Long),
+         variableColumn("szObject", ColumnType::Text), variableColumn("szColumn", ColumnType::Text),
          variableColumn("szReferencedObject", ColumnType::Text),
          variableColumn("szReferencedColumn", ColumnType::Text)},
         {{"szRelationship", {0}, ignoreNullsIndex, 0},

@@ -35,7 +35,7 @@ private:
     {
         const auto bytes = m_file.page(pageNumber);
         return bytes[format::OffsetPageType] == static_cast<std::uint8_t>(format::PageType::Data)
-            && readU32(bytes, format::OffsetDataOwner) == m_definition.page;
+               && readU32(bytes, format::OffsetDataOwner) == m_definition.page;
     }
 
     void readSlot(const DataPage& page, std::size_t index)
@@ -65,8 +65,8 @@ private:
             }
             const DataPage page(m_file, target.page);
             if (page.owner() != m_definition.page) {
-                throw Error("overflow pointer leads to " + pageLocation(target.page)
-                            + ", owned by " + pageLocation(page.owner()) + ", expected "
+                throw Error("overflow pointer leads to " + pageLocation(target.page) + ", owned by "
+                            + pageLocation(page.owner()) + ", expected "
                             + pageLocation(m_definition.page));
             }
             slot = page.row(target.row);

@@ -11,8 +11,8 @@ namespace {
 bool isCompressed(ConstBytes bytes)
 {
     return bytes.size() >= format::CompressedTextMarker.size()
-        && std::equal(format::CompressedTextMarker.begin(), format::CompressedTextMarker.end(),
-                      bytes.begin());
+           && std::equal(format::CompressedTextMarker.begin(), format::CompressedTextMarker.end(),
+                         bytes.begin());
 }
 
 QString decodeUncompressed(ConstBytes bytes)

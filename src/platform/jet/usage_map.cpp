@@ -70,9 +70,8 @@ std::vector<std::uint32_t> readUsageMap(const PageFile& file, std::uint32_t rowP
         } else if (type == format::UsageMapReference) {
             readReferenceMap(file, map, outside, pages);
         } else {
-            throw Error("map type " + hex(type) + ", expected "
-                        + hex(format::UsageMapInline) + " (inline) or "
-                        + hex(format::UsageMapReference) + " (reference)");
+            throw Error("map type " + hex(type) + ", expected " + hex(format::UsageMapInline)
+                        + " (inline) or " + hex(format::UsageMapReference) + " (reference)");
         }
         return pages;
     });

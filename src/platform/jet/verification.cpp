@@ -88,7 +88,7 @@ QString Fault::describe() const
 
 QString Verification::summary() const
 {
-    const QString state = faults.empty()     ? QStringLiteral("clean")
+    const QString state = faults.empty()       ? QStringLiteral("clean")
                           : faults.size() == 1 ? QStringLiteral("1 fault")
                                                : QStringLiteral("%1 faults").arg(faults.size());
     QString line = QStringLiteral("%1: %2 pages, %3 tables, %4 rows, %5 indexes on %6 pages "
@@ -104,7 +104,8 @@ QString Verification::summary() const
                        .arg(entries)
                    + QStringLiteral("%1 keys compared").arg(keysCompared);
     if (!keysNotComputed.isEmpty())
-        line += QStringLiteral("; keys not computed: ") + keysNotComputed.join(QStringLiteral("; "));
+        line +=
+            QStringLiteral("; keys not computed: ") + keysNotComputed.join(QStringLiteral("; "));
     return line;
 }
 

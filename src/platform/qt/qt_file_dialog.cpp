@@ -8,13 +8,34 @@ namespace tandrel {
 
 QtFileDialog::QtFileDialog(QWidget* parent) : m_parent(parent) {}
 
-void QtFileDialog::setFileName(const QString& fileName) { m_fileName = fileName; }
-QString QtFileDialog::fileName() const { return m_fileName; }
-void QtFileDialog::setDialogTitle(const QString& title) { m_title = title; }
-void QtFileDialog::setCancelError(bool cancelError) { m_cancelError = cancelError; }
-void QtFileDialog::setFilter(const QString& filter) { m_filter = filter; }
-void QtFileDialog::showSave() { show(Mode::Save); }
-void QtFileDialog::showOpen() { show(Mode::Open); }
+void QtFileDialog::setFileName(const QString& fileName)
+{
+    m_fileName = fileName;
+}
+QString QtFileDialog::fileName() const
+{
+    return m_fileName;
+}
+void QtFileDialog::setDialogTitle(const QString& title)
+{
+    m_title = title;
+}
+void QtFileDialog::setCancelError(bool cancelError)
+{
+    m_cancelError = cancelError;
+}
+void QtFileDialog::setFilter(const QString& filter)
+{
+    m_filter = filter;
+}
+void QtFileDialog::showSave()
+{
+    show(Mode::Save);
+}
+void QtFileDialog::showOpen()
+{
+    show(Mode::Open);
+}
 
 QStringList QtFileDialog::nameFilters(const QString& filter)
 {
@@ -26,7 +47,8 @@ QStringList QtFileDialog::nameFilters(const QString& filter)
         // QFileDialog takes the patterns from the last brackets of the text, separated by spaces.
         const QString bracketed = QLatin1Char('(') + patterns + QLatin1Char(')');
         const QString spaced = QLatin1Char('(')
-            + QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+                               + QString(patterns).replace(QLatin1Char(';'), QLatin1Char(' '))
+                               + QLatin1Char(')');
         if (description.endsWith(bracketed))
             filters << description.chopped(bracketed.size()) + spaced;
         else

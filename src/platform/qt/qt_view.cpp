@@ -1,8 +1,8 @@
 #include "platform/qt/qt_view.h"
 
-#include "platform/qt/window_layout.h"
 #include "platform/qt/receive_log_box.h"
 #include "platform/qt/repaint_pacer.h"
+#include "platform/qt/window_layout.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -35,32 +35,36 @@ constexpr std::chrono::milliseconds kTransferRepaintInterval{100};
 using layout::ControlKind;
 using layout::ControlSpec;
 
-template <typename Id>
-using NameTable = std::pair<Id, QStringView>;
+template <typename Id> using NameTable = std::pair<Id, QStringView>;
 
 const NameTable<TextBox> kTextBoxNames[] = {
-    {TextBox::Station, u"ID"}, {TextBox::Request, u"txtSendData"},
-    {TextBox::ReceiveLog, u"txtRecieveData"}, {TextBox::HighSpeed, u"High"},
-    {TextBox::LowSpeed, u"Low"}, {TextBox::InchingSpeed, u"Inting"}, {TextBox::AccelerationTime, u"Up"},
+    {TextBox::Station, u"ID"},
+    {TextBox::Request, u"txtSendData"},
+    {TextBox::ReceiveLog, u"txtRecieveData"},
+    {TextBox::HighSpeed, u"High"},
+    {TextBox::LowSpeed, u"Low"},
+    {TextBox::InchingSpeed, u"Inting"},
+    {TextBox::AccelerationTime, u"Up"},
     {TextBox::DecelerationTime, u"Down"},
 };
 
 const NameTable<Button> kButtonNames[] = {
     {Button::SendRequest, u"cmdSendData"}, {Button::ReadAll, u"cmdReadData"},
-    {Button::WriteAll, u"cmdWriteData"}, {Button::StopTransfer, u"Command6"},
-    {Button::ClearLog, u"cmdClrData"}, {Button::ApplyPortSettings, u"cmdSetting"},
-    {Button::WriteQuick, u"Command5"}, {Button::ClearQuick, u"Command4"},
-    {Button::Open, u"Command3"}, {Button::Save, u"Command2"},
+    {Button::WriteAll, u"cmdWriteData"},   {Button::StopTransfer, u"Command6"},
+    {Button::ClearLog, u"cmdClrData"},     {Button::ApplyPortSettings, u"cmdSetting"},
+    {Button::WriteQuick, u"Command5"},     {Button::ClearQuick, u"Command4"},
+    {Button::Open, u"Command3"},           {Button::Save, u"Command2"},
     {Button::Exit, u"Command1"},
 };
 
 const NameTable<Frame> kFrameNames[] = {
-    {Frame::SendReceive, u"Frame1"}, {Frame::PortSettings, u"Frame2"},
-    {Frame::QuickPanel, u"Frame3"}, {Frame::Notes, u"Frame4"},
+    {Frame::SendReceive, u"Frame1"},
+    {Frame::PortSettings, u"Frame2"},
+    {Frame::QuickPanel, u"Frame3"},
+    {Frame::Notes, u"Frame4"},
 };
 
-template <typename Id, std::size_t N>
-QStringView nameOf(const NameTable<Id> (&table)[N], Id id)
+template <typename Id, std::size_t N> QStringView nameOf(const NameTable<Id> (&table)[N], Id id)
 {
     const auto* entry = std::find_if(std::begin(table), std::end(table),
                                      [id](const NameTable<Id>& e) { return e.first == id; });
@@ -132,14 +136,10 @@ QWidget* createControl(const ControlSpec& entry, QWidget* parent, QStyle* frameS
         label->setTextFormat(Qt::PlainText);
         return label;
     }
-    case ControlKind::TextBox:
-        return new QLineEdit(parent);
-    case ControlKind::MultiLineTextBox:
-        return new ReceiveLogBox(parent);
-    case ControlKind::Button:
-        return new QPushButton(caption, parent);
-    case ControlKind::DropDownList:
-        return new PickOnlyComboBox(parent);
+    case ControlKind::TextBox: return new QLineEdit(parent);
+    case ControlKind::MultiLineTextBox: return new ReceiveLogBox(parent);
+    case ControlKind::Button: return new QPushButton(caption, parent);
+    case ControlKind::DropDownList: return new PickOnlyComboBox(parent);
     case ControlKind::ProgressBar: {
         auto* bar = new QProgressBar(parent);
         bar->setTextVisible(false);

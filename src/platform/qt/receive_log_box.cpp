@@ -30,7 +30,8 @@ public:
 
     void documentChanged(int from, int charsRemoved, int charsAdded) override
     {
-        const bool atEnd = charsRemoved == 0 && from + charsAdded == document()->characterCount() - 1;
+        const bool atEnd =
+            charsRemoved == 0 && from + charsAdded == document()->characterCount() - 1;
         if (!atEnd) {
             QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
             return;
@@ -43,7 +44,8 @@ public:
         // Finding a block's place lays it out; a hidden view is repainted whole when shown.
         if (!m_view->isVisible())
             return;
-        for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+        for (QTextBlock block = document()->findBlock(from); block.isValid();
+             block = block.next()) {
             if (block.length() > 1)
                 emit updateBlock(block);
         }
@@ -150,9 +152,10 @@ QString ReceiveLogBox::cutLongLines(QStringView text, qsizetype& replaced)
         while (end < text.size() && !isLineBreak(text[end]))
             ++end;
         const QStringView line = text.sliced(start, end - start);
-        qsizetype room = std::min(std::max(kKeptCharacters - m_lineKept, qsizetype(0)), line.size());
+        qsizetype room =
+            std::min(std::max(kKeptCharacters - m_lineKept, qsizetype(0)), line.size());
         if (room < line.size() && room > 0 && line[room - 1].isHighSurrogate())
-            --room;   // a character of two code units stays whole
+            --room; // a character of two code units stays whole
         kept += line.first(room);
         m_lineKept += room;
         if (room < line.size()) {
@@ -164,7 +167,8 @@ QString ReceiveLogBox::cutLongLines(QStringView text, qsizetype& replaced)
             m_markLength = mark.size();
         }
         if (end < text.size()) {
-            const qsizetype breakLength = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1;
+            const qsizetype breakLength =
+                text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1;
             kept += text.sliced(end, breakLength);
             end += breakLength;
             forgetLastLine();

@@ -13,17 +13,22 @@ ControlError error(int number)
 {
     switch (number) {
     case comm_error::kInvalidPortNumber: return {number, QStringLiteral("ポート番号が無効です。")};
-    case comm_error::kPortAlreadyOpen: return {number, QStringLiteral("ポートは既に開いています。")};
-    case comm_error::kSetStateFailed: return {number, QStringLiteral("ポートの状態を設定できません。")};
-    case comm_error::kInvalidSettings: return {number, QStringLiteral("プロパティの値が不正です。")};
-    case comm_error::kPortNotOpen: return {number, QStringLiteral("ポートが開いていないと、この操作は無効です。")};
+    case comm_error::kPortAlreadyOpen:
+        return {number, QStringLiteral("ポートは既に開いています。")};
+    case comm_error::kSetStateFailed:
+        return {number, QStringLiteral("ポートの状態を設定できません。")};
+    case comm_error::kInvalidSettings:
+        return {number, QStringLiteral("プロパティの値が不正です。")};
+    case comm_error::kPortNotOpen:
+        return {number, QStringLiteral("ポートが開いていないと、この操作は無効です。")};
     default: return {number, QStringLiteral("通信デバイスの読み書きでエラーが発生しました。")};
     }
 }
 
 constexpr int kHighestPortNumber = 255;
-constexpr std::array<qint32, 16> kBaudRates = {110,   300,   600,   1200,  2400,   4800,   9600,   14400,
-                                               19200, 28800, 38400, 56000, 57600, 115200, 128000, 256000};
+constexpr std::array<qint32, 16> kBaudRates = {110,   300,    600,    1200,  2400,  4800,
+                                               9600,  14400,  19200,  28800, 38400, 56000,
+                                               57600, 115200, 128000, 256000};
 
 std::optional<QSerialPort::Parity> parityOf(QStringView letter)
 {
@@ -84,10 +89,11 @@ std::optional<SerialCommPort::LineSettings> parseSettings(const QString& text)
     const int dataBits = fields[2].toInt(&bitsOk);
     const auto parity = parityOf(fields[1]);
     const auto stopBits = stopBitsOf(fields[3]);
-    if (!baudOk || std::find(kBaudRates.begin(), kBaudRates.end(), baud) == kBaudRates.end() || !parity
-        || !bitsOk || dataBits < 5 || dataBits > 8 || !stopBits)
+    if (!baudOk || std::find(kBaudRates.begin(), kBaudRates.end(), baud) == kBaudRates.end()
+        || !parity || !bitsOk || dataBits < 5 || dataBits > 8 || !stopBits)
         return std::nullopt;
-    return SerialCommPort::LineSettings{baud, *parity, static_cast<QSerialPort::DataBits>(dataBits), *stopBits};
+    return SerialCommPort::LineSettings{baud, *parity, static_cast<QSerialPort::DataBits>(dataBits),
+                                        *stopBits};
 }
 
 bool isPseudoTerminal(const QString& device)
@@ -98,21 +104,18 @@ bool isPseudoTerminal(const QString& device)
 int openErrorNumber(QSerialPort::SerialPortError error)
 {
     switch (error) {
-    case QSerialPort::PermissionError:   // also a lock held by another program
-    case QSerialPort::OpenError:
-        return comm_error::kPortAlreadyOpen;
-    case QSerialPort::UnsupportedOperationError:
-        return comm_error::kSetStateFailed;
-    default:
-        return comm_error::kInvalidPortNumber;
+    case QSerialPort::PermissionError: // also a lock held by another program
+    case QSerialPort::OpenError: return comm_error::kPortAlreadyOpen;
+    case QSerialPort::UnsupportedOperationError: return comm_error::kSetStateFailed;
+    default: return comm_error::kInvalidPortNumber;
     }
 }
 
 } // namespace
 
 SerialCommPort::SerialCommPort(QObject* parent)
-    : QObject(parent),
-      m_settings{9600, QSerialPort::NoParity, QSerialPort::Data8, QSerialPort::OneStop}
+    : QObject(parent), m_settings{9600, QSerialPort::NoParity, QSerialPort::Data8,
+                                  QSerialPort::OneStop}
 {
     connect(&m_serial, &QSerialPort::readyRead, this, &SerialCommPort::dataArrived);
     connect(&m_serial, &QSerialPort::bytesWritten, this, &SerialCommPort::outputWritten);
@@ -127,7 +130,8 @@ SerialCommPort::~SerialCommPort()
 
 QString SerialCommPort::devicePath(int number)
 {
-    const QString configured = qEnvironmentVariable(qPrintable(QStringLiteral("TANDREL_COM%1").arg(number)));
+    const QString configured =
+        qEnvironmentVariable(qPrintable(QStringLiteral("TANDREL_COM%1").arg(number)));
     if (!configured.isEmpty())
         return configured;
 #ifdef Q_OS_WIN

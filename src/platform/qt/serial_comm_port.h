@@ -64,7 +64,7 @@ private:
     int m_sThreshold = 0;
     int m_rThreshold = 0;
     bool m_pseudoTerminal = false;
-    LineDecoder m_decoder;   // keeps a double-byte character split between two reads
+    LineDecoder m_decoder; // keeps a double-byte character split between two reads
     std::optional<LineErrorCounts> m_errorCounts;
 
     std::deque<int> m_pending;

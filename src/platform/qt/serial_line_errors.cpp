@@ -15,7 +15,8 @@ std::optional<LineErrorCounts> readLineErrorCounts([[maybe_unused]] int descript
     serial_icounter_struct counts{};
     if (descriptor < 0 || ::ioctl(descriptor, TIOCGICOUNT, &counts) != 0)
         return std::nullopt;
-    return LineErrorCounts{counts.frame, counts.parity, counts.overrun, counts.brk, counts.buf_overrun};
+    return LineErrorCounts{counts.frame, counts.parity, counts.overrun, counts.brk,
+                           counts.buf_overrun};
 #else
     return std::nullopt;
 #endif

@@ -10,9 +10,9 @@ namespace tandrel {
 struct LineErrorCounts {
     long frame = 0;
     long parity = 0;
-    long overrun = 0;      // the UART lost characters
+    long overrun = 0; // the UART lost characters
     long brk = 0;
-    long bufOverrun = 0;   // the driver's receive buffer overflowed
+    long bufOverrun = 0; // the driver's receive buffer overflowed
 };
 
 // Nothing when the device keeps no counts (a pseudo-terminal, a platform without them).

@@ -8,6 +8,8 @@ namespace {
 
 using enum ControlKind;
 
+// The tables keep one entry a line, so that their columns read down the page.
+// clang-format off
 const ControlSpec kControls[] = {
     // Send and receive.
     {u"Frame1", Frame, u"送受信", {}, {120, 180, 3795, 3435}},
@@ -100,6 +102,7 @@ std::span<const QStringView> tabOrder() { return kTabOrder; }
 QStringView startFocus() { return kTabOrder[0]; }
 std::span<const QStringView> fontFamilies() { return kFontFamilies; }
 int fontPointSize() { return 9; }
+// clang-format on
 
 int twipsToPixels(int twips, double dotsPerInch)
 {

@@ -16,8 +16,8 @@ enum class ControlKind {
     TextBox,          // single-line editable text
     MultiLineTextBox, // editable text with a vertical scroll bar
     Button,
-    DropDownList,     // a closed list; nothing can be typed into it
-    ProgressBar,      // shown only while a transfer runs; takes no focus
+    DropDownList, // a closed list; nothing can be typed into it
+    ProgressBar,  // shown only while a transfer runs; takes no focus
 };
 
 struct TwipsRect {
@@ -33,7 +33,7 @@ struct TwipsSize {
 };
 
 struct ControlSpec {
-    QStringView name;    // the control's name; members of an array carry their index, "Combo2(0)"
+    QStringView name; // the control's name; members of an array carry their index, "Combo2(0)"
     ControlKind kind;
     QStringView caption; // fixed text of a label, button or frame; empty for the others
     QStringView frame;   // name of the frame that holds the control; empty for the client area
