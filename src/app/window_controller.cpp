@@ -1,5 +1,6 @@
 #include "app/window_controller.h"
 
+#include "link/line_error_text.h"
 #include "model/station_number.h"
 
 namespace tandrel {
@@ -112,9 +113,9 @@ void WindowController::replyHandled(const HandledReply& reply)
     m_transfers.fileReply(reply);
 }
 
-void WindowController::lineError(const QString& text)
+void WindowController::lineError(int commEvent)
 {
-    m_view.msgBox(text, MsgIcon::Warning, kLineErrorTitle);
+    m_view.msgBox(lineErrorText(commEvent), MsgIcon::Warning, kLineErrorTitle);
 }
 
 void WindowController::portLost(const QString& text)

@@ -58,7 +58,7 @@ public:
 
     // LinkObserver
     void replyHandled(const HandledReply& reply) override;
-    void lineError(const QString& text) override;
+    void lineError(int commEvent) override;
     void portLost(const QString& text) override;
 
 private:

@@ -1,6 +1,5 @@
 #include "link/inverter_link.h"
 
-#include "link/line_error_text.h"
 #include "link/request_frame.h"
 #include "platform/left_out_mark.h"
 
@@ -175,7 +174,7 @@ void InverterLink::portNotified()
     else if (code == comm_event::kDeviceLost)
         portLostNotified();
     else if (!isQuietEvent(code))
-        m_observer.lineError(lineErrorText(code));
+        m_observer.lineError(code);
 }
 
 void InverterLink::receiveChunk()

@@ -56,8 +56,9 @@ public:
     virtual ~LinkObserver() = default;
     // A line ended; the waits end once this returns.
     virtual void replyHandled(const HandledReply& reply) = 0;
-    // The port reported a line error (break, framing, overrun, ...), in the operator's words.
-    virtual void lineError(const QString& text) = 0;
+    // The port reported a line error: comm_event::kBreak, kFrame, kOverrun, ... (each front end
+    // words it for its own user).
+    virtual void lineError(int commEvent) = 0;
     // The device went away while no exchange waited; a waiting exchange ends with PortFailed
     // instead.
     virtual void portLost(const QString& text) = 0;

@@ -31,6 +31,19 @@ QString what(const TransferItem& item)
     return parameterLabel(item.number, item.linkRange);
 }
 
+QString lineErrorName(int commEvent)
+{
+    switch (commEvent) {
+    case comm_event::kBreak: return QStringLiteral("a break");
+    case comm_event::kFrame: return QStringLiteral("a framing error");
+    case comm_event::kOverrun: return QStringLiteral("an overrun: characters were lost");
+    case comm_event::kRxOver: return QStringLiteral("a receive buffer overflow");
+    case comm_event::kRxParity: return QStringLiteral("a parity error");
+    case comm_event::kTxFull: return QStringLiteral("a full transmit buffer");
+    default: return QStringLiteral("line error %1").arg(commEvent);
+    }
+}
+
 // What was wrong with a reply that came, or nothing when it is the one expected.
 QString replyFault(const CheckedReply& reply, ReplyVerdict expected, const QString& line)
 {
@@ -138,14 +151,13 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
                               CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
-    m_lineErrorSeen = false;
+    m_lineError = 0;
     m_log.frameOut(requestFrame(station, request));
     switch (m_link.exchange(station, request)) {
     case ExchangeResult::Replied:
-        if (m_lineErrorSeen)
+        if (m_lineError != 0)
             return {Outcome::Kind::StationFailed,
-                    QStringLiteral(
-                        "the port reported a line error (break, framing, parity or overrun)")};
+                    QStringLiteral("the port reported %1").arg(lineErrorName(m_lineError))};
         reply = checkReply(m_lastLine, station);
         return {};
     case ExchangeResult::NoReply:
@@ -165,11 +177,11 @@ void LineSession::replyHandled(const HandledReply& reply)
     m_lastLine = reply.line;
 }
 
-void LineSession::lineError(const QString&)
+void LineSession::lineError(int commEvent)
 {
-    // The link words it for the window's operator; the message of the exchange says it here.
-    m_log.note(QStringLiteral("line error"));
-    m_lineErrorSeen = true;
+    m_log.note(QStringLiteral("the port reported ") + lineErrorName(commEvent));
+    if (m_lineError == 0)
+        m_lineError = commEvent;
 }
 
 void LineSession::portLost(const QString&)

@@ -61,7 +61,7 @@ private:
                      CheckedReply& reply);
 
     void replyHandled(const HandledReply& reply) override;
-    void lineError(const QString& text) override;
+    void lineError(int commEvent) override;
     void portLost(const QString& text) override;
 
     LineSettings m_settings;
@@ -70,7 +70,7 @@ private:
     SerialCommPort m_port;
     InverterLink m_link;
     QString m_lastLine;
-    bool m_lineErrorSeen = false;
+    int m_lineError = 0; // the first line error during the exchange, or 0
     bool m_settingsRefused = false;
 };
 
