@@ -141,7 +141,7 @@ void TransferController::run(Kind kind)
     for (const TransferItem& item : plan) {
         if (item.kind == TransferItem::Kind::StopTest) {
             if (m_stopRequested)
-                return finish(kind, End::Stopped);
+                return finish(End::Stopped);
             continue;
         }
         m_link.setReplyTarget({item.number, item.linkRange});
@@ -156,15 +156,15 @@ void TransferController::run(Kind kind)
                 && !m_requestCarriedOut.value_or(false))
                 ++failed;
             break;
-        case ExchangeResult::NoReply: return finish(kind, End::NoReply);
-        case ExchangeResult::PortFailed: return finish(kind, End::PortFailed);
-        case ExchangeResult::Ending: return finish(kind, End::Ending);
+        case ExchangeResult::NoReply: return finish(End::NoReply);
+        case ExchangeResult::PortFailed: return finish(End::PortFailed);
+        case ExchangeResult::Ending: return finish(End::Ending);
         }
     }
-    finish(kind, End::Complete, failed);
+    finish(End::Complete, failed);
 }
 
-void TransferController::finish(Kind kind, End end, int failedRequests)
+void TransferController::finish(End end, int failedRequests)
 {
     m_running = false;
     // The window is going away: nothing more is shown.
@@ -178,7 +178,7 @@ void TransferController::finish(Kind kind, End end, int failedRequests)
     setBusyControlsEnabled(true);
     m_link.fileRepliesNowhere();
     switch (end) {
-    case End::Complete: m_view.msgBox(completionText(kind == Kind::Read, failedRequests)); break;
+    case End::Complete: m_view.msgBox(completionText(m_kind == Kind::Read, failedRequests)); break;
     case End::NoReply: m_view.msgBox(kNoReply); break;
     case End::PortFailed:
         m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n")

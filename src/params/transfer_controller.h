@@ -45,7 +45,7 @@ private:
     enum class Kind { Read, Write, QuickWrite };
     enum class End { Complete, Stopped, NoReply, PortFailed, Ending };
     void run(Kind kind);
-    void finish(Kind kind, End end, int failedRequests = 0);
+    void finish(End end, int failedRequests = 0);
     void setBusyControlsEnabled(bool enabled);
 
     View& m_view;
@@ -58,7 +58,7 @@ private:
     // Whether the reply to the parameter request on its way says it was carried out: a data
     // reply to a read, an ACK to a write. Nothing until a reply has been filed for it.
     std::optional<bool> m_requestCarriedOut;
-    Kind m_kind = Kind::Read;
+    Kind m_kind = Kind::Read; // of the running or the last transfer
     QString m_station;
 };
 

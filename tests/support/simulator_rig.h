@@ -5,6 +5,7 @@
 #include "platform/qt/serial_comm_port.h"
 #include "support/fake_file_dialog.h"
 #include "support/simulated_inverter.h"
+#include "support/typed_request.h"
 
 #include <QPushButton>
 #include <QStringList>
@@ -48,11 +49,7 @@ template <typename WindowView> struct BasicSimulatorRig {
         view.setText(TextBox::Station, QStringLiteral("01"));
     }
 
-    // One exchange of the request in the request box, addressed to the station in the ID box.
-    ExchangeResult exchangeTypedRequest()
-    {
-        return window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request));
-    }
+    ExchangeResult exchangeTypedRequest() { return testing::exchangeTypedRequest(window, view); }
 };
 
 using SimulatorRig = BasicSimulatorRig<RecordingQtView>;

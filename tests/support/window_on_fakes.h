@@ -4,6 +4,7 @@
 #include "support/fake_comm_port.h"
 #include "support/fake_file_dialog.h"
 #include "support/fake_view.h"
+#include "support/typed_request.h"
 
 #include <QStringList>
 
@@ -29,11 +30,7 @@ struct WindowOnFakes {
         return texts;
     }
 
-    // One exchange of the request in the request box, addressed to the station in the ID box.
-    ExchangeResult exchangeTypedRequest()
-    {
-        return window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request));
-    }
+    ExchangeResult exchangeTypedRequest() { return testing::exchangeTypedRequest(window, view); }
     ReplyTarget replyTarget() const { return window.link().replyTarget(); }
 };
 

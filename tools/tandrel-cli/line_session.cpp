@@ -3,8 +3,8 @@
 #include "parameter_label.h"
 
 #include "link/request_frame.h"
+#include "model/value_rules.h"
 #include "platform/comm_port.h"
-#include "store/param_file_format.h"
 
 #include <algorithm>
 
@@ -66,14 +66,13 @@ QString replyFault(const CheckedReply& reply, ReplyVerdict expected, const QStri
     return {};
 }
 
-// What the parameter file can hold as a value: hexadecimal digits, no more than its field takes.
+// A value the table keeps (see value_rules.h) and that is a number: hexadecimal digits only.
 bool isValueField(const QString& data)
 {
     const auto isHexDigit = [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
     };
-    return !data.isEmpty()
-           && data.size() <= qsizetype(param_file::fields()[param_file::kValue].size)
+    return !data.isEmpty() && !valueFault(data)
            && std::all_of(data.begin(), data.end(), isHexDigit);
 }
 
