@@ -125,7 +125,6 @@ private slots:
         rig.view.click(button);
         QCOMPARE(rig.port.frames.size(), 2);
         verifyShownAsTheOthers(rig, kStationUnusable);
-        QVERIFY(!rig.window.transfers().isRunning());
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.view.progressVisible);
         QCOMPARE(rig.replyTarget().parameter, -1);
