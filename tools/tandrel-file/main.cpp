@@ -2,10 +2,14 @@
 //   tandrel-file show FILE.mdb    the rows as CSV (UTF-8)
 //   tandrel-file check FILE.mdb   whether the window can open the file
 //   tandrel-file verify FILE.mdb  whether the file is a sound Jet 4.0 database, with every fault
+//   tandrel-file export FILE.mdb [-o OUT] [--format csv|json]   the file as text
+//   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text
 
+#include "exit_code.h"
 #include "param_file_csv.h"
 #include "platform/jet/jet.h"
 #include "store/param_file_reader.h"
+#include "text_commands.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,15 +17,41 @@
 
 namespace {
 
-enum ExitCode { kOk = 0, kRefused = 1, kUsage = 2 };
+using namespace tandrel;
 
 constexpr char kUsageText[] =
     "usage: tandrel-file show FILE.mdb    print the rows of a parameter file as CSV (UTF-8)\n"
     "       tandrel-file check FILE.mdb   tell whether the window can open the file\n"
     "       tandrel-file verify FILE.mdb  check the whole Jet database: pages, usage maps, row\n"
     "                                     counts and every index; one line per fault\n"
-    "Exit status: 0 the file can be opened (verify: is sound), 1 it cannot (verify: has faults),\n"
-    "2 wrong usage.\n";
+    "       tandrel-file export FILE.mdb [-o OUT] [--format csv|json]\n"
+    "                                     write the parameter file as text (UTF-8) to OUT or to\n"
+    "                                     standard output; csv (the default) is what show prints\n"
+    "       tandrel-file import FILE.csv -o FILE.mdb\n"
+    "                                     build a parameter file from that csv: the same rows in\n"
+    "                                     the same order\n"
+    "\n"
+    "CSV: a header line with the eight field names (import takes them in any order), then one\n"
+    "line per row in the file's order. Texts are quoted, \"\" is an empty text and an empty\n"
+    "unquoted field is a null; the parameter number is a whole number. Import reads UTF-8 with or\n"
+    "without a byte-order mark, lines ending in LF or CR LF, and refuses what the window would "
+    "not\n"
+    "open: a link range that is no number, a value with a control character, a text longer than\n"
+    "its field.\n"
+    "\n"
+    "JSON: {\"station\": ..., \"parameters\": [...]}. \"station\" is the station field of the\n"
+    "first row. \"parameters\" holds one object per row in the file's order with the fields as\n"
+    "stored (a text as a string, a null as null): \"group\" (機能), \"number\" (ﾊﾟﾗﾒｰﾀ), \"name\"\n"
+    "(名称), \"readCode\" (読出), \"writeCode\" (書込), \"linkRange\" (ﾘﾝｸﾊﾟﾗﾒｰﾀ), \"value\"\n"
+    "(設定値), and \"decimal\": the value as the window's receive log shows it (\"0100\" for "
+    "0064,\n"
+    "\"9999\" for FFFF, six digits for Pr.37 in link range 0; null without a value). A row whose\n"
+    "station differs from the first row's also has \"station\".\n"
+    "\n"
+    "Exit status: show, check, verify: 0 the file can be opened (verify: is sound), 1 it cannot\n"
+    "(verify: has faults), 2 wrong usage. export, import: 0 done, 2 wrong usage, a file that\n"
+    "cannot be read or a csv that is not one (the message names the line); nothing is then\n"
+    "written and no file is replaced.\n";
 
 int verify(const QString& path, QTextStream& out)
 {
@@ -47,11 +77,15 @@ int main(int argc, char* argv[])
         return kOk;
     }
     const QString command = args.value(0);
+    if (command == QLatin1String("export"))
+        return exportParamFile(args.mid(1), err);
+    if (command == QLatin1String("import"))
+        return importParamFile(args.mid(1), err);
     if (args.size() != 2
         || (command != QLatin1String("show") && command != QLatin1String("check")
             && command != QLatin1String("verify"))) {
         err << kUsageText;
-        return kUsage;
+        return kFailed;
     }
 
     const QString& path = args[1];
@@ -61,15 +95,15 @@ int main(int argc, char* argv[])
         err << "tandrel-file: " << path << ": ファイルが見つかりません\n";
         return kRefused;
     }
-    const tandrel::ParamFileRead read = tandrel::readParamFile(path);
+    const ParamFileRead read = readParamFile(path);
     if (!read.content) {
         err << "tandrel-file: " << path << ": ファイルを読み込めません。" << read.refusal << '\n';
         return kRefused;
     }
 
-    const tandrel::ParamFileContent& content = *read.content;
+    const ParamFileContent& content = *read.content;
     if (command == QLatin1String("show")) {
-        out << tandrel::paramFileCsv(content.table);
+        out << paramFileCsv(content.table);
         return kOk;
     }
     const std::size_t rows = content.table.rows.size();
