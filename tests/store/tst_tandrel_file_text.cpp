@@ -1,11 +1,11 @@
 // build/tandrel-file export and import, run as a process: a parameter file as text and back.
 
+#include "file_tool_run.h"
 #include "param_file_test_data.h"
 
 #include "store/param_file_format.h"
 #include "store/param_file_reader.h"
 #include "support/external_readers.h"
-#include "support/program_run.h"
 
 #include <QDir>
 #include <QHash>
@@ -20,13 +20,6 @@ using namespace tandrel::testing;
 
 namespace {
 
-using Run = ProgramRun;
-
-Run runTool(const QStringList& arguments)
-{
-    return runBuiltProgram(QStringLiteral("tandrel-file"), arguments);
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -34,7 +27,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-const QString kTable = QStringLiteral("設定値");
 const QByteArray kHeader = "機能,ﾊﾟﾗﾒｰﾀ,名称,読出,書込,ﾘﾝｸﾊﾟﾗﾒｰﾀ,局番,設定値\n";
 // A row the window's save could have written, for the bad inputs to differ from.
 const QByteArray kGoodRow =
@@ -100,9 +92,11 @@ private slots:
         QVERIFY2(verified.exitCode == 0, qPrintable(verified.out));
         QCOMPARE(runTool({QStringLiteral("export"), imported}).out, QString::fromUtf8(text));
         try {
-            QCOMPARE(test::mdbExport(imported, kTable), test::mdbExport(original, kTable));
-            const test::MdbReaderTable reread = test::mdbReaderTable(imported, kTable);
-            const test::MdbReaderTable reference = test::mdbReaderTable(original, kTable);
+            QCOMPARE(test::mdbExport(imported, param_file::kTable),
+                     test::mdbExport(original, param_file::kTable));
+            const test::MdbReaderTable reread = test::mdbReaderTable(imported, param_file::kTable);
+            const test::MdbReaderTable reference =
+                test::mdbReaderTable(original, param_file::kTable);
             QCOMPARE(reread.rowCount, reference.rowCount);
             QCOMPARE(reread.rows, reference.rows);
         } catch (const test::ExternalReaderError& error) {
