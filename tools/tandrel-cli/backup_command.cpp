@@ -3,11 +3,13 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
+#include "output_places.h"
 
 #include "link/inverter_link.h"
 #include "store/param_file_writer.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -16,12 +18,15 @@ namespace tandrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli backup --port DEV --stations LIST --dir D [options]\n"
+    "usage: tandrel-cli backup --port DEV --stations LIST --dir D [--overwrite] [options]\n"
     "Reads each station as `read` does into D/station-NN.mdb (D is made if need be). A station\n"
     "that does not answer, or whose read fails, is reported and skipped, and its file is left as\n"
-    "it was; the others are still backed up.\n"
+    "it was; the others are still backed up. A backup is kept: when a file the backup would\n"
+    "write exists already, nothing is read and the command ends with exit status 2, unless\n"
+    "--overwrite is given. `restore` puts such a folder back onto its stations.\n"
     "  --stations LIST     e.g. 01,02,05 or 01-04,07\n"
     "  --dir D             the folder of the files\n"
+    "  --overwrite         replace the files of an earlier backup\n"
     "%1"
     "Exit status: 0 every station backed up, 1 some stations failed, 2 wrong usage, 3 the port\n"
     "failed.\n";
@@ -32,8 +37,9 @@ int backupCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::stations() << dirOption
+                      option::line() << option::stations() << dirOption << overwrite
                                      << option::timeout(InverterLink::kReplyTimeout),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
         return kDone;
@@ -49,6 +55,21 @@ int backupCommand(const QStringList& arguments, Console& console)
         throw UsageError{QStringLiteral("--dir D is needed")};
     if (!QDir().mkpath(dir))
         throw UsageError{dir + QStringLiteral(": cannot be made a folder")};
+    checkFolderTakesFiles(dir);
+    const auto fileOf = [&](const QString& station) {
+        return QDir(dir).filePath(QStringLiteral("station-%1.mdb").arg(station));
+    };
+    QStringList existing;
+    for (const QString& station : stations)
+        if (QFileInfo::exists(fileOf(station)))
+            existing << fileOf(station);
+    if (!existing.isEmpty() && !parser.isSet(overwrite))
+        throw UsageError{QStringLiteral("%1 already there; --overwrite replaces %2")
+                             .arg(existing.join(QStringLiteral(", ")),
+                                  existing.size() == 1 ? QStringLiteral("it")
+                                                       : QStringLiteral("them"))};
+    for (const QString& path : existing)
+        checkOutputFile(path);
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
@@ -69,7 +90,7 @@ int backupCommand(const QStringList& arguments, Console& console)
             ++failed;
             continue;
         }
-        const QString path = QDir(dir).filePath(QStringLiteral("station-%1.mdb").arg(station));
+        const QString path = fileOf(station);
         try {
             writeParamFile(path, *values, station);
         } catch (const std::exception& error) {

@@ -2,9 +2,9 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "difference_line.h"
 #include "exit_code.h"
 #include "file_values.h"
-#include "parameter_label.h"
 
 #include "link/inverter_link.h"
 #include "model/value_differences.h"
@@ -76,16 +76,6 @@ private:
     std::map<QString, std::unique_ptr<Line>> m_lines;
 };
 
-QString valueLine(const ValueDifference& d)
-{
-    const QString label = parameterLabel(d.number, d.linkRange);
-    if (d.right.isEmpty())
-        return QStringLiteral("%1: only in A (%2)").arg(label, d.left);
-    if (d.left.isEmpty())
-        return QStringLiteral("%1: only in B (%2)").arg(label, d.right);
-    return QStringLiteral("%1: A %2, B %3").arg(label, d.left, d.right);
-}
-
 } // namespace
 
 int diffCommand(const QStringList& arguments, Console& console)
@@ -113,7 +103,7 @@ int diffCommand(const QStringList& arguments, Console& console)
         return b.failure;
     const std::vector<ValueDifference> differences = valueDifferences(*a.values, *b.values);
     for (const ValueDifference& d : differences)
-        console.result(valueLine(d));
+        console.result(differenceLine(d));
     if (differences.empty()) {
         console.info(QStringLiteral("%1 and %2 hold the same values").arg(sides[0], sides[1]));
         return kDone;

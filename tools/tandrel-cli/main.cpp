@@ -21,21 +21,27 @@ constexpr char kHelp[] =
     "  read    --port DEV --station NN -o FILE.mdb     one station into a parameter file\n"
     "  write   FILE.mdb --port DEV --station NN [--verify]\n"
     "                                                  a parameter file into one station\n"
+    "  write   FILE.mdb --port DEV --station NN --dry-run\n"
+    "                                                  what a write would change\n"
     "  diff    A B                                     two parameter files or inverters (DEV@NN)\n"
     "  scan    --port DEV [--stations 00-31]           which stations answer\n"
-    "  backup  --port DEV --stations LIST --dir D      stations into D/station-NN.mdb\n"
+    "  backup  --port DEV --stations LIST --dir D [--overwrite]\n"
+    "                                                  stations into D/station-NN.mdb\n"
+    "  restore --port DEV --dir D [--stations LIST] [--verify]\n"
+    "                                                  each D/station-NN.mdb back to station NN\n"
     "tandrel-cli COMMAND --help tells more about each.\n"
     "Exit status: 0 done and equal, 1 differences found or stations failed, 2 wrong usage,\n"
     "3 the port or the line failed.\n";
 
 using Command = int (*)(const QStringList&, Console&);
 
-constexpr std::array<std::pair<const char*, Command>, 5> kCommands = {{
+constexpr std::array<std::pair<const char*, Command>, 6> kCommands = {{
     {"read", readCommand},
     {"write", writeCommand},
     {"diff", diffCommand},
     {"scan", scanCommand},
     {"backup", backupCommand},
+    {"restore", restoreCommand},
 }};
 
 } // namespace

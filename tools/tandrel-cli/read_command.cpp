@@ -3,12 +3,10 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
+#include "output_places.h"
 
 #include "link/inverter_link.h"
-#include "store/file_replacement.h"
 #include "store/param_file_writer.h"
-
-#include <QFileInfo>
 
 #include <exception>
 
@@ -51,13 +49,7 @@ int readCommand(const QStringList& arguments, Console& console)
     if (path.isEmpty())
         throw UsageError{QStringLiteral("-o FILE.mdb is needed")};
     // Found out before the read rather than after it.
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
-        throw UsageError{QStringLiteral("%1: no such folder").arg(QFileInfo(path).absolutePath())};
-    try {
-        ensureReplaceable(path);
-    } catch (const std::exception&) {
-        throw UsageError{path + QStringLiteral(": is a folder or cannot be replaced")};
-    }
+    checkOutputFile(path);
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {

@@ -1,51 +1,55 @@
-// write: a parameter file's values into one station, and with --verify read back.
+// write: a parameter file's values into one station, and with --verify read back; with --dry-run
+// only what the write would change.
 
 #include "command_line.h"
 #include "commands.h"
+#include "difference_line.h"
 #include "exit_code.h"
 #include "file_values.h"
 #include "parameter_label.h"
+#include "station_write.h"
 
 #include "link/inverter_link.h"
-#include "model/value_differences.h"
-
-#include <algorithm>
 
 namespace tandrel::cli {
 
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli write FILE.mdb --port DEV --station NN [--verify] [options]\n"
+    "usage: tandrel-cli write FILE.mdb --port DEV --station NN [--verify | --dry-run] [options]\n"
     "Writes every value of the parameter file to station NN with the window's continuous write:\n"
-    "the same requests in the same order, the file's values only. Each request must be\n"
-    "acknowledged; a NAK, a reply that fails its checks or no reply ends the write there.\n"
+    "the same requests in the same order, the file's values only. Every value is checked before\n"
+    "the first frame: a write's data is four upper-case hexadecimal digits, and a file holding\n"
+    "another value is refused with nothing sent. Each request must be acknowledged; a NAK, a\n"
+    "reply that fails its checks or no reply ends the write there.\n"
     "  --station NN        the station number, two digits\n"
     "  --verify            then read back every parameter written and list each that differs:\n"
     "                      number, link range, catalogue name, written, read\n"
+    "  --dry-run           write nothing: read the parameters the file holds from the station and\n"
+    "                      list each that the write would change as `diff` lists it, A the\n"
+    "                      station, B the file\n"
     "%1"
-    "Exit status: 0 written (and read back equal), 1 read back different, 2 wrong usage,\n"
-    "3 the port or the line failed.\n";
+    "Exit status: 0 written (and read back equal), or with --dry-run nothing would change;\n"
+    "1 read back different, or with --dry-run something would change; 2 wrong usage or a value\n"
+    "that cannot be sent; 3 the port or the line failed.\n";
 
-// The cells that the plan writes, with the values it writes.
-std::unique_ptr<ValueTable> writtenCells(const TransferPlan& plan, const ValueTable& values)
+int dryRun(const StationWrite& write, LineSession& session, const QString& station,
+           const QString& file, Console& console)
 {
-    auto written = std::make_unique<ValueTable>();
-    for (const TransferItem& item : plan)
-        if (item.kind == TransferItem::Kind::ParameterRequest)
-            written->set(item.number, item.linkRange, values.at(item.number, item.linkRange));
-    return written;
-}
-
-// The continuous read narrowed to the cells written.
-TransferPlan readBackPlan(const ValueTable& written)
-{
-    TransferPlan plan = readPlan();
-    std::erase_if(plan, [&](const TransferItem& item) {
-        return item.kind == TransferItem::Kind::ParameterRequest
-               && written.at(item.number, item.linkRange).isEmpty();
-    });
-    return plan;
+    std::vector<ValueDifference> differences;
+    if (const Outcome outcome = write.compare(session, station, differences); !outcome.done()) {
+        console.error(outcome.message);
+        return kLineFailure;
+    }
+    for (const ValueDifference& d : differences)
+        console.result(differenceLine({d.number, d.linkRange, d.right, d.left}));
+    console.info(QStringLiteral("station %1: %2 of %3 parameters would change (A station %1, B %4);"
+                                " nothing written")
+                     .arg(station)
+                     .arg(differences.size())
+                     .arg(write.parameters())
+                     .arg(file));
+    return differences.empty() ? kDone : kDifferent;
 }
 
 } // namespace
@@ -54,47 +58,45 @@ int writeCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
     const QCommandLineOption verify(QStringLiteral("verify"));
+    const QCommandLineOption dryRunOption(QStringLiteral("dry-run"));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::station() << verify
+                      option::line() << option::station() << verify << dryRunOption
                                      << option::timeout(InverterLink::kReplyTimeout),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (parser.positionalArguments().size() != 1)
         throw UsageError{QStringLiteral("write takes one parameter file")};
+    if (parser.isSet(verify) && parser.isSet(dryRunOption))
+        throw UsageError{QStringLiteral("--verify and --dry-run exclude each other")};
     const QString station =
         stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
-    const std::unique_ptr<ValueTable> values = valuesFromFile(parser.positionalArguments().first());
+    const QString file = parser.positionalArguments().first();
+    const StationWrite write(*valuesFromFile(file));
+    write.checkSendable(file);
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
         console.error(line.failure());
         return kLineFailure;
     }
-    const TransferPlan plan = writePlan(*values, QuickFields{});
-    auto unused = std::make_unique<ValueTable>();
-    if (const Outcome outcome =
-            line.session().run(plan, LineSession::Direction::Write, station, *unused);
-        !outcome.done()) {
+    if (parser.isSet(dryRunOption))
+        return dryRun(write, line.session(), station, file, console);
+    if (const Outcome outcome = write.write(line.session(), station); !outcome.done()) {
         console.error(outcome.message);
         return kLineFailure;
     }
-    const std::unique_ptr<ValueTable> written = writtenCells(plan, *values);
-    const auto parameters = std::count_if(plan.begin(), plan.end(), [](const TransferItem& item) {
-        return item.kind == TransferItem::Kind::ParameterRequest;
-    });
-    console.info(QStringLiteral("station %1: %2 parameters written").arg(station).arg(parameters));
+    console.info(
+        QStringLiteral("station %1: %2 parameters written").arg(station).arg(write.parameters()));
     if (!parser.isSet(verify))
         return kDone;
 
-    auto readBack = std::make_unique<ValueTable>();
-    if (const Outcome outcome = line.session().run(
-            readBackPlan(*written), LineSession::Direction::Read, station, *readBack);
+    std::vector<ValueDifference> differences;
+    if (const Outcome outcome = write.compare(line.session(), station, differences);
         !outcome.done()) {
         console.error(outcome.message);
         return kLineFailure;
     }
-    const std::vector<ValueDifference> differences = valueDifferences(*written, *readBack);
     for (const ValueDifference& d : differences)
         console.result(QStringLiteral("%1: written %2, read %3")
                            .arg(parameterLabel(d.number, d.linkRange), d.left, d.right));

@@ -1,0 +1,153 @@
+// restore: a backup folder's files back onto their stations.
+
+#include "command_line.h"
+#include "commands.h"
+#include "exit_code.h"
+#include "file_values.h"
+#include "parameter_label.h"
+#include "station_write.h"
+
+#include "link/inverter_link.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace tandrel::cli {
+
+namespace {
+
+const char* const kHelp =
+    "usage: tandrel-cli restore --port DEV --dir D [--stations LIST] [--verify] [options]\n"
+    "Writes each D/station-NN.mdb back to station NN as `write --station NN` does: the NN of the\n"
+    "file's name decides, not the station stored in the file. Every file is read and each of\n"
+    "its values checked before the first frame; a file that cannot be used ends the command\n"
+    "with nothing sent. A station whose write fails is reported, with how many of its\n"
+    "parameters were written, and the restore goes on with the next station.\n"
+    "  --dir D             the folder of the files, as `backup` writes it\n"
+    "  --stations LIST     only these stations, e.g. 01,02,05 or 01-04,07; each needs its file\n"
+    "                      (default: every station-NN.mdb in D)\n"
+    "  --verify            read back each station's parameters and list each that differs\n"
+    "%1"
+    "Exit status: 0 every station restored (and read back equal), 1 some stations failed or\n"
+    "read back different, 2 wrong usage or a file that cannot be used, 3 the port failed.\n";
+
+struct StationFile {
+    QString station;
+    QString path;
+};
+
+std::vector<StationFile> stationFiles(const QString& dir, const QCommandLineParser& parser)
+{
+    if (!QFileInfo(dir).isDir())
+        throw UsageError{dir + QStringLiteral(": no such folder")};
+    const auto pathOf = [&](const QString& station) {
+        return QDir(dir).filePath(QStringLiteral("station-%1.mdb").arg(station));
+    };
+    std::vector<StationFile> files;
+    if (parser.isSet(QStringLiteral("stations"))) {
+        for (const QString& station :
+             stationList(parser.value(QStringLiteral("stations")), QStringLiteral("--stations")))
+            files.push_back({station, pathOf(station)});
+        return files;
+    }
+    static const QRegularExpression kName(QStringLiteral("^station-([0-9]{2})\\.mdb$"));
+    for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+        if (const QRegularExpressionMatch match = kName.match(name); match.hasMatch())
+            files.push_back({match.captured(1), pathOf(match.captured(1))});
+    }
+    if (files.empty())
+        throw UsageError{dir + QStringLiteral(": holds no station-NN.mdb")};
+    return files;
+}
+
+} // namespace
+
+int restoreCommand(const QStringList& arguments, Console& console)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
+    const QCommandLineOption verify(QStringLiteral("verify"));
+    if (!parseCommand(parser, arguments,
+                      option::line() << option::stations() << dirOption << verify
+                                     << option::timeout(InverterLink::kReplyTimeout),
+                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
+        return kDone;
+    console.setQuiet(parser.isSet(QStringLiteral("quiet")));
+    if (!parser.positionalArguments().isEmpty())
+        throw UsageError{QStringLiteral("restore takes no arguments besides its options")};
+    const QString dir = parser.value(dirOption);
+    if (dir.isEmpty())
+        throw UsageError{QStringLiteral("--dir D is needed")};
+
+    std::vector<StationFile> files = stationFiles(dir, parser);
+    std::vector<StationWrite> writes;
+    for (const StationFile& file : files) {
+        writes.emplace_back(*valuesFromFile(file.path));
+        writes.back().checkSendable(file.path);
+    }
+
+    Line line(parser, parser.value(QStringLiteral("port")));
+    if (!line.failure().isEmpty()) {
+        console.error(line.failure());
+        return kLineFailure;
+    }
+    QStringList failed;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const QString& station = files[i].station;
+        const StationWrite& write = writes[i];
+        const Outcome outcome = write.write(line.session(), station);
+        if (outcome.kind == Outcome::Kind::PortFailed) {
+            console.error(outcome.message);
+            return kLineFailure;
+        }
+        if (!outcome.done()) {
+            console.error(outcome.message);
+            failed << station;
+            continue;
+        }
+        QString done = QStringLiteral("station %1: %2 parameters written from %3")
+                           .arg(station)
+                           .arg(write.parameters())
+                           .arg(files[i].path);
+        if (parser.isSet(verify)) {
+            std::vector<ValueDifference> differences;
+            const Outcome readBack = write.compare(line.session(), station, differences);
+            if (readBack.kind == Outcome::Kind::PortFailed) {
+                console.error(readBack.message);
+                return kLineFailure;
+            }
+            if (!readBack.done()) {
+                console.error(done + QStringLiteral("; its read back failed: ") + readBack.message);
+                failed << station;
+                continue;
+            }
+            for (const ValueDifference& d : differences)
+                console.result(
+                    QStringLiteral("station %1, %2: written %3, read %4")
+                        .arg(station, parameterLabel(d.number, d.linkRange), d.left, d.right));
+            if (!differences.empty()) {
+                console.error(done
+                              + QStringLiteral("; %1 parameters read back different")
+                                    .arg(differences.size()));
+                failed << station;
+                continue;
+            }
+            done += QStringLiteral(", every one reads back equal");
+        }
+        console.info(done);
+    }
+    const QString summary = QStringLiteral("%1 of %2 stations restored")
+                                .arg(files.size() - failed.size())
+                                .arg(files.size());
+    if (failed.isEmpty()) {
+        console.info(summary);
+        return kDone;
+    }
+    console.error(summary + QStringLiteral("; failed: ") + failed.join(QStringLiteral(", ")));
+    return kDifferent;
+}
+
+} // namespace tandrel::cli

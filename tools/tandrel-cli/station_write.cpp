@@ -1,0 +1,73 @@
+#include "station_write.h"
+
+#include "command_line.h"
+#include "parameter_label.h"
+
+#include <algorithm>
+
+namespace tandrel::cli {
+
+namespace {
+
+// What a write frame carries as its data, exactly.
+constexpr qsizetype kWriteDataDigits = 4;
+
+bool isWriteData(const QString& value)
+{
+    const auto upperHexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+    };
+    return value.size() == kWriteDataDigits && std::all_of(value.begin(), value.end(), upperHexDigit);
+}
+
+} // namespace
+
+StationWrite::StationWrite(const ValueTable& values)
+    : m_plan(writePlan(values, QuickFields{})), m_cells(std::make_unique<ValueTable>())
+{
+    for (const TransferItem& item : m_plan) {
+        if (item.kind != TransferItem::Kind::ParameterRequest)
+            continue;
+        m_cells->set(item.number, item.linkRange, values.at(item.number, item.linkRange));
+        ++m_parameters;
+    }
+}
+
+void StationWrite::checkSendable(const QString& file) const
+{
+    for (const TransferItem& item : m_plan) {
+        if (item.kind != TransferItem::Kind::ParameterRequest)
+            continue;
+        const QString& value = m_cells->at(item.number, item.linkRange);
+        if (!isWriteData(value))
+            throw UsageError{QStringLiteral("%1: %2 holds \"%3\", which no write can send: a "
+                                            "write's data is four upper-case hexadecimal digits; "
+                                            "nothing sent")
+                                 .arg(file, parameterLabel(item.number, item.linkRange),
+                                      printable(value))};
+    }
+}
+
+Outcome StationWrite::write(LineSession& session, const QString& station) const
+{
+    auto unused = std::make_unique<ValueTable>();
+    return session.run(m_plan, LineSession::Direction::Write, station, *unused);
+}
+
+Outcome StationWrite::compare(LineSession& session, const QString& station,
+                              std::vector<ValueDifference>& differences) const
+{
+    // The continuous read narrowed to the cells written.
+    TransferPlan plan = readPlan();
+    std::erase_if(plan, [&](const TransferItem& item) {
+        return item.kind == TransferItem::Kind::ParameterRequest
+               && m_cells->at(item.number, item.linkRange).isEmpty();
+    });
+    auto read = std::make_unique<ValueTable>();
+    const Outcome outcome = session.run(plan, LineSession::Direction::Read, station, *read);
+    if (outcome.done())
+        differences = valueDifferences(*m_cells, *read);
+    return outcome;
+}
+
+} // namespace tandrel::cli

@@ -1,0 +1,45 @@
+#pragma once
+
+// The write of one parameter file's values into one station, as `write` and `restore` do it: the
+// window's continuous write of the file's values, checked whole before its first frame, and the
+// read of the cells it writes, for a read back or for what a write would change.
+
+#include "line_session.h"
+
+#include "model/value_differences.h"
+#include "model/value_table.h"
+#include "params/transfer_plan.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace tandrel::cli {
+
+class StationWrite {
+public:
+    explicit StationWrite(const ValueTable& values);
+
+    // Throws UsageError naming `file` and the first parameter whose value no write frame can
+    // carry: a write's data is four upper-case hexadecimal digits.
+    void checkSendable(const QString& file) const;
+
+    // The write requests of the plan.
+    int parameters() const { return m_parameters; }
+
+    // Sends the write to `station`.
+    Outcome write(LineSession& session, const QString& station) const;
+
+    // Reads the cells that the write sends from `station` and lists each whose value there differs
+    // from the file's, left the file's value, right the station's.
+    Outcome compare(LineSession& session, const QString& station,
+                    std::vector<ValueDifference>& differences) const;
+
+private:
+    TransferPlan m_plan;
+    std::unique_ptr<ValueTable> m_cells; // the cells written, with their values
+    int m_parameters = 0;
+};
+
+} // namespace tandrel::cli
