@@ -10,6 +10,11 @@ namespace tandrel {
 // The code page of the line: frames and replies travel in code page 932 as the system's own
 // conversion makes it, one byte per single-byte character.
 
+// Whether this build's Qt has the converter the code page is made from (ICU's "windows-31j").
+// Without it every character outside ASCII would go out as "?", so a front end that finds it
+// missing says so at start-up and sends nothing.
+bool lineCodePageAvailable();
+
 // The text as it goes on the line. A character that code page 932 has no code for goes out as
 // the near character the system's conversion picks for it, and otherwise as "?".
 QByteArray toLineBytes(QStringView text);

@@ -3,7 +3,9 @@
 //   tandrel-file check FILE.mdb   whether the window can open the file
 //   tandrel-file verify FILE.mdb  whether the file is a sound Jet 4.0 database, with every fault
 
+#include "binary_output.h"
 #include "param_file_csv.h"
+#include "program_version.h"
 #include "platform/jet/jet.h"
 #include "store/param_file_reader.h"
 
@@ -21,7 +23,7 @@ constexpr char kUsageText[] =
     "       tandrel-file verify FILE.mdb  check the whole Jet database: pages, usage maps, row\n"
     "                                     counts and every index; one line per fault\n"
     "Exit status: 0 the file can be opened (verify: is sound), 1 it cannot (verify: has faults),\n"
-    "2 wrong usage.\n";
+    "2 wrong usage. tandrel-file --version prints the version.\n";
 
 int verify(const QString& path, QTextStream& out)
 {
@@ -36,6 +38,7 @@ int verify(const QString& path, QTextStream& out)
 
 int main(int argc, char* argv[])
 {
+    useBinaryOutput();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -44,6 +47,10 @@ int main(int argc, char* argv[])
     if (args.size() == 1
         && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         out << kUsageText;
+        return kOk;
+    }
+    if (args.size() == 1 && args[0] == QLatin1String("--version")) {
+        out << "tandrel-file " << kProgramVersion << '\n';
         return kOk;
     }
     const QString command = args.value(0);
