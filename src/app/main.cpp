@@ -1,7 +1,7 @@
 // Tandrel: the window, the serial port and the file dialog put together.
 
 #include "app/window_controller.h"
-#include "platform/line_code_page.h"
+#include "platform/api/line_code_page.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_translation.h"
 #include "platform/qt/qt_view.h"

@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "platform/line_code_page.h"
+#include "platform/api/line_code_page.h"
 
 #include <QCoreApplication>
 

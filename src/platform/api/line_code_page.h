@@ -10,6 +10,12 @@ namespace tandrel {
 // The code page of the line: frames and replies travel in code page 932 as the system's own
 // conversion makes it, one byte per single-byte character.
 
+// Whether `byte` opens a double-byte character of code page 932.
+constexpr bool isLeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 // Whether this build's Qt has the converter the code page is made from (ICU's "windows-31j").
 // Without it every character outside ASCII would go out as "?", so a front end that finds it
 // missing says so at start-up and sends nothing.
