@@ -86,17 +86,14 @@ private slots:
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QString>("device");
-        QTest::addColumn<int>("source");
         const QString there = QStringLiteral("there"); // replaced by a file that exists
         const QString gone = QStringLiteral("/nonexistent/ttyUSB9");
-        using S = PortDevice::Source;
-        QTest::newRow("environment first") << 1 << "/dev/pts/7" << there << "/dev/pts/7"
-                                           << int(S::Environment);
-        QTest::newRow("saved device") << 1 << "" << there << there << int(S::SavedSetting);
-        QTest::newRow("saved device gone: the list")
-            << 1 << "" << gone << "/dev/ttyUSB1" << int(S::PortList);
-        QTest::newRow("second of the list") << 2 << "" << "" << "/dev/ttyS0" << int(S::PortList);
-        QTest::newRow("beyond the list") << 3 << "" << "" << "/dev/ttyS2" << int(S::Fallback);
+        QTest::newRow("environment first") << 1 << "/dev/pts/7" << there << "/dev/pts/7";
+        QTest::newRow("saved device") << 1 << "" << there << there;
+        QTest::newRow("saved device gone: the list") << 1 << "" << gone << "/dev/ttyUSB1";
+        QTest::newRow("first of the list") << 1 << "" << "" << "/dev/ttyUSB1";
+        QTest::newRow("second of the list") << 2 << "" << "" << "/dev/ttyS0";
+        QTest::newRow("beyond the list") << 3 << "" << "" << "/dev/ttyS2";
     }
     void comNIsChosenInItsOrder()
     {
@@ -104,7 +101,6 @@ private slots:
         QFETCH(QString, environment);
         QFETCH(QString, saved);
         QFETCH(QString, device);
-        QFETCH(int, source);
         const QString existing = m_dir.filePath(QStringLiteral("saved-device"));
         QFile file(existing);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -116,9 +112,7 @@ private slots:
             usbAdapter(QStringLiteral("/dev/ttyUSB1"), QStringLiteral("usb-A")),
             builtIn(QStringLiteral("/dev/ttyS0"))};
 
-        const PortDevice chosen = choosePortDevice(number, environment, saved, ports);
-        QCOMPARE(chosen.path, device);
-        QCOMPARE(int(chosen.source), source);
+        QCOMPARE(choosePortDevice(number, environment, saved, ports), device);
     }
 
     void windowsPortNamesFromCom10OnAreWrittenAsDevicePaths_data()

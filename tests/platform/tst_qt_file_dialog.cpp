@@ -181,6 +181,21 @@ private slots:
         QCOMPARE(answer([&] { afterwards.showOpen(); }, QString()).folder, m_documents);
     }
 
+    // A settings file that cannot be read or written (here a folder stands in its place) changes
+    // nothing else: the dialog opens in the documents folder and the choice is taken.
+    void aBrokenSettingsFileChangesNothingElse()
+    {
+        const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tandrel/Tandrel.ini";
+        QFile::remove(settings);
+        QVERIFY(QDir().mkpath(settings));
+        const QString site = makeFolder(QStringLiteral("broken-site"));
+        QtFileDialog adapter;
+        adapter.setFilter(QStringLiteral("Access ﾌｧｲﾙ(*.mdb)|*.mdb"));
+        QCOMPARE(answer([&] { adapter.showSave(); }, site + "/drive02").folder, m_documents);
+        QCOMPARE(adapter.fileName(), site + "/drive02.mdb");
+        QVERIFY(QDir(settings).removeRecursively());
+    }
+
     // The open dialog takes a name that does not exist; the caller tells the user.
     void openTakesANameThatDoesNotExist()
     {

@@ -7,29 +7,29 @@
 
 namespace tandrel {
 
-PortDevice choosePortDevice(int number, const QString& fromEnvironment, const QString& saved,
-                            const std::vector<SerialPortEntry>& ports)
+QString choosePortDevice(int number, const QString& fromEnvironment, const QString& saved,
+                         const std::vector<SerialPortEntry>& ports)
 {
     if (!fromEnvironment.isEmpty())
-        return {fromEnvironment, PortDevice::Source::Environment};
+        return fromEnvironment;
     // A saved adapter that is unplugged now leaves the choice to the devices that are there.
     if (!saved.isEmpty() && !deviceIsMissing(saved))
-        return {saved, PortDevice::Source::SavedSetting};
+        return saved;
     if (number >= 1 && std::size_t(number) <= ports.size())
-        return {ports[std::size_t(number - 1)].device, PortDevice::Source::PortList};
+        return ports[std::size_t(number - 1)].device;
 #ifdef Q_OS_WIN
-    return {QStringLiteral("COM%1").arg(number), PortDevice::Source::Fallback};
+    return QStringLiteral("COM%1").arg(number);
 #else
-    return {QStringLiteral("/dev/ttyS%1").arg(number - 1), PortDevice::Source::Fallback};
+    return QStringLiteral("/dev/ttyS%1").arg(number - 1);
 #endif
 }
 
-PortDevice portDevice(int number)
+QString portDevice(int number)
 {
     const QString fromEnvironment =
         qEnvironmentVariable(qPrintable(QStringLiteral("TANDREL_COM%1").arg(number)));
     if (!fromEnvironment.isEmpty())
-        return {fromEnvironment, PortDevice::Source::Environment};
+        return fromEnvironment; // neither the settings file nor the devices are looked at
     const QString saved = openUserSettings()->value(setting::portDevice(number)).toString();
 #ifdef Q_OS_WIN
     return choosePortDevice(number, QString(), saved, {});

@@ -8,26 +8,15 @@
 
 namespace tandrel {
 
-// The device that "Com<n>" stands for, and where that came from.
-struct PortDevice {
-    enum class Source {
-        Environment,  // TANDREL_COM<n>
-        SavedSetting, // ports/com<n> in the settings file
-        PortList,     // the n-th serial device of listSerialPorts()
-        Fallback,     // /dev/ttyS<n-1>, or COM<n> on Windows
-    };
-    QString path;
-    Source source;
-};
-
-// The rule, in this order: `fromEnvironment` when not empty; `saved` when not empty and the device
-// is there; the n-th of `ports`; the system's name for port n.
-PortDevice choosePortDevice(int number, const QString& fromEnvironment, const QString& saved,
-                            const std::vector<SerialPortEntry>& ports);
+// The device that "Com<n>" stands for, in this order: `fromEnvironment` (TANDREL_COM<n>) when not
+// empty; `saved` (ports/com<n> in the settings file) when not empty and the device is there; the
+// n-th of `ports`; /dev/ttyS<n-1> (COM<n> on Windows).
+QString choosePortDevice(int number, const QString& fromEnvironment, const QString& saved,
+                         const std::vector<SerialPortEntry>& ports);
 
 // The rule over this computer: the environment, the settings file and the serial devices (the
 // device list only where devices are files; on Windows COM<n> names the port itself).
-PortDevice portDevice(int number);
+QString portDevice(int number);
 
 // True when the device is certainly not there: where devices are files, no file has the name.
 // On Windows a port name is no file name, and the port itself tells when it cannot open.

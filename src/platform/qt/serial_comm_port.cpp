@@ -132,7 +132,7 @@ SerialCommPort::~SerialCommPort()
 
 QString SerialCommPort::devicePath(int number)
 {
-    return portDevice(number).path;
+    return portDevice(number);
 }
 
 void SerialCommPort::setCommPort(int number)
