@@ -28,8 +28,8 @@ QStringList complete(const QStringList& words)
     bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
     if (!bash.waitForFinished(30000) || bash.exitCode() != 0)
         return {QStringLiteral("bash failed: ") + QString::fromUtf8(bash.readAllStandardError())};
-    return QString::fromUtf8(bash.readAllStandardOutput()).split(QLatin1Char('\n'),
-                                                                 Qt::SkipEmptyParts);
+    return QString::fromUtf8(bash.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace

@@ -80,11 +80,11 @@ private slots:
         QCOMPARE(field("Architecture"), architecture);
         // Computed from the linked libraries, with the window's display plugin beside them.
         const QString depends = field("Depends");
-        for (const char* package :
-             {"libc6", "libstdc++6", "libqt6core6", "libqt6widgets6", "libqt6serialport6",
-              "qt6-qpa-plugins"})
-            QVERIFY2(depends.contains(QRegularExpression(QStringLiteral("(^|, )%1( |,|$)")
-                                                             .arg(QRegularExpression::escape(QLatin1String(package))))),
+        for (const char* package : {"libc6", "libstdc++6", "libqt6core6", "libqt6widgets6",
+                                    "libqt6serialport6", "qt6-qpa-plugins"})
+            QVERIFY2(depends.contains(QRegularExpression(
+                         QStringLiteral("(^|, )%1( |,|$)")
+                             .arg(QRegularExpression::escape(QLatin1String(package))))),
                      qPrintable(depends));
         QVERIFY(field("Maintainer").contains(QRegularExpression(QStringLiteral("<[^@>]+@[^>]+>"))));
         QVERIFY(field("Description").count(QLatin1Char('\n')) >= 3);
@@ -116,8 +116,7 @@ private slots:
 
         const QString desktopCheck = QStandardPaths::findExecutable("desktop-file-validate");
         if (!desktopCheck.isEmpty()) {
-            const Run valid =
-                run(desktopCheck, {prefix + "/share/applications/tandrel.desktop"});
+            const Run valid = run(desktopCheck, {prefix + "/share/applications/tandrel.desktop"});
             QVERIFY2(valid.exitCode == 0 && valid.out.isEmpty(), qPrintable(valid.out));
         }
     }
@@ -142,7 +141,8 @@ private slots:
             if (program != QLatin1String("tandrel-cli"))
                 continue;
             const QString cli = QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli");
-            for (const QString& command : tandrel::testing::helpCommands(run(cli, {"--help"}).out)) {
+            for (const QString& command :
+                 tandrel::testing::helpCommands(run(cli, {"--help"}).out)) {
                 QVERIFY2(text.contains("usage: tandrel-cli " + command), qPrintable(command));
                 for (const QString& option :
                      tandrel::testing::helpOptions(run(cli, {command, "--help"}).out))

@@ -14,8 +14,7 @@ namespace {
 
 SerialPortEntry usbAdapter(const QString& device, const QString& byId)
 {
-    return {device, QStringLiteral("USB Serial"), QStringLiteral("Maker"), QStringLiteral("A1"),
-            byId, true};
+    return {device, "USB Serial", "Maker", "A1", byId, true};
 }
 
 SerialPortEntry builtIn(const QString& device)
@@ -88,12 +87,14 @@ private slots:
         QTest::addColumn<QString>("device");
         const QString there = QStringLiteral("there"); // replaced by a file that exists
         const QString gone = QStringLiteral("/nonexistent/ttyUSB9");
+        // clang-format off
         QTest::newRow("environment first") << 1 << "/dev/pts/7" << there << "/dev/pts/7";
         QTest::newRow("saved device") << 1 << "" << there << there;
         QTest::newRow("saved device gone: the list") << 1 << "" << gone << "/dev/ttyUSB1";
         QTest::newRow("first of the list") << 1 << "" << "" << "/dev/ttyUSB1";
         QTest::newRow("second of the list") << 2 << "" << "" << "/dev/ttyS0";
         QTest::newRow("beyond the list") << 3 << "" << "" << "/dev/ttyS2";
+        // clang-format on
     }
     void comNIsChosenInItsOrder()
     {
@@ -119,12 +120,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("windowsName");
+        // clang-format off
         QTest::newRow("COM1") << "COM1" << "COM1";
         QTest::newRow("COM9") << "COM9" << "COM9";
         QTest::newRow("COM10") << "COM10" << "\\\\.\\COM10";
         QTest::newRow("com256") << "com256" << "\\\\.\\com256";
         QTest::newRow("already a device path") << "\\\\.\\COM12" << "\\\\.\\COM12";
         QTest::newRow("not a COM name") << "/dev/ttyUSB10" << "/dev/ttyUSB10";
+        // clang-format on
     }
     void windowsPortNamesFromCom10OnAreWrittenAsDevicePaths()
     {

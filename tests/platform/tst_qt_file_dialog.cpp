@@ -140,9 +140,11 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
+        // clang-format off
         QTest::newRow("no extension") << "drive01" << "drive01.mdb";
         QTest::newRow("the filter's") << "drive01.mdb" << "drive01.mdb";
         QTest::newRow("another") << "drive01.bak" << "drive01.bak";
+        // clang-format on
     }
     void saveAddsTheExtensionToANameWithoutOne()
     {

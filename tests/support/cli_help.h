@@ -31,8 +31,8 @@ inline QStringList helpCommands(const QString& help)
 inline QStringList helpOptions(const QString& help)
 {
     QStringList options;
-    static const QRegularExpression entry(
-        QStringLiteral("^  (?:(-[a-zA-Z]), )?(--[a-z0-9-]+)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression entry(QStringLiteral("^  (?:(-[a-zA-Z]), )?(--[a-z0-9-]+)"),
+                                          QRegularExpression::MultilineOption);
     for (auto match = entry.globalMatch(help); match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
         if (!found.captured(1).isEmpty())

@@ -5,8 +5,8 @@
 
 #include "binary_output.h"
 #include "param_file_csv.h"
-#include "program_version.h"
 #include "platform/jet/jet.h"
+#include "program_version.h"
 #include "store/param_file_reader.h"
 
 #include <QCoreApplication>

@@ -9,6 +9,7 @@ namespace tandrel {
 // into the application whatever the locale, since the window speaks Japanese. False when the
 // file is not in `folder` (on Debian it comes with qt6-translations-l10n); Qt's texts then stay
 // English and nothing else changes. Needs a QCoreApplication.
-bool installJapaneseQtTexts(const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+bool installJapaneseQtTexts(
+    const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
 } // namespace tandrel

@@ -28,17 +28,20 @@ std::vector<SerialPortEntry> orderSerialPorts(std::vector<SerialPortEntry> ports
 {
     const auto key = [](const SerialPortEntry& port) {
         // A USB adapter without a by-id name comes after those with one.
-        return std::make_tuple(!port.usb, port.byIdName.isEmpty(), port.usb ? port.byIdName : QString(),
-                               nameAndNumber(port.device), port.device);
+        return std::make_tuple(!port.usb, port.byIdName.isEmpty(),
+                               port.usb ? port.byIdName : QString(), nameAndNumber(port.device),
+                               port.device);
     };
-    std::stable_sort(ports.begin(), ports.end(),
-                     [&](const SerialPortEntry& a, const SerialPortEntry& b) { return key(a) < key(b); });
+    std::stable_sort(
+        ports.begin(), ports.end(),
+        [&](const SerialPortEntry& a, const SerialPortEntry& b) { return key(a) < key(b); });
     return ports;
 }
 
 void nameSerialPortsById(std::vector<SerialPortEntry>& ports, const QString& byIdFolder)
 {
-    const QFileInfoList links = QDir(byIdFolder).entryInfoList(QDir::System | QDir::Files, QDir::Name);
+    const QFileInfoList links =
+        QDir(byIdFolder).entryInfoList(QDir::System | QDir::Files, QDir::Name);
     for (SerialPortEntry& port : ports) {
         const QString device = QFileInfo(port.device).canonicalFilePath();
         for (const QFileInfo& link : links) {
