@@ -24,8 +24,8 @@ function(as_roff out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# The synopsis: each "usage: NAME ARGS" line, and the lines under it that start with NAME at the
-# same place, without the words set apart by two spaces. The description: the help as printed,
+# The synopsis: each "usage: NAME ARGS" line, and the indented lines under it that start with
+# NAME, without the words set apart by two spaces. The description: the help as printed,
 # since the tools lay it out for a terminal, which help2man's reflowing would undo.
 tool_help(help ${program})
 string(REPLACE ";" "\\;" lines "${help}")
@@ -33,7 +33,6 @@ string(REPLACE "\n" ";" lines "${lines}")
 set(synopsis "")
 set(in_usage FALSE)
 foreach(line IN LISTS lines)
-  set(arguments "")
   set(usage_line FALSE)
   if(line MATCHES "^(usage: +| +)${NAME}( (.*))?$")
     set(arguments "${CMAKE_MATCH_3}")
@@ -41,11 +40,13 @@ foreach(line IN LISTS lines)
       set(usage_line TRUE)
     endif()
   endif()
-  set(in_usage ${usage_line})
   if(usage_line)
+    set(in_usage TRUE)
     string(REGEX REPLACE "  .*" "" arguments "${arguments}")
     as_roff(arguments "${arguments}")
     string(APPEND synopsis "\\fB${NAME}\\fR ${arguments}\n.br\n")
+  elseif(NOT line MATCHES "^ ")
+    set(in_usage FALSE) # the usage block goes on over indented lines
   endif()
 endforeach()
 as_roff(description "${help}")
