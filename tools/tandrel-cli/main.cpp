@@ -6,6 +6,9 @@
 #include "console.h"
 #include "exit_code.h"
 
+#include "binary_output.h"
+#include "program_version.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -19,17 +22,17 @@ constexpr char kHelp[] =
     "usage: tandrel-cli COMMAND [options]\n"
     "Commands:\n"
     "  read    --port DEV --station NN -o FILE.mdb     one station into a parameter file\n"
-    "  write   FILE.mdb --port DEV --station NN [--verify]\n"
-    "                                                  a parameter file into one station\n"
-    "  write   FILE.mdb --port DEV --station NN --dry-run\n"
-    "                                                  what a write would change\n"
+    "  write   FILE.mdb --port DEV --station NN [--verify | --dry-run]\n"
+    "                                                  a parameter file into one station, or what\n"
+    "                                                  it would change there\n"
     "  diff    A B                                     two parameter files or inverters (DEV@NN)\n"
     "  scan    --port DEV [--stations 00-31]           which stations answer\n"
     "  backup  --port DEV --stations LIST --dir D [--overwrite]\n"
     "                                                  stations into D/station-NN.mdb\n"
     "  restore --port DEV --dir D [--stations LIST] [--verify]\n"
     "                                                  each D/station-NN.mdb back to station NN\n"
-    "tandrel-cli COMMAND --help tells more about each.\n"
+    "  ports                                           the serial ports of this computer\n"
+    "tandrel-cli COMMAND --help tells more about each; tandrel-cli --version prints the version.\n"
     "Exit status: 0 done and equal, 1 differences found or stations failed, 2 wrong usage,\n"
     "3 the port or the line failed.\n";
 
@@ -42,12 +45,14 @@ constexpr std::array<std::pair<const char*, Command>, 6> kCommands = {{
     {"scan", scanCommand},
     {"backup", backupCommand},
     {"restore", restoreCommand},
+    {"ports", portsCommand},
 }};
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    useBinaryOutput();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tandrel-cli"));
     Console console;
@@ -55,6 +60,10 @@ int main(int argc, char* argv[])
     const QString command = arguments.value(0);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         console.result(QString::fromLatin1(kHelp).chopped(1));
+        return kDone;
+    }
+    if (command == QLatin1String("--version")) {
+        console.result(QStringLiteral("tandrel-cli ") + QLatin1String(kProgramVersion));
         return kDone;
     }
     for (const auto& [name, run] : kCommands) {
