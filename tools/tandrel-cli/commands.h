@@ -14,10 +14,7 @@ int writeCommand(const QStringList& arguments, Console& console);
 int diffCommand(const QStringList& arguments, Console& console);
 int scanCommand(const QStringList& arguments, Console& console);
 int backupCommand(const QStringList& arguments, Console& console);
-<<<<<<< HEAD
 int restoreCommand(const QStringList& arguments, Console& console);
-=======
 int portsCommand(const QStringList& arguments, Console& console);
->>>>>>> main
 
 } // namespace tandrel::cli
