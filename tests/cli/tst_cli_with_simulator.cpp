@@ -1,9 +1,8 @@
 // tandrel-cli end to end: the program run as a child process against the inverter simulator on a
 // pseudo-terminal, its files compared with those of the window.
 
-#include "store/param_file_reader.h"
-#include "store/param_file_writer.h"
-#include "support/program_run.h"
+#include "cli_programs.h"
+
 #include "support/simulator_rig.h"
 
 #include <QDir>
@@ -11,64 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
 using namespace tandrel;
 using namespace tandrel::testing;
 
 namespace {
 
 using Run = ProgramRun;
-
-Run cli(const QStringList& arguments)
-{
-    return runBuiltProgram(QStringLiteral("tandrel-cli"), arguments);
-}
-
-// The rows of a parameter file as the file tool shows them.
-QString rowsOf(const QString& path)
-{
-    return runBuiltProgram(QStringLiteral("tandrel-file"), {QStringLiteral("show"), path}).out;
-}
-
-// Another value for every parameter the simulator holds, each its own.
-SimulatedInverter::Values otherValues(const SimulatedInverter::Values& seeded)
-{
-    SimulatedInverter::Values values;
-    for (auto it = seeded.begin(); it != seeded.end(); ++it)
-        values[it.key()] =
-            QString::asprintf("%04X", (it.key().first << 12 | it.key().second) ^ 0x0A50);
-    return values;
-}
-
-SimulatedInverter::Values seededValues()
-{
-    SimulatedInverter probe({});
-    return probe.finish();
-}
-
-SimulatedInverter::Values valuesOfFile(const QString& path)
-{
-    SimulatedInverter::Values values;
-    const ParamFileRead read = readParamFile(path);
-    if (read.content)
-        for (const LoadedCell& cell : read.content->cells)
-            values[{cell.linkRange, cell.number}] = cell.value;
-    return values;
-}
-
-void writeFile(const QString& path, const SimulatedInverter::Values& values)
-{
-    auto table = std::make_unique<ValueTable>();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        table->set(it.key().second, it.key().first, it.value());
-    writeParamFile(path, *table, QStringLiteral("01"));
-}
-
-QString failure(const Run& run)
-{
-    return QStringLiteral("exit %1, stdout: %2 stderr: %3").arg(run.exitCode).arg(run.out, run.err);
-}
 
 } // namespace
 

@@ -38,7 +38,7 @@ constexpr char kHelp[] =
 
 using Command = int (*)(const QStringList&, Console&);
 
-constexpr std::array<std::pair<const char*, Command>, 6> kCommands = {{
+constexpr std::array<std::pair<const char*, Command>, 7> kCommands = {{
     {"read", readCommand},
     {"write", writeCommand},
     {"diff", diffCommand},

@@ -1,0 +1,69 @@
+#pragma once
+
+// tandrel-cli and tandrel-file of the build run as child processes, and the values of parameter
+// files and simulated inverters compared through them.
+
+#include "store/param_file_reader.h"
+#include "store/param_file_writer.h"
+#include "support/program_run.h"
+#include "support/simulated_inverter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tandrel::testing {
+
+inline ProgramRun cli(const QStringList& arguments)
+{
+    return runBuiltProgram(QStringLiteral("tandrel-cli"), arguments);
+}
+
+// The rows of a parameter file as the file tool shows them.
+inline QString rowsOf(const QString& path)
+{
+    return runBuiltProgram(QStringLiteral("tandrel-file"), {QStringLiteral("show"), path}).out;
+}
+
+// Another value for every parameter the simulator holds, each its own.
+inline SimulatedInverter::Values otherValues(const SimulatedInverter::Values& seeded)
+{
+    SimulatedInverter::Values values;
+    for (auto it = seeded.begin(); it != seeded.end(); ++it)
+        values[it.key()] =
+            QString::asprintf("%04X", (it.key().first << 12 | it.key().second) ^ 0x0A50);
+    return values;
+}
+
+inline SimulatedInverter::Values seededValues()
+{
+    SimulatedInverter probe({});
+    return probe.finish();
+}
+
+inline SimulatedInverter::Values valuesOfFile(const QString& path)
+{
+    SimulatedInverter::Values values;
+    const ParamFileRead read = readParamFile(path);
+    if (read.content)
+        for (const LoadedCell& cell : read.content->cells)
+            values[{cell.linkRange, cell.number}] = cell.value;
+    return values;
+}
+
+// A parameter file of `values`, its station column "01".
+inline void writeFile(const QString& path, const SimulatedInverter::Values& values)
+{
+    auto table = std::make_unique<ValueTable>();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        table->set(it.key().second, it.key().first, it.value());
+    writeParamFile(path, *table, QStringLiteral("01"));
+}
+
+inline QString failure(const ProgramRun& run)
+{
+    return QStringLiteral("exit %1, stdout: %2 stderr: %3").arg(run.exitCode).arg(run.out, run.err);
+}
+
+} // namespace tandrel::testing

@@ -1,0 +1,325 @@
+// tandrel-cli on a line of drives: values checked before the first frame, the dry run, restore of a
+// backup folder, backups kept, and output places tried before the line is used. The program runs
+// as a child process against the inverter simulator; the simulator's frame log tells what went
+// out on the line.
+
+#include "cli_programs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/mount.h>
+
+using namespace tandrel;
+using namespace tandrel::testing;
+
+namespace {
+
+using Run = ProgramRun;
+
+// The request frames the simulator received, as its log writes them ("<ENQ>0187...").
+QStringList requestsReceived(const SimulatedInverter& inverter)
+{
+    QFile log(inverter.frameLogPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList requests;
+    for (const QString& line : QString::fromLatin1(log.readAll()).split(QLatin1Char('\n')))
+        if (const qsizetype at = line.indexOf(QLatin1String(" <- ")); at >= 0)
+            requests << line.mid(at + 4);
+    return requests;
+}
+
+// A write of a parameter: its code is a read code (00 to 7F) plus 80; FF selects a link range.
+bool isParameterWrite(const QString& request)
+{
+    bool ok = false;
+    const int code = request.mid(7, 2).toInt(&ok, 16); // after "<ENQ>" and the station
+    return ok && code >= 0x80 && code < 0xFF;
+}
+
+qsizetype parameterWrites(const SimulatedInverter& inverter)
+{
+    const QStringList requests = requestsReceived(inverter);
+    return std::count_if(requests.begin(), requests.end(), isParameterWrite);
+}
+
+// A small file system mounted read-only on `folder`, or false where mounting is not permitted.
+bool mountReadOnly(const QString& folder)
+{
+    return ::mount("tandrel-test", QFile::encodeName(folder).constData(), "tmpfs", MS_RDONLY,
+                   "size=16k")
+           == 0;
+}
+
+} // namespace
+
+class CliLineOfDrivesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_seeded = seededValues();
+        QVERIFY2(!m_seeded.isEmpty(),
+                 "the inverter simulator did not start (is tools/inverter-sim built?)");
+    }
+
+    // A value no write frame can carry is refused before the first frame, naming its parameter,
+    // however late in the plan it comes; the station keeps its values.
+    void aValueThatCannotBeSentIsRefusedBeforeTheFirstFrame_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("five digits") << "write" << "18CA0";
+        QTest::newRow("lower case") << "write" << "0bb8";
+        QTest::newRow("three digits") << "write" << "BB8";
+        QTest::newRow("no hexadecimal") << "write" << "0X12";
+        QTest::newRow("a space") << "write" << "0B 8";
+        QTest::newRow("dry run") << "write --dry-run" << "18CA0";
+        QTest::newRow("restore") << "restore" << "18CA0";
+    }
+    void aValueThatCannotBeSentIsRefusedBeforeTheFirstFrame()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, value);
+        SimulatedInverter::Values values = otherValues(m_seeded);
+        values[{9, 991}] = value; // the last block the write sends
+        const QString dir = m_dir.filePath(QStringLiteral("unsendable"));
+        QVERIFY(QDir().mkpath(dir));
+        const QString file = dir + QStringLiteral("/station-01.mdb");
+        writeFile(file, values);
+        QCOMPARE(valuesOfFile(file)[qMakePair(9, 991)], value);
+
+        SimulatedInverter inverter({});
+        QStringList arguments = command.split(QLatin1Char(' '));
+        if (arguments.first() == QLatin1String("restore"))
+            arguments << "--dir" << dir;
+        else
+            arguments << file << "--station" << "01";
+        const Run run = cli(arguments << "--port" << inverter.devicePath());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: %1: Pr.991 (link range 9, "
+                                                   "")
+                                        .arg(file)),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("holds \"%1\", which no write can send: a write's "
+                                                 "data is four upper-case hexadecimal digits; "
+                                                 "nothing sent")
+                                      .arg(value)),
+                 qPrintable(run.err));
+        QCOMPARE(requestsReceived(inverter), QStringList());
+        QCOMPARE(inverter.finish(), m_seeded);
+    }
+
+    // The dry run reads the parameters the file holds and lists those a write would change as
+    // `diff` lists them, the station A and the file B; it sends no write.
+    void aDryRunListsWhatAWriteWouldChange_data()
+    {
+        QTest::addColumn<SimulatedInverter::Values>("changes");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("nothing") << SimulatedInverter::Values{} << 0 << "";
+        QTest::newRow("two parameters")
+            << SimulatedInverter::Values{{{0, 7}, "0123"}, {{3, 340}, "0042"}} << 1
+            << "Pr.7 (link range 0, 加速時間): A %1, B 0123\n"
+               "Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A %2, B 0042\n";
+    }
+    void aDryRunListsWhatAWriteWouldChange()
+    {
+        QFETCH(SimulatedInverter::Values, changes);
+        QFETCH(QString, out);
+        SimulatedInverter::Values values = m_seeded;
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            values[it.key()] = it.value();
+        const QString file = m_dir.filePath(QStringLiteral("dry-run.mdb"));
+        writeFile(file, values);
+
+        SimulatedInverter inverter({});
+        const Run run = cli({"write", file, "--dry-run", "--port", inverter.devicePath(),
+                             "--station", "01"});
+        QTEST(run.exitCode, "exitCode");
+        QCOMPARE(run.out, out.arg(m_seeded[{0, 7}], m_seeded[{3, 340}]));
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("station 01: %1 of %2 parameters would change (A station 01, "
+                                    "B %3); nothing written")
+                         .arg(changes.size())
+                         .arg(m_seeded.size())
+                         .arg(file)),
+                 qPrintable(run.err));
+        QCOMPARE(parameterWrites(inverter), 0);
+        QCOMPARE(inverter.finish(), m_seeded);
+    }
+
+    // Each D/station-NN.mdb goes to station NN, whatever station its rows name (writeFile writes
+    // "01" into every file); --stations picks some of them.
+    void restorePutsEachFileOntoTheStationOfItsName_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("restored");
+        QTest::newRow("every file") << QStringList{"--verify"} << QStringList{"01", "02", "05"};
+        QTest::newRow("some stations")
+            << QStringList{"--stations", "05,02"} << QStringList{"05", "02"};
+    }
+    void restorePutsEachFileOntoTheStationOfItsName()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, restored);
+        const QString dir = m_dir.filePath(QStringLiteral("restore-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(dir));
+        SimulatedInverter::Stations files;
+        for (const QString station : {"01", "02", "05"}) {
+            SimulatedInverter::Values values = otherValues(m_seeded);
+            values[{1, 117}] = QStringLiteral("00") + station;
+            values[{0, 7}] = QStringLiteral("07") + station;
+            writeFile(dir + QStringLiteral("/station-%1.mdb").arg(station), values);
+            files[station] = values;
+        }
+        SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", {}}, {"05", {}}});
+        const Run run = cli(QStringList{"restore", "--port", bus.devicePath(), "--dir", dir}
+                            << options);
+        QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
+        QCOMPARE(run.out, QString());
+        QStringList lines;
+        for (const QString& station : restored)
+            lines << QStringLiteral("station %1: %2 parameters written from %3/station-%1.mdb%4")
+                         .arg(station)
+                         .arg(m_seeded.size())
+                         .arg(dir, options.contains(QLatin1String("--verify"))
+                                       ? QStringLiteral(", every one reads back equal")
+                                       : QString());
+        lines << QStringLiteral("%1 of %1 stations restored\n").arg(restored.size());
+        QCOMPARE(run.err, lines.join(QLatin1Char('\n')));
+        const SimulatedInverter::Stations after = bus.finishAll();
+        for (const QString station : {"01", "02", "05"})
+            QCOMPARE(after[station], restored.contains(station) ? files[station] : m_seeded);
+    }
+
+    // A folder or a file that restore cannot use ends it before the first frame.
+    void restoreRefusesWhatItCannotUseBeforeTheFirstFrame_data()
+    {
+        QTest::addColumn<QStringList>("names");   // the files in the folder
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");     // %1: the folder
+        QTest::newRow("no such folder") << QStringList() << QStringList() << "%1: no such folder";
+        QTest::newRow("no station files")
+            << QStringList{"station-1.mdb", "other.mdb"} << QStringList()
+            << "%1: holds no station-NN.mdb";
+        QTest::newRow("a station without its file")
+            << QStringList{"station-01.mdb"} << QStringList{"--stations", "01,02"}
+            << "%1/station-02.mdb: no such file";
+        QTest::newRow("no parameter file")
+            << QStringList{"station-01.mdb", "station-02.mdb:garbage"} << QStringList()
+            << "%1/station-02.mdb: not a parameter file";
+    }
+    void restoreRefusesWhatItCannotUseBeforeTheFirstFrame()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        const QString dir = m_dir.filePath(QStringLiteral("refused-") + QTest::currentDataTag());
+        if (!names.isEmpty())
+            QVERIFY(QDir().mkpath(dir));
+        for (const QString& name : names) {
+            const QString path = dir + QLatin1Char('/') + name.section(QLatin1Char(':'), 0, 0);
+            if (!name.contains(QLatin1Char(':'))) {
+                writeFile(path, m_seeded);
+                continue;
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name.section(QLatin1Char(':'), 1).toLatin1());
+        }
+        SimulatedInverter inverter({});
+        const Run run = cli(QStringList{"restore", "--port", inverter.devicePath(), "--dir", dir}
+                            << options);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: ") + message.arg(dir)),
+                 qPrintable(run.err));
+        QCOMPARE(requestsReceived(inverter), QStringList());
+    }
+
+    // A backup is kept: a file it would write refuses the backup before its first frame, unless
+    // --overwrite, which replaces it.
+    void backupKeepsAnEarlierBackup()
+    {
+        const QString dir = m_dir.filePath(QStringLiteral("kept-backup"));
+        QVERIFY(QDir().mkpath(dir));
+        const QString earlier = dir + QStringLiteral("/station-02.mdb");
+        writeFile(earlier, {{{0, 4}, "1770"}});
+        const QString before = rowsOf(earlier);
+        SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", {}}});
+        const QStringList backup{"backup", "--port", bus.devicePath(), "--stations", "01,02",
+                                 "--dir", dir};
+
+        const Run refused = cli(backup);
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(refused.err.startsWith(
+                     QStringLiteral("tandrel-cli: %1 already there; --overwrite replaces it\n")
+                         .arg(earlier)),
+                 qPrintable(refused.err));
+        QCOMPARE(requestsReceived(bus), QStringList());
+        QCOMPARE(rowsOf(earlier), before);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"station-02.mdb"});
+
+        const Run replaced = cli(QStringList(backup) << "--overwrite");
+        QVERIFY2(replaced.exitCode == 0, qPrintable(failure(replaced)));
+        QCOMPARE(valuesOfFile(earlier)[qMakePair(1, 117)], QStringLiteral("0002"));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"station-01.mdb", "station-02.mdb"}));
+    }
+
+    // Every place a command writes to is tried before the line is used: a read-only folder ends
+    // the command with exit status 2, naming it, and nothing is sent.
+    void aReadOnlyOutputPlaceIsFoundBeforeTheLineIsUsed_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // %1: the read-only folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read -o") << QStringList{"read", "--station", "01", "-o", "%1/x.mdb"}
+                                 << "tandrel-cli: %1: no file can be made in this folder "
+                                    "(Read-only file system)\n";
+        QTest::newRow("backup --dir")
+            << QStringList{"backup", "--stations", "01", "--dir", "%1"}
+            << "tandrel-cli: %1: no file can be made in this folder (Read-only file system)\n";
+        QTest::newRow("backup --dir inside it")
+            << QStringList{"backup", "--stations", "01", "--dir", "%1/new"}
+            << "tandrel-cli: %1/new: cannot be made a folder\n";
+        QTest::newRow("read --log") << QStringList{"read",  "--station", "01",         "-o",
+                                                   "%2/x.mdb", "--log",  "%1/frames.log"}
+                                    << "tandrel-cli: cannot write the log %1/frames.log\n";
+        QTest::newRow("write --log")
+            << QStringList{"write", "%2/source.mdb", "--station", "01", "--log", "%1/frames.log"}
+            << "tandrel-cli: cannot write the log %1/frames.log\n";
+    }
+    void aReadOnlyOutputPlaceIsFoundBeforeTheLineIsUsed()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const QString folder = m_dir.filePath(QStringLiteral("read-only"));
+        QVERIFY(QDir().mkpath(folder));
+        if (!mountReadOnly(folder))
+            QSKIP("mounting a file system is not permitted here");
+        writeFile(m_dir.filePath(QStringLiteral("source.mdb")), m_seeded);
+        for (QString& argument : arguments)
+            argument = argument.replace(QLatin1String("%1"), folder)
+                           .replace(QLatin1String("%2"), m_dir.path());
+        SimulatedInverter inverter({});
+        const Run run = cli(arguments << "--port" << inverter.devicePath());
+        ::umount(QFile::encodeName(folder).constData());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(message.arg(folder)), qPrintable(run.err));
+        QCOMPARE(requestsReceived(inverter), QStringList());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    SimulatedInverter::Values m_seeded;
+};
+
+QTEST_MAIN(CliLineOfDrivesTest)
+#include "tst_cli_line_of_drives.moc"
