@@ -127,8 +127,9 @@ private slots:
         QTest::newRow("nothing") << SimulatedInverter::Values{} << 0 << "";
         QTest::newRow("two parameters")
             << SimulatedInverter::Values{{{0, 7}, "0123"}, {{3, 340}, "0042"}} << 1
-            << "Pr.7 (link range 0, 加速時間): A %1, B 0123\n"
-               "Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A %2, B 0042\n";
+            << QStringLiteral("Pr.7 (link range 0, 加速時間): A %1, B 0123\n"
+                              "Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A %2, B 0042\n")
+                   .arg(m_seeded[{0, 7}], m_seeded[{3, 340}]);
     }
     void aDryRunListsWhatAWriteWouldChange()
     {
@@ -144,7 +145,7 @@ private slots:
         const Run run = cli({"write", file, "--dry-run", "--port", inverter.devicePath(),
                              "--station", "01"});
         QTEST(run.exitCode, "exitCode");
-        QCOMPARE(run.out, out.arg(m_seeded[{0, 7}], m_seeded[{3, 340}]));
+        QCOMPARE(run.out, out);
         QVERIFY2(run.err.contains(
                      QStringLiteral("station 01: %1 of %2 parameters would change (A station 01, "
                                     "B %3); nothing written")

@@ -4,32 +4,37 @@
 #include "commands.h"
 #include "exit_code.h"
 #include "output_places.h"
+#include "station_read.h"
+#include "stop_signals.h"
 
 #include "link/inverter_link.h"
-#include "store/param_file_writer.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <exception>
 
 namespace tandrel::cli {
 
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli backup --port DEV --stations LIST --dir D [--overwrite] [options]\n"
+    "usage: tandrel-cli backup --port DEV --stations LIST --dir D [--overwrite] [--keep-going]\n"
+    "                          [options]\n"
     "Reads each station as `read` does into D/station-NN.mdb (D is made if need be). A station\n"
     "that does not answer, or whose read fails, is reported and skipped, and its file is left as\n"
     "it was; the others are still backed up. A backup is kept: when a file the backup would\n"
     "write exists already, nothing is read and the command ends with exit status 2, unless\n"
-    "--overwrite is given. `restore` puts such a folder back onto its stations.\n"
+    "--overwrite is given. `restore` puts such a folder back onto its stations. D and the files\n"
+    "are tried before the first frame.\n"
     "  --stations LIST     e.g. 01,02,05 or 01-04,07\n"
     "  --dir D             the folder of the files\n"
     "  --overwrite         replace the files of an earlier backup\n"
+    "%2"
     "%1"
-    "Exit status: 0 every station backed up, 1 some stations failed, 2 wrong usage, 3 the port\n"
-    "failed.\n";
+    "%3"
+    "Exit status: 0 every station backed up, 1 some stations failed or (--keep-going) had\n"
+    "parameters left out, 2 wrong usage or an output place that cannot be written, 3 the port\n"
+    "failed, 128 + N stopped by signal N (130 for SIGINT).\n";
 
 } // namespace
 
@@ -40,8 +45,11 @@ int backupCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     if (!parseCommand(parser, arguments,
                       option::line() << option::stations() << dirOption << overwrite
+                                     << option::keepGoing()
                                      << option::timeout(InverterLink::kReplyTimeout),
-                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
+                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
+                                                     QLatin1String(kKeepGoingHelp),
+                                                     QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (!parser.positionalArguments().isEmpty())
@@ -77,10 +85,20 @@ int backupCommand(const QStringList& arguments, Console& console)
         return kLineFailure;
     }
     int failed = 0;
+    int leftOut = 0; // stations backed up with parameters left out
     for (const QString& station : stations) {
         auto values = std::make_unique<ValueTable>();
-        const Outcome outcome =
-            line.session().run(readPlan(), LineSession::Direction::Read, station, *values);
+        const Outcome outcome = readStation(line.session(), station, *values,
+                                            parser.isSet(option::keepGoing()), console);
+        if (outcome.kind == Outcome::Kind::Stopped) {
+            const qsizetype backedUp = stations.indexOf(station) - failed;
+            console.error(QStringLiteral("stopped: station %1 not backed up (%2); %3 of %4 "
+                                         "stations backed up")
+                              .arg(station, readCount(outcome, station))
+                              .arg(backedUp)
+                              .arg(stations.size()));
+            return stoppedExitCode();
+        }
         if (outcome.kind == Outcome::Kind::PortFailed) {
             console.error(outcome.message);
             return kLineFailure;
@@ -91,20 +109,33 @@ int backupCommand(const QStringList& arguments, Console& console)
             continue;
         }
         const QString path = fileOf(station);
-        try {
-            writeParamFile(path, *values, station);
-        } catch (const std::exception& error) {
-            console.error(
-                QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(error.what())));
+        if (const QString failure = writeStationFile(path, *values, station); !failure.isEmpty()) {
+            console.error(QStringLiteral("cannot write %1: %2").arg(path, failure));
             ++failed;
+            continue;
+        }
+        if (!outcome.leftOut.empty()) {
+            console.error(QStringLiteral("station %1 backed up into %2 with %3 of %4 parameters "
+                                         "left out")
+                              .arg(station, path)
+                              .arg(outcome.leftOut.size())
+                              .arg(outcome.parameters));
+            ++leftOut;
             continue;
         }
         console.info(QStringLiteral("station %1 backed up into %2").arg(station, path));
     }
-    console.info(QStringLiteral("%1 of %2 stations backed up")
-                     .arg(stations.size() - failed)
-                     .arg(stations.size()));
-    return failed ? kDifferent : kDone;
+    QString summary = QStringLiteral("%1 of %2 stations backed up")
+                          .arg(stations.size() - failed)
+                          .arg(stations.size());
+    if (leftOut > 0)
+        summary += QStringLiteral(", %1 of them with parameters left out").arg(leftOut);
+    if (failed == 0 && leftOut == 0) {
+        console.info(summary);
+        return kDone;
+    }
+    console.error(summary);
+    return kDifferent;
 }
 
 } // namespace tandrel::cli

@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "stop_signals.h"
+
 #include "platform/api/line_code_page.h"
 
 #include <QCoreApplication>
@@ -31,6 +33,16 @@ const char* const kLineOptionsHelp =
     "  --log FILE          append every frame sent and every line received, with timestamps\n"
     "  --quiet             no progress bar and no remarks; results and errors still show\n";
 
+const char* const kKeepGoingHelp =
+    "  --keep-going        leave out a parameter answered with a NAK or not at all, name it,\n"
+    "                      and write the others; a station whose first request gets no answer\n"
+    "                      is given up at once\n";
+
+const char* const kStopHelp =
+    "SIGINT, SIGTERM or SIGHUP lets the exchange in flight finish, sends nothing more, closes the\n"
+    "port, leaves no file half-written, says how far the command got and ends it with 128 + the\n"
+    "signal's number; a second signal ends it at once.\n";
+
 namespace option {
 
 QCommandLineOption port()
@@ -52,6 +64,11 @@ QCommandLineOption timeout(std::chrono::milliseconds defaultTimeout)
 {
     return {QStringLiteral("timeout-ms"), QString(), QStringLiteral("MS"),
             QString::number(defaultTimeout.count())};
+}
+
+QCommandLineOption keepGoing()
+{
+    return QCommandLineOption(QStringLiteral("keep-going"));
 }
 
 QList<QCommandLineOption> line()
@@ -121,6 +138,7 @@ QStringList stationList(const QString& text, const QString& option)
 Line::Line(const QCommandLineParser& parser, const QString& device)
     : m_device(device), m_progress(parser.isSet(QStringLiteral("quiet")))
 {
+    catchStopSignals();
     if (m_device.isEmpty())
         throw UsageError{QStringLiteral("--port DEV is needed")};
     const QString logPath = parser.value(QStringLiteral("log"));

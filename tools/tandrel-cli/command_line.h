@@ -28,12 +28,17 @@ QCommandLineOption port();
 QCommandLineOption station();
 QCommandLineOption stations(const QString& defaultList = {});
 QCommandLineOption timeout(std::chrono::milliseconds defaultTimeout);
+QCommandLineOption keepGoing();
 // --baud, --parity, --data-bits, --stop-bits with the window's defaults, --quiet and --log.
 QList<QCommandLineOption> line();
 } // namespace option
 
 // The help text of every line option, for the commands' --help.
 extern const char* const kLineOptionsHelp;
+// The help text of --keep-going, for the commands that read stations into files.
+extern const char* const kKeepGoingHelp;
+// What a signal does to a command on the line, for the commands' --help.
+extern const char* const kStopHelp;
 
 // Parses the command's arguments (those after its name) with `options` and --help. False when
 // --help was asked for: `help` has then been printed. Throws UsageError.
@@ -48,9 +53,9 @@ QStringList stationList(const QString& text, const QString& option);
 // The log, the progress bar and the open line of a command that talks to inverters.
 class Line {
 public:
-    // Opens the log and `device` with the line settings of the parsed options. Throws UsageError
-    // for wrong settings or a log that cannot be written; failure() says why the port cannot be
-    // used.
+    // Opens the log and `device` with the line settings of the parsed options, and from then on
+    // catches the signals that ask for a stop (stop_signals.h). Throws UsageError for wrong
+    // settings or a log that cannot be written; failure() says why the port cannot be used.
     Line(const QCommandLineParser& parser, const QString& device);
 
     // The port's failure, or nothing when it is open.

@@ -5,6 +5,8 @@
 #include "difference_line.h"
 #include "exit_code.h"
 #include "file_values.h"
+#include "station_read.h"
+#include "stop_signals.h"
 
 #include "link/inverter_link.h"
 #include "model/value_differences.h"
@@ -25,7 +27,8 @@ const char* const kHelp =
     "DEV@NN (station NN on the serial device DEV), which is read as `read` does; the line\n"
     "options apply to both inverters.\n"
     "%1"
-    "Exit status: 0 equal, 1 different, 2 wrong usage, 3 the port or the line failed.\n";
+    "Exit status: 0 equal, 1 different, 2 wrong usage, 3 the port or the line failed, 128 + N\n"
+    "stopped by signal N (130 for SIGINT).\n";
 
 // The values of one side, or the exit status that ends the command.
 struct Side {
@@ -54,6 +57,11 @@ public:
         auto values = std::make_unique<ValueTable>();
         const Outcome outcome = line.session().run(readPlan(), LineSession::Direction::Read,
                                                    inverter.captured(2), *values);
+        if (outcome.kind == Outcome::Kind::Stopped) {
+            m_console.error(QStringLiteral("stopped: %1; nothing compared")
+                                .arg(readCount(outcome, inverter.captured(2))));
+            return {nullptr, stoppedExitCode()};
+        }
         if (!outcome.done()) {
             m_console.error(outcome.message);
             return {nullptr, kLineFailure};

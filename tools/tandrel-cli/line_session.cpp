@@ -1,6 +1,7 @@
 #include "line_session.h"
 
 #include "parameter_label.h"
+#include "stop_signals.h"
 
 #include "link/request_frame.h"
 #include "model/value_rules.h"
@@ -105,22 +106,33 @@ QString LineSession::open()
 }
 
 Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QString& station,
-                         ValueTable& values)
+                         ValueTable& values, OnFailure onFailure)
 {
     const int total = requestCount(plan);
     int done = 0;
+    Outcome end;
+    end.parameters = static_cast<int>(std::count_if(plan.begin(), plan.end(), [](const TransferItem& item) {
+        return item.kind == TransferItem::Kind::ParameterRequest;
+    }));
     for (const TransferItem& item : plan) {
         if (item.kind == TransferItem::Kind::StopTest)
             continue;
+        if (stopSignal() != 0) {
+            m_progress.clear();
+            end.kind = Outcome::Kind::Stopped;
+            return end;
+        }
         m_progress.show(++done, total, what(item), station);
         const bool filed =
             item.kind == TransferItem::Kind::ParameterRequest && direction == Direction::Read;
         const ReplyTarget target{filed ? item.number : ReplyTarget::kNowhere, item.linkRange};
         CheckedReply reply;
         Outcome outcome = exchange(station, item.text, target, reply);
+        bool mayLeaveOut = outcome.kind == Outcome::Kind::StationFailed;
         if (outcome.done()) {
             const QString fault = replyFault(
                 reply, filed ? ReplyVerdict::Data : ReplyVerdict::Acknowledged, m_lastLine);
+            mayLeaveOut = reply.verdict == ReplyVerdict::Refused;
             if (!fault.isEmpty())
                 outcome = {Outcome::Kind::StationFailed, fault};
             else if (filed && !isValueField(reply.data))
@@ -130,19 +142,29 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
         }
         if (!outcome.done()) {
             m_progress.clear();
-            outcome.message =
+            const QString message =
                 QStringLiteral("station %1, %2: %3").arg(station, what(item), outcome.message);
-            return outcome;
+            if (filed && mayLeaveOut && onFailure == OnFailure::LeaveOut) {
+                end.leftOut.push_back({item.number, item.linkRange, message});
+                continue;
+            }
+            end.kind = outcome.kind;
+            end.message = message;
+            return end;
         }
+        if (item.kind == TransferItem::Kind::ParameterRequest)
+            ++end.parametersDone;
         if (filed)
             values.set(item.number, item.linkRange, reply.data);
     }
     m_progress.clear();
-    return {};
+    return end;
 }
 
 Outcome LineSession::ask(const QString& station, const QString& request, CheckedReply& reply)
 {
+    if (stopSignal() != 0)
+        return {Outcome::Kind::Stopped, {}};
     return exchange(station, request, {ReplyTarget::kNowhere, 0}, reply);
 }
 

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <chrono>
+#include <vector>
 
 namespace tandrel::cli {
 
@@ -25,15 +26,30 @@ struct LineSettings {
     std::chrono::milliseconds replyTimeout;
 };
 
+// A parameter that a read going on past failures left without a value.
+struct LeftOut {
+    int number;
+    int linkRange;
+    QString reason; // names the station and the parameter
+};
+
 // How a transfer or a single request ended.
 struct Outcome {
     enum class Kind {
         Done,
         StationFailed, // no reply, a reply that fails the checks, a NAK, a line error
         PortFailed,    // the port failed under the exchange
+        Stopped,       // a signal asked for a stop (stop_signals.h)
     };
     Kind kind = Kind::Done;
     QString message; // names the station and the request
+
+    // Of a transfer: the parameter requests of its plan, and those carried out (read and filed,
+    // or acknowledged) before it ended.
+    int parameters = 0;
+    int parametersDone = 0;
+    // Of a read going on past failures: the parameters it left out, in the plan's order.
+    std::vector<LeftOut> leftOut = {};
 
     bool done() const { return kind == Kind::Done; }
 };
@@ -48,12 +64,17 @@ public:
     bool settingsRefused() const { return m_settingsRefused; }
 
     enum class Direction { Read, Write };
+    // What a parameter read does after a NAK or no reply: end the transfer, or leave the
+    // parameter out and go on. Whatever else fails still ends it.
+    enum class OnFailure { End, LeaveOut };
     // The requests of the plan in order. A read files each data reply's field under its parameter
     // in `values`; a write expects an acknowledgement of each request.
+    // A stop asked for by a signal ends it before the next request.
     Outcome run(const TransferPlan& plan, Direction direction, const QString& station,
-                ValueTable& values);
+                ValueTable& values, OnFailure onFailure = OnFailure::End);
 
-    // One request whose reply is only checked, not filed; `reply` holds the checked reply.
+    // One request whose reply is only checked, not filed; `reply` holds the checked reply. A stop
+    // asked for by a signal sends nothing.
     Outcome ask(const QString& station, const QString& request, CheckedReply& reply);
 
 private:

@@ -4,28 +4,31 @@
 #include "commands.h"
 #include "exit_code.h"
 #include "output_places.h"
+#include "station_read.h"
+#include "stop_signals.h"
 
 #include "link/inverter_link.h"
-#include "store/param_file_writer.h"
-
-#include <exception>
 
 namespace tandrel::cli {
 
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli read --port DEV --station NN -o FILE.mdb [options]\n"
+    "usage: tandrel-cli read --port DEV --station NN -o FILE.mdb [--keep-going] [options]\n"
     "Reads every parameter of station NN with the same 201 requests, in the same order, as the\n"
     "window's continuous read, and writes them to FILE.mdb with the rows the window's save\n"
     "writes. Every reply's form, sum check and station number are checked; the first that fails,\n"
     "a NAK or a missing reply ends the read, and then no file is written or replaced. FILE.mdb is\n"
-    "replaced only once the new file is complete.\n"
+    "replaced only once the new file is complete. The folder of FILE.mdb is tried before the\n"
+    "read: one that takes no file ends the command with nothing sent.\n"
     "  --station NN        the station number, two digits\n"
     "  -o, --output FILE   the parameter file to write\n"
+    "%2"
     "%1"
-    "Exit status: 0 read and written, 1 the file could not be written, 2 wrong usage, 3 the port\n"
-    "or the line failed.\n";
+    "%3"
+    "Exit status: 0 read and written, 1 the file could not be written or (--keep-going)\n"
+    "parameters were left out, 2 wrong usage or an output place that cannot be written, 3 the\n"
+    "port or the line failed, 128 + N stopped by signal N (130 for SIGINT).\n";
 
 } // namespace
 
@@ -34,9 +37,11 @@ int readCommand(const QStringList& arguments, Console& console)
     QCommandLineParser parser;
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                                     QString(), QStringLiteral("FILE"));
-    const QString help = QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp));
+    const QString help =
+        QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
+                                       QLatin1String(kKeepGoingHelp), QLatin1String(kStopHelp));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::station() << output
+                      option::line() << option::station() << output << option::keepGoing()
                                      << option::timeout(InverterLink::kReplyTimeout),
                       help))
         return kDone;
@@ -57,17 +62,25 @@ int readCommand(const QStringList& arguments, Console& console)
         return kLineFailure;
     }
     auto values = std::make_unique<ValueTable>();
-    const Outcome outcome =
-        line.session().run(readPlan(), LineSession::Direction::Read, station, *values);
+    const Outcome outcome = readStation(line.session(), station, *values,
+                                        parser.isSet(option::keepGoing()), console);
+    if (outcome.kind == Outcome::Kind::Stopped) {
+        console.error(QStringLiteral("stopped: %1; no file written").arg(readCount(outcome, station)));
+        return stoppedExitCode();
+    }
     if (!outcome.done()) {
         console.error(outcome.message + QStringLiteral("; no file written"));
         return kLineFailure;
     }
-    try {
-        writeParamFile(path, *values, station);
-    } catch (const std::exception& error) {
-        console.error(
-            QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(error.what())));
+    if (const QString failure = writeStationFile(path, *values, station); !failure.isEmpty()) {
+        console.error(QStringLiteral("cannot write %1: %2").arg(path, failure));
+        return kDifferent;
+    }
+    if (!outcome.leftOut.empty()) {
+        console.error(QStringLiteral("station %1 read into %2 with %3 of %4 parameters left out")
+                          .arg(station, path)
+                          .arg(outcome.leftOut.size())
+                          .arg(outcome.parameters));
         return kDifferent;
     }
     console.info(QStringLiteral("station %1 read into %2").arg(station, path));

@@ -6,6 +6,7 @@
 #include "file_values.h"
 #include "parameter_label.h"
 #include "station_write.h"
+#include "stop_signals.h"
 
 #include "link/inverter_link.h"
 
@@ -25,14 +26,17 @@ const char* const kHelp =
     "file's name decides, not the station stored in the file. Every file is read and each of\n"
     "its values checked before the first frame; a file that cannot be used ends the command\n"
     "with nothing sent. A station whose write fails is reported, with how many of its\n"
-    "parameters were written, and the restore goes on with the next station.\n"
+    "parameters were written, and the restore goes on with the next station; the summary names\n"
+    "the stations that failed and those left with a mix of old and new values.\n"
     "  --dir D             the folder of the files, as `backup` writes it\n"
     "  --stations LIST     only these stations, e.g. 01,02,05 or 01-04,07; each needs its file\n"
     "                      (default: every station-NN.mdb in D)\n"
     "  --verify            read back each station's parameters and list each that differs\n"
     "%1"
+    "%2"
     "Exit status: 0 every station restored (and read back equal), 1 some stations failed or\n"
-    "read back different, 2 wrong usage or a file that cannot be used, 3 the port failed.\n";
+    "read back different, 2 wrong usage or a file that cannot be used, 3 the port failed,\n"
+    "128 + N stopped by signal N (130 for SIGINT).\n";
 
 struct StationFile {
     QString station;
@@ -73,7 +77,8 @@ int restoreCommand(const QStringList& arguments, Console& console)
     if (!parseCommand(parser, arguments,
                       option::line() << option::stations() << dirOption << verify
                                      << option::timeout(InverterLink::kReplyTimeout),
-                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
+                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
+                                                     QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (!parser.positionalArguments().isEmpty())
@@ -95,17 +100,45 @@ int restoreCommand(const QStringList& arguments, Console& console)
         return kLineFailure;
     }
     QStringList failed;
+    QStringList mixed; // stations whose write ended part of the way
+    // What became of the stations: the failed ones, those left mixed and (from `from` on) those
+    // not begun.
+    const auto tally = [&](std::size_t from) {
+        QString text = QStringLiteral("%1 of %2 stations restored")
+                           .arg(from - static_cast<std::size_t>(failed.size()))
+                           .arg(files.size());
+        if (!failed.isEmpty())
+            text += QStringLiteral("; failed: ") + failed.join(QStringLiteral(", "));
+        if (!mixed.isEmpty())
+            text += QStringLiteral("; left with a mix of old and new values: ")
+                    + mixed.join(QStringLiteral(", "));
+        QStringList notBegun;
+        for (std::size_t i = from; i < files.size(); ++i)
+            notBegun << files[i].station;
+        if (!notBegun.isEmpty())
+            text += QStringLiteral("; not begun: ") + notBegun.join(QStringLiteral(", "));
+        return text;
+    };
     for (std::size_t i = 0; i < files.size(); ++i) {
         const QString& station = files[i].station;
         const StationWrite& write = writes[i];
         const Outcome outcome = write.write(line.session(), station);
-        if (outcome.kind == Outcome::Kind::PortFailed) {
-            console.error(outcome.message);
-            return kLineFailure;
-        }
         if (!outcome.done()) {
+            if (outcome.parametersDone > 0)
+                mixed << station;
+            if (outcome.kind == Outcome::Kind::Stopped) {
+                failed << station;
+                console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
+                console.error(tally(i + 1));
+                return stoppedExitCode();
+            }
             console.error(outcome.message);
+            console.error(writtenCount(outcome, station));
             failed << station;
+            if (outcome.kind == Outcome::Kind::PortFailed) {
+                console.error(tally(i + 1));
+                return kLineFailure;
+            }
             continue;
         }
         QString done = QStringLiteral("station %1: %2 parameters written from %3")
@@ -115,13 +148,21 @@ int restoreCommand(const QStringList& arguments, Console& console)
         if (parser.isSet(verify)) {
             std::vector<ValueDifference> differences;
             const Outcome readBack = write.compare(line.session(), station, differences);
-            if (readBack.kind == Outcome::Kind::PortFailed) {
-                console.error(readBack.message);
-                return kLineFailure;
+            if (readBack.kind == Outcome::Kind::Stopped) {
+                console.error(QStringLiteral("stopped: ") + done
+                              + QStringLiteral("; the read back got %1 of %2")
+                                    .arg(readBack.parametersDone)
+                                    .arg(readBack.parameters));
+                console.error(tally(i + 1));
+                return stoppedExitCode();
             }
             if (!readBack.done()) {
                 console.error(done + QStringLiteral("; its read back failed: ") + readBack.message);
                 failed << station;
+                if (readBack.kind == Outcome::Kind::PortFailed) {
+                    console.error(tally(i + 1));
+                    return kLineFailure;
+                }
                 continue;
             }
             for (const ValueDifference& d : differences)
@@ -139,14 +180,11 @@ int restoreCommand(const QStringList& arguments, Console& console)
         }
         console.info(done);
     }
-    const QString summary = QStringLiteral("%1 of %2 stations restored")
-                                .arg(files.size() - failed.size())
-                                .arg(files.size());
     if (failed.isEmpty()) {
-        console.info(summary);
+        console.info(tally(files.size()));
         return kDone;
     }
-    console.error(summary + QStringLiteral("; failed: ") + failed.join(QStringLiteral(", ")));
+    console.error(tally(files.size()));
     return kDifferent;
 }
 

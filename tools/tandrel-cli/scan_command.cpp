@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
+#include "stop_signals.h"
 
 namespace tandrel::cli {
 
@@ -18,7 +19,7 @@ const char* const kHelp =
     "The reply timeout defaults to 200 ms here: a station on the line answers within a few\n"
     "character times plus its waiting time.\n"
     "Exit status: 0 stations found, 1 none answered or a reply failed its checks, 2 wrong usage,\n"
-    "3 the port failed.\n";
+    "3 the port failed, 128 + N stopped by signal N (130 for SIGINT).\n";
 
 // Reading: a request with no data. Code 00 is the first parameter of link range 0, the range an
 // inverter starts in.
@@ -57,6 +58,13 @@ int scanCommand(const QStringList& arguments, Console& console)
     for (const QString& station : stations) {
         CheckedReply reply;
         const Outcome outcome = line.session().ask(station, kProbe, reply);
+        if (outcome.kind == Outcome::Kind::Stopped) {
+            console.error(QStringLiteral("stopped after asking %1 of %2 stations; %3 answered")
+                              .arg(stations.indexOf(station))
+                              .arg(stations.size())
+                              .arg(found));
+            return stoppedExitCode();
+        }
         if (outcome.kind == Outcome::Kind::PortFailed) {
             console.error(QStringLiteral("station %1: %2").arg(station, outcome.message));
             return kLineFailure;

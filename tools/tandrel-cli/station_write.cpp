@@ -70,4 +70,15 @@ Outcome StationWrite::compare(LineSession& session, const QString& station,
     return outcome;
 }
 
+QString writtenCount(const Outcome& outcome, const QString& station)
+{
+    QString count = QStringLiteral("%1 of %2 parameters written to station %3")
+                        .arg(outcome.parametersDone)
+                        .arg(outcome.parameters)
+                        .arg(station);
+    if (outcome.parametersDone > 0 && outcome.parametersDone < outcome.parameters)
+        count += QStringLiteral("; the drive now holds a mix of old and new values");
+    return count;
+}
+
 } // namespace tandrel::cli

@@ -42,4 +42,8 @@ private:
     int m_parameters = 0;
 };
 
+// How far a write got: "46 of 195 parameters written to station 01", and when some but not all
+// were, "; the drive now holds a mix of old and new values".
+QString writtenCount(const Outcome& outcome, const QString& station);
+
 } // namespace tandrel::cli

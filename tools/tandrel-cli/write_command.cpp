@@ -7,7 +7,9 @@
 #include "exit_code.h"
 #include "file_values.h"
 #include "parameter_label.h"
+#include "station_read.h"
 #include "station_write.h"
+#include "stop_signals.h"
 
 #include "link/inverter_link.h"
 
@@ -29,15 +31,22 @@ const char* const kHelp =
     "                      list each that the write would change as `diff` lists it, A the\n"
     "                      station, B the file\n"
     "%1"
+    "%2"
+    "A write that ends early, by a failure or a signal, says how many parameters it wrote.\n"
     "Exit status: 0 written (and read back equal), or with --dry-run nothing would change;\n"
     "1 read back different, or with --dry-run something would change; 2 wrong usage or a value\n"
-    "that cannot be sent; 3 the port or the line failed.\n";
+    "that cannot be sent; 3 the port or the line failed; 128 + N stopped by signal N (130 for\n"
+    "SIGINT).\n";
 
 int dryRun(const StationWrite& write, LineSession& session, const QString& station,
            const QString& file, Console& console)
 {
     std::vector<ValueDifference> differences;
     if (const Outcome outcome = write.compare(session, station, differences); !outcome.done()) {
+        if (outcome.kind == Outcome::Kind::Stopped) {
+            console.error(QStringLiteral("stopped: %1; nothing written").arg(readCount(outcome, station)));
+            return stoppedExitCode();
+        }
         console.error(outcome.message);
         return kLineFailure;
     }
@@ -62,7 +71,8 @@ int writeCommand(const QStringList& arguments, Console& console)
     if (!parseCommand(parser, arguments,
                       option::line() << option::station() << verify << dryRunOption
                                      << option::timeout(InverterLink::kReplyTimeout),
-                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
+                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
+                                                     QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (parser.positionalArguments().size() != 1)
@@ -83,7 +93,12 @@ int writeCommand(const QStringList& arguments, Console& console)
     if (parser.isSet(dryRunOption))
         return dryRun(write, line.session(), station, file, console);
     if (const Outcome outcome = write.write(line.session(), station); !outcome.done()) {
+        if (outcome.kind == Outcome::Kind::Stopped) {
+            console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
+            return stoppedExitCode();
+        }
         console.error(outcome.message);
+        console.error(writtenCount(outcome, station));
         return kLineFailure;
     }
     console.info(
@@ -94,6 +109,14 @@ int writeCommand(const QStringList& arguments, Console& console)
     std::vector<ValueDifference> differences;
     if (const Outcome outcome = write.compare(line.session(), station, differences);
         !outcome.done()) {
+        if (outcome.kind == Outcome::Kind::Stopped) {
+            console.error(QStringLiteral("stopped: every parameter written to station %1; the read "
+                                         "back got %2 of %3")
+                              .arg(station)
+                              .arg(outcome.parametersDone)
+                              .arg(outcome.parameters));
+            return stoppedExitCode();
+        }
         console.error(outcome.message);
         return kLineFailure;
     }

@@ -1,0 +1,28 @@
+#pragma once
+
+// The read of one station into a parameter file, as `read` and `backup` do it.
+
+#include "console.h"
+#include "line_session.h"
+
+#include "model/value_table.h"
+
+#include <QString>
+
+namespace tandrel::cli {
+
+// Reads every parameter of `station` into `values` with the window's continuous read. With
+// `keepGoing` a parameter answered with a NAK or not at all is left out, and each one left out is
+// named on `console`; whatever else fails ends the read.
+Outcome readStation(LineSession& session, const QString& station, ValueTable& values,
+                    bool keepGoing, Console& console);
+
+// "120 of 195 parameters read from station 01": how far a read got.
+QString readCount(const Outcome& outcome, const QString& station);
+
+// Writes the parameter file of `values` for `station` as the window's save does: a parameter
+// without a value has no row. Signals wait meanwhile (stop_signals.h), so that the file is either
+// complete or not there. Returns why it could not, or nothing.
+QString writeStationFile(const QString& path, const ValueTable& values, const QString& station);
+
+} // namespace tandrel::cli
