@@ -120,8 +120,7 @@ public:
             throw Error("a tree of one entry a page never narrows to a root");
     }
 
-    // Returns the root page.
-    std::uint32_t build(const std::vector<IndexPageEntry>& entries)
+    BuiltTree build(const std::vector<IndexPageEntry>& entries)
     {
         std::vector<std::size_t> sizes;
         for (const IndexPageEntry& entry : entries)
@@ -136,11 +135,12 @@ public:
             level.push_back(std::move(leaf));
         }
         store(level, PageType::IndexLeaf);
-        while (level.size() > 1) {
+        std::size_t levels = 1;
+        for (; level.size() > 1; ++levels) {
             level = nodesOver(level);
             store(level, PageType::IndexNode);
         }
-        return level.front().number;
+        return {level.front().number, levels};
     }
 
     std::vector<std::uint32_t> pages() const { return m_pages; }
@@ -247,8 +247,8 @@ constexpr int nameDigits = 5;
 
 } // namespace
 
-std::uint32_t buildIndexTree(Bytes& bytes, std::uint32_t tdefPage, const QString& index,
-                             const TreeShape& shape)
+BuiltTree buildIndexTree(Bytes& bytes, std::uint32_t tdefPage, const QString& index,
+                         const TreeShape& shape)
 {
     std::vector<IndexPageEntry> entries;
     std::size_t block = 0; // the real index's definition, in the table's definition page
@@ -267,14 +267,14 @@ std::uint32_t buildIndexTree(Bytes& bytes, std::uint32_t tdefPage, const QString
         entries = indexEntries(file, definition, *found);
     }
     TreeBuilder builder(bytes, tdefPage, shape);
-    const std::uint32_t root = builder.build(entries);
+    const BuiltTree tree = builder.build(entries);
     for (const std::uint32_t page : builder.pages())
         claimInGlobalMap(bytes, page);
     const std::uint32_t map = appendUsageMap(bytes, builder.pages());
     const MutableBytes tdef = pageOf(bytes, tdefPage);
     writeU32(tdef, block + format::OffsetRealIndexUsageMap, map);
-    writeU32(tdef, block + format::OffsetRealIndexRootPage, root);
-    return root;
+    writeU32(tdef, block + format::OffsetRealIndexRootPage, tree.root);
+    return tree;
 }
 
 QString nameOfRow(int id)
@@ -282,7 +282,7 @@ QString nameOfRow(int id)
     return QStringLiteral("k%1").arg(id, nameDigits, 10, QLatin1Char('0'));
 }
 
-std::vector<std::uint8_t> databaseWithIndexTree(int rows, const TreeShape& shape)
+IndexedDatabase databaseWithIndexTree(int rows, const TreeShape& shape)
 {
     const QString table = QString::fromLatin1(keysTable);
     const std::vector<ColumnSpec> columns{
@@ -305,8 +305,8 @@ std::vector<std::uint8_t> databaseWithIndexTree(int rows, const TreeShape& shape
     const Bytes tdef =
         buildTdefPage(layoutTable(table, format::TableTypeUser, columns, {byName}), storage);
     std::copy(tdef.begin(), tdef.end(), pageOf(bytes, tdefPage).begin());
-    buildIndexTree(bytes, tdefPage, QString::fromLatin1(nameIndex), shape);
-    return bytes;
+    const BuiltTree tree = buildIndexTree(bytes, tdefPage, QString::fromLatin1(nameIndex), shape);
+    return {std::move(bytes), tree};
 }
 
 } // namespace jet::test

@@ -20,12 +20,17 @@ struct TreeShape {
     bool lastChildInTail = true;    // false: every child is named by an entry, the tail is 0
 };
 
+struct BuiltTree {
+    std::uint32_t root = 0;
+    std::size_t levels = 0; // the leaves' level included
+};
+
 // Gives the index `index` of the table defined on `tdefPage` a new tree of `shape` over the
 // table's rows, listed by a new usage map on one more appended page, and points the table's
-// definition at both. Returns the new root page. Throws when a key cannot be computed or the tree
-// outgrows one inline usage map.
-std::uint32_t buildIndexTree(std::vector<std::uint8_t>& bytes, std::uint32_t tdefPage,
-                             const QString& index, const TreeShape& shape);
+// definition at both. Throws when a key cannot be computed or the tree outgrows one inline usage
+// map.
+BuiltTree buildIndexTree(std::vector<std::uint8_t>& bytes, std::uint32_t tdefPage,
+                         const QString& index, const TreeShape& shape);
 
 // The table of databaseWithIndexTree(): "Id" (long) counts the rows from 0, "Name" (text) holds
 // nameOfRow(Id), and the index "ByName" lists the names.
@@ -33,8 +38,13 @@ inline constexpr char keysTable[] = "Keys";
 inline constexpr char nameIndex[] = "ByName";
 QString nameOfRow(int id);
 
+struct IndexedDatabase {
+    std::vector<std::uint8_t> bytes;
+    BuiltTree tree;
+};
+
 // A database our writer makes with the table "Keys" of `rows` rows, whose index "ByName" is then
 // built as a tree of `shape`.
-std::vector<std::uint8_t> databaseWithIndexTree(int rows, const TreeShape& shape);
+IndexedDatabase databaseWithIndexTree(int rows, const TreeShape& shape);
 
 } // namespace jet::test

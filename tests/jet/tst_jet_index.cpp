@@ -47,7 +47,7 @@ std::uint32_t catalogIndexRoot(const Bytes& bytes, const char* index)
 // The catalog's Id index rebuilt as a tree of `shape`; returns its root.
 std::uint32_t rebuildIdIndexAsTree(Bytes& bytes, const test::TreeShape& shape)
 {
-    return test::buildIndexTree(bytes, format::CatalogTdefPage, QStringLiteral("Id"), shape);
+    return test::buildIndexTree(bytes, format::CatalogTdefPage, QStringLiteral("Id"), shape).root;
 }
 
 IndexDefinition userTableIndex(const Bytes& bytes, const QString& table, const QString& name)
@@ -341,7 +341,8 @@ void IndexTest::builtTreesVerifyCleanAndFindEveryRow()
     QFETCH(bool, lastChildInTail);
     QFETCH(int, levels);
     const Bytes bytes = test::databaseWithIndexTree(
-        rows, {static_cast<std::size_t>(entriesPerPage), lastChildInTail});
+                            rows, {static_cast<std::size_t>(entriesPerPage), lastChildInTail})
+                            .bytes;
     const Verification verification = verifyDatabase(bytes);
     QCOMPARE(verification.faultLines(), QStringList{});
     QVERIFY(verification.keysNotComputed.isEmpty());
