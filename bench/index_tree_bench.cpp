@@ -37,11 +37,10 @@ Figures measure(int entries, int runs)
     std::mt19937 random(1);
     std::uniform_int_distribution<int> anyRow(0, entries - 1);
     std::size_t found = 0;
-    const double lookupMs = timeRuns(runs * lookupsPerRun, [&] {
-                                found += database.findRows(table, index,
-                                                           {jet::test::nameOfRow(anyRow(random))})
-                                             .size();
-                            }).median;
+    const double lookupMs =
+        timeRuns(runs * lookupsPerRun, [&] {
+            found += database.findRows(table, index, {jet::test::nameOfRow(anyRow(random))}).size();
+        }).median;
     if (found != static_cast<std::size_t>(runs * lookupsPerRun))
         throw jet::Error("a lookup missed its row");
     jet::Verification verification;
@@ -62,7 +61,8 @@ int main(int argc, char** argv)
             std::printf("%6d entries, %zu levels: lookup %.4f ms (median of %d), verify %.1f ms "
                         "(median of %d; %.2f us an entry), %zu faults\n",
                         entries, figures.levels, figures.lookupMs, runs * lookupsPerRun,
-                        figures.verifyMs, runs, 1000.0 * figures.verifyMs / entries, figures.faults);
+                        figures.verifyMs, runs, 1000.0 * figures.verifyMs / entries,
+                        figures.faults);
         }
     } catch (const jet::Error& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -61,8 +61,8 @@ void storeIndexPage(MutableBytes page, PageType type, std::uint32_t owner, std::
     const std::vector<Bytes>& entries = content.entries;
     std::size_t prefix = entries.empty() ? 0 : entries.front().size();
     for (const Bytes& entry : entries) {
-        const auto differ =
-            std::mismatch(entry.begin(), entry.end(), entries.front().begin(), entries.front().end());
+        const auto differ = std::mismatch(entry.begin(), entry.end(), entries.front().begin(),
+                                          entries.front().end());
         prefix = std::min(prefix, static_cast<std::size_t>(differ.first - entry.begin()));
     }
     writeU16(page, format::OffsetIndexPrefixLength, static_cast<std::uint16_t>(prefix));
@@ -78,8 +78,8 @@ void storeIndexPage(MutableBytes page, PageType type, std::uint32_t owner, std::
     writeU16(page, format::OffsetLeafFreeSpace, static_cast<std::uint16_t>(format::PageSize - at));
 }
 
-// Lays out one level: consecutive runs of `items` (entries of stored `size`) that fit a page and the
-// shape's limit. With `tailAfter`, each run takes one item more, its tail, where one is left.
+// Lays out one level: consecutive runs of `items` (entries of stored `size`) that fit a page and
+// the shape's limit. With `tailAfter`, each run takes one item more, its tail, where one is left.
 struct Run {
     std::size_t first = 0;
     std::size_t stored = 0; // items stored as entries
@@ -188,7 +188,8 @@ private:
 // Marks `page` in use (its bit cleared) in the global usage map, where that map reaches it.
 void claimInGlobalMap(Bytes& bytes, std::uint32_t page)
 {
-    const MutableBytes map = rowAt(bytes, format::GlobalUsageMapPage << format::RowPointerPageShift);
+    const MutableBytes map =
+        rowAt(bytes, format::GlobalUsageMapPage << format::RowPointerPageShift);
     if (map[format::OffsetUsageMapType] != format::UsageMapInline)
         throw Error("the global usage map is no inline map");
     const std::uint32_t start = readU32(map, format::OffsetInlineMapStartPage);
@@ -260,8 +261,9 @@ BuiltTree buildIndexTree(Bytes& bytes, std::uint32_t tdefPage, const QString& in
                                         [&](const IndexDefinition& i) { return i.name == index; });
         if (found == indexes.end())
             throw Error("the table has no index " + index.toStdString());
-        block = definition.indexSectionOffset
-                + static_cast<std::size_t>(found - indexes.begin()) * format::RealIndexDefinitionSize;
+        block =
+            definition.indexSectionOffset
+            + static_cast<std::size_t>(found - indexes.begin()) * format::RealIndexDefinitionSize;
         if (block + format::RealIndexDefinitionSize > format::PageSize)
             throw Error("the index is defined on a continuation page");
         entries = indexEntries(file, definition, *found);
@@ -300,8 +302,8 @@ IndexedDatabase databaseWithIndexTree(int rows, const TreeShape& shape)
     const std::uint32_t tdefPage = tableDefinitionPage(bytes, table);
     const TableDefinition written = readTableDefinition(PageFile(bytes), tdefPage);
     const IndexSpec byName{QString::fromLatin1(nameIndex), {1}, format::IndexFlagAccess, 0};
-    const TableStorage storage{written.rowCount, written.ownedPagesMap, written.freeSpaceMap,
-                               {IndexStorage{}}, {}};
+    const TableStorage storage{
+        written.rowCount, written.ownedPagesMap, written.freeSpaceMap, {IndexStorage{}}, {}};
     const Bytes tdef =
         buildTdefPage(layoutTable(table, format::TableTypeUser, columns, {byName}), storage);
     std::copy(tdef.begin(), tdef.end(), pageOf(bytes, tdefPage).begin());

@@ -67,9 +67,9 @@ const QString descendingText = QStringLiteral("jackcess/desc-text-min.mdb");
 // The fixture's tree of three levels: table T, text column K, index PrimaryKey.
 IndexTree threeLevelTree(const Bytes& bytes)
 {
-    return readIndexTree(PageFile(bytes),
-                         userTableIndex(bytes, QStringLiteral("T"), QStringLiteral("PrimaryKey"))
-                             .rootPage);
+    return readIndexTree(
+        PageFile(bytes),
+        userTableIndex(bytes, QStringLiteral("T"), QStringLiteral("PrimaryKey")).rootPage);
 }
 
 using Damage = void (*)(Bytes&);
@@ -87,7 +87,6 @@ std::vector<const IndexPage*> someLeaves(const IndexTree& tree)
 {
     return {&tree.leaves.front(), &tree.leaves[tree.leaves.size() / 2], &tree.leaves.back()};
 }
-
 
 } // namespace
 
@@ -362,8 +361,8 @@ void IndexTest::builtTreesVerifyCleanAndFindEveryRow()
         QCOMPARE(found.size(), std::size_t{1});
         QCOMPARE(std::get<std::int32_t>(found[0][0]), id);
     }
-    for (const QString& absent : {QStringLiteral("k"), test::nameOfRow(1) + u'0',
-                                  test::nameOfRow(rows)})
+    for (const QString& absent :
+         {QStringLiteral("k"), test::nameOfRow(1) + u'0', test::nameOfRow(rows)})
         QVERIFY(database.findRows(table, name, {absent}).empty());
 }
 
@@ -437,7 +436,8 @@ void IndexTest::aTailLeadingElsewhereIsNamed()
             writeU32(test::pageOf(bytes, node), format::OffsetIndexTailPage, tail);
         return verifyDatabase(bytes).faultLines();
     };
-    const QString where = QStringLiteral(R"(^table "T", index "PrimaryKey": node page %1 names page %2 as its tail)");
+    const QString where =
+        QStringLiteral(R"(^table "T", index "PrimaryKey": node page %1 names page %2 as its tail)");
 
     const QStringList onData = faultsAfter({{root.number, dataPage}});
     QVERIFY2(onData.indexOf(QRegularExpression(

@@ -74,8 +74,8 @@ private:
     void visitTail(const IndexPage& node, std::size_t depth, bool childrenAreLeaves)
     {
         IndexPage tail = readChild(node, depth, node.tail, "tail");
-        const std::string names =
-            "node " + pageLocation(node.number) + " names " + pageLocation(node.tail) + " as its tail";
+        const std::string names = "node " + pageLocation(node.number) + " names "
+                                  + pageLocation(node.tail) + " as its tail";
         if (!node.entries.empty() && tail.isLeaf != childrenAreLeaves)
             m_tree.faults.push_back(names + ", " + kindOf(tail.isLeaf)
                                     + ", but the children its entries name are "
@@ -86,7 +86,8 @@ private:
             return;
         const IndexPageEntry* first = firstLeafEntry(leavesBefore);
         if (first != nullptr && !entryBefore(node.entries.back(), *first))
-            m_tree.faults.push_back(names + ", but the first entry below it, " + describeEntry(*first)
+            m_tree.faults.push_back(names + ", but the first entry below it, "
+                                    + describeEntry(*first)
                                     + ", does not sort after the node's last entry, "
                                     + describeEntry(node.entries.back()));
     }
@@ -97,10 +98,10 @@ private:
         if (last != nullptr && last->key == entry.key && last->row.page == entry.row.page
             && last->row.row == entry.row.row)
             return;
-        m_tree.faults.push_back(
-            "node " + pageLocation(node) + " names child " + pageLocation(entry.child)
-            + " by the entry " + describeEntry(entry) + ", but the last entry below it is "
-            + (last == nullptr ? std::string("none") : describeEntry(*last)));
+        m_tree.faults.push_back("node " + pageLocation(node) + " names child "
+                                + pageLocation(entry.child) + " by the entry "
+                                + describeEntry(entry) + ", but the last entry below it is "
+                                + (last == nullptr ? std::string("none") : describeEntry(*last)));
     }
 
     const IndexPageEntry* lastLeafEntry() const

@@ -74,7 +74,8 @@ RowSlot followOverflow(const PageFile& file, std::uint32_t definitionPage, RowSl
         const DataPage page(file, target.page);
         if (page.owner() != definitionPage) {
             throw Error("overflow pointer leads to " + pageLocation(target.page) + ", owned by "
-                        + pageLocation(page.owner()) + ", expected " + pageLocation(definitionPage));
+                        + pageLocation(page.owner()) + ", expected "
+                        + pageLocation(definitionPage));
         }
         slot = page.row(target.row);
         if (slot.isDeleted()) {
