@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <map>
 #include <random>
 
 using namespace jet;
@@ -104,6 +105,7 @@ private slots:
     void nodesAndPrefixCompressionReadAsLeaves_data();
     void nodesAndPrefixCompressionReadAsLeaves();
     void lookupFindsEveryRowAndNoOther();
+    void entriesOfOneKeyOnSeveralLeavesAreAllFound();
     void threeLevelsAreWalkedAndSearchedThroughTheirTails();
     void descendingTextKeysAreJackcesss();
     void builtTreesVerifyCleanAndFindEveryRow_data();
@@ -257,6 +259,35 @@ void IndexTest::lookupFindsEveryRowAndNoOther()
         QVERIFY(lookupRows(file, root, key).empty());
     }
     QVERIFY(lookupRows(file, root, longKey(0x7FFFFFFF)).empty());
+}
+
+// MSysACEs lists several rows under each object; on leaves of two entries the entries of one key
+// run over several leaves, and a lookup follows them along the chain.
+void IndexTest::entriesOfOneKeyOnSeveralLeavesAreAllFound()
+{
+    Bytes bytes = test::fixtureBytes(jetObjects);
+    QVERIFY(!bytes.empty());
+    constexpr std::uint32_t accessEntries = 3; // MSysACEs' definition page
+    const auto index = [&] {
+        const PageFile file(bytes);
+        return readIndexDefinitions(file, readTableDefinition(file, accessEntries)).front();
+    };
+    std::map<KeyBytes, std::vector<RowAddress>> rowsByKey;
+    for (const IndexPage& leaf : readIndexTree(PageFile(bytes), index().rootPage).leaves) {
+        for (const IndexPageEntry& entry : leaf.entries)
+            rowsByKey[entry.key].push_back(entry.row);
+    }
+    QVERIFY(std::any_of(rowsByKey.begin(), rowsByKey.end(),
+                        [](const auto& key) { return key.second.size() > 2; }));
+    const auto root = test::buildIndexTree(bytes, accessEntries, index().name, {2, true}).root;
+    QCOMPARE(verifyDatabase(bytes).faultLines(), QStringList{});
+    const PageFile file(bytes);
+    for (const auto& [key, rows] : rowsByKey) {
+        const std::vector<RowAddress> found = lookupRows(file, root, key);
+        QCOMPARE(found.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            QVERIFY(found[i].page == rows[i].page && found[i].row == rows[i].row);
+    }
 }
 
 // The fixture's three levels: the root names three nodes by entries and a fourth by its tail, each
