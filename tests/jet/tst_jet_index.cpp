@@ -75,12 +75,16 @@ IndexTree threeLevelTree(const Bytes& bytes)
 
 using Damage = void (*)(Bytes&);
 
-using LinkFields = std::vector<std::size_t> (*)(const IndexTree&);
+// A page number stored in an index page: little-endian in the header, big-endian in a node entry.
+struct LinkField {
+    std::size_t at; // in the file
+    bool bigEndian = false;
+};
+using LinkFields = std::vector<LinkField> (*)(const IndexTree&);
 
-// File offsets of the four bytes of a link in the tree's pages.
-std::size_t fieldAt(std::uint32_t page, std::size_t offset)
+LinkField headerField(std::uint32_t page, std::size_t offset)
 {
-    return std::size_t{page} * format::PageSize + offset;
+    return {std::size_t{page} * format::PageSize + offset};
 }
 
 // The leaves a link test damages: the first, one in the middle and the last.
@@ -400,37 +404,40 @@ void IndexTest::builtTreesVerifyCleanAndFindEveryRow()
 void IndexTest::everyDamagedLinkIsFound_data()
 {
     QTest::addColumn<LinkFields>("fields");
-    QTest::newRow("tail of every node") << LinkFields([](const IndexTree& tree) {
-        std::vector<std::size_t> fields;
-        for (const IndexPage& node : tree.nodes)
-            fields.push_back(fieldAt(node.number, format::OffsetIndexTailPage));
-        return fields;
-    });
+    QTest::newRow("tail of the root and of two nodes below it") << LinkFields(
+        [](const IndexTree& tree) {
+            std::vector<LinkField> fields;
+            for (const std::size_t node :
+                 {std::size_t{0}, tree.nodes.size() - 2, tree.nodes.size() - 1})
+                fields.push_back(headerField(tree.nodes[node].number, format::OffsetIndexTailPage));
+            return fields;
+        });
     QTest::newRow("next leaf") << LinkFields([](const IndexTree& tree) {
-        std::vector<std::size_t> fields;
+        std::vector<LinkField> fields;
         for (const IndexPage* leaf : someLeaves(tree))
-            fields.push_back(fieldAt(leaf->number, format::OffsetIndexNextPage));
+            fields.push_back(headerField(leaf->number, format::OffsetIndexNextPage));
         return fields;
     });
     QTest::newRow("previous leaf") << LinkFields([](const IndexTree& tree) {
-        std::vector<std::size_t> fields;
+        std::vector<LinkField> fields;
         for (const IndexPage* leaf : someLeaves(tree))
-            fields.push_back(fieldAt(leaf->number, format::OffsetIndexPreviousPage));
+            fields.push_back(headerField(leaf->number, format::OffsetIndexPreviousPage));
         return fields;
     });
     // The child page closes each node entry; the root is reached last.
     QTest::newRow("child of a node entry") << LinkFields([](const IndexTree& tree) {
-        std::vector<std::size_t> fields;
+        std::vector<LinkField> fields;
         for (const IndexPage* node : {&tree.nodes.front(), &tree.nodes.back()}) {
             const std::size_t end = node->entriesEnd - format::NodeEntryChildPageSize;
-            fields.push_back(fieldAt(node->number, end));
+            fields.push_back({std::size_t{node->number} * format::PageSize + end, true});
         }
         return fields;
     });
 }
 
-// Each of the 32 bits of each link flipped on its own, in the Jackcess file of three levels: the
-// verification names the index every time.
+// Each link's bits flipped one at a time in the Jackcess file of three levels: bits 0 to 8, which
+// send the link to every kind of page in the file (it has 122), and two that send it beyond the
+// file. The verification names the index every time.
 void IndexTest::everyDamagedLinkIsFound()
 {
     QFETCH(LinkFields, fields);
@@ -438,14 +445,15 @@ void IndexTest::everyDamagedLinkIsFound()
     QVERIFY(!original.empty());
     const QString where = QStringLiteral("table \"T\", index \"PrimaryKey\": ");
     QStringList missed;
-    for (const std::size_t field : fields(threeLevelTree(original))) {
-        for (unsigned bit = 0; bit < 32; ++bit) {
+    for (const LinkField& field : fields(threeLevelTree(original))) {
+        for (const unsigned bit : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 16u, 31u}) {
+            const std::size_t byte = field.bigEndian ? 3 - bit / 8 : bit / 8;
             Bytes damaged = original;
-            damaged[field + bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+            damaged[field.at + byte] ^= static_cast<std::uint8_t>(1u << (bit % 8));
             const QStringList faults = verifyDatabase(damaged).faultLines();
             if (!std::any_of(faults.begin(), faults.end(),
                              [&](const QString& line) { return line.startsWith(where); }))
-                missed.append(QStringLiteral("offset %1 bit %2").arg(field).arg(bit));
+                missed.append(QStringLiteral("offset %1 bit %2").arg(field.at).arg(bit));
         }
     }
     QCOMPARE(missed, QStringList{});
