@@ -475,28 +475,37 @@ void IndexTest::aTailLeadingElsewhereIsNamed()
             writeU32(test::pageOf(bytes, node), format::OffsetIndexTailPage, tail);
         return verifyDatabase(bytes).faultLines();
     };
-    const QString where =
-        QStringLiteral(R"(^table "T", index "PrimaryKey": node page %1 names page %2 as its tail)");
+    const auto expect = [](const QStringList& faults, const QString& pattern) {
+        QVERIFY2(faults.indexOf(QRegularExpression(pattern)) >= 0, qPrintable(faults.join(u'\n')));
+    };
+    const QString index = QStringLiteral(R"(^table "T", index "PrimaryKey": )");
+    const QString names = index + QStringLiteral("node page %1 names page %2 as its tail");
 
-    const QStringList onData = faultsAfter({{root.number, dataPage}});
-    QVERIFY2(onData.indexOf(QRegularExpression(
-                 where.arg(root.number).arg(dataPage)
-                 + QStringLiteral(": index page %1: page type 0x01, expected 0x03 or 0x04$")
-                       .arg(dataPage)))
-                 >= 0,
-             qPrintable(onData.join(u'\n')));
+    expect(faultsAfter({{root.number, dataPage}}),
+           names.arg(root.number).arg(dataPage)
+               + QStringLiteral(": index page %1: page type 0x01, expected 0x03 or 0x04$")
+                     .arg(dataPage));
+
+    // The catalog's Id leaf: a page of another table, and a leaf where the root's children are
+    // nodes.
+    const std::uint32_t foreignLeaf = catalogIndexRoot(original, "Id");
+    const QStringList onForeignLeaf = faultsAfter({{root.number, foreignLeaf}});
+    expect(onForeignLeaf, names.arg(root.number).arg(foreignLeaf)
+                              + QStringLiteral(", a leaf, but the children its entries name are "
+                                               "nodes$"));
+    expect(onForeignLeaf, index
+                              + QStringLiteral("page %1 is owned by page %2, expected page %3$")
+                                    .arg(foreignLeaf)
+                                    .arg(format::CatalogTdefPage)
+                                    .arg(test::tableDefinitionPage(original, QStringLiteral("T"))));
 
     // The tails of the first two nodes swapped: the second node's new tail holds keys that sort
     // before its entries.
-    const QStringList outOfOrder =
-        faultsAfter({{first.number, second.tail}, {second.number, first.tail}});
-    QVERIFY2(outOfOrder.indexOf(QRegularExpression(
-                 where.arg(second.number).arg(first.tail)
-                 + QStringLiteral(R"(, but the first entry below it, 7F [0-9A-F ]+ -> page \d+ )"
-                                  R"(row \d+, does not sort after the node's last entry, )"
-                                  R"(7F [0-9A-F ]+ -> page \d+ row \d+$)")))
-                 >= 0,
-             qPrintable(outOfOrder.join(u'\n')));
+    expect(faultsAfter({{first.number, second.tail}, {second.number, first.tail}}),
+           names.arg(second.number).arg(first.tail)
+               + QStringLiteral(R"(, but the first entry below it, 7F [0-9A-F ]+ -> page \d+ )"
+                                R"(row \d+, does not sort after the node's last entry, )"
+                                R"(7F [0-9A-F ]+ -> page \d+ row \d+$)"));
 }
 
 // Byte flips on the index pages of an Access-made file and of a tree with nodes: the verification
