@@ -12,6 +12,7 @@
 #include "platform/jet/tdef_builder.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace jet::test {
 
