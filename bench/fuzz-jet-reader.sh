@@ -17,6 +17,7 @@ fixtures=$root/../shared/fixtures
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DTANDREL_FUZZ=ON -DTANDREL_SANITIZE=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target "$target" jet_fuzz_seeds
+build=$(cd "$build" && pwd) # the fuzzer runs from its findings folder
 
 mkdir -p "$build/corpus-$target" "$build/seeds" "$build/findings-$target"
 cp "$fixtures"/jet4/*.mdb "$fixtures"/paramfile/*.mdb "$fixtures"/jackcess/*.mdb "$build/seeds/"
