@@ -6,11 +6,14 @@
 #include "cli_programs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 #include <sys/mount.h>
 
@@ -20,6 +23,7 @@ using namespace tandrel::testing;
 namespace {
 
 using Run = ProgramRun;
+using Cells = QList<QPair<int, int>>; // (link range, parameter)
 
 // The request frames the simulator received, as its log writes them ("<ENQ>0187...").
 QStringList requestsReceived(const SimulatedInverter& inverter)
@@ -45,6 +49,43 @@ bool isParameterWrite(const QString& request)
 qsizetype parameterWrites(const SimulatedInverter& inverter)
 {
     const QStringList requests = requestsReceived(inverter);
+    return std::count_if(requests.begin(), requests.end(), isParameterWrite);
+}
+
+qsizetype requestsTo(const SimulatedInverter& inverter, const QString& station)
+{
+    return requestsReceived(inverter).filter(QStringLiteral("<ENQ>") + station).size();
+}
+
+// tandrel-cli started, not waited for.
+void startCli(QProcess& process, const QStringList& arguments)
+{
+    process.start(QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli"), arguments);
+}
+
+// Waits until the simulator has received `count` requests that `counted` counts; false after ten
+// seconds.
+template <typename Counted>
+bool awaitRequests(const SimulatedInverter& inverter, qsizetype count, Counted counted)
+{
+    QElapsedTimer waited;
+    waited.start();
+    constexpr int kLimitMs = 10000;
+    while (counted(requestsReceived(inverter)) < count) {
+        if (waited.elapsed() > kLimitMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+qsizetype allRequests(const QStringList& requests)
+{
+    return requests.size();
+}
+
+qsizetype writesIn(const QStringList& requests)
+{
     return std::count_if(requests.begin(), requests.end(), isParameterWrite);
 }
 
@@ -315,6 +356,235 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.startsWith(message.arg(folder)), qPrintable(run.err));
         QCOMPARE(requestsReceived(inverter), QStringList());
+    }
+
+    // --keep-going leaves out a parameter answered with a NAK or not at all, names it, and writes
+    // the others as the window's save writes a table without that value: no row for it.
+    void keepGoingLeavesOutWhatGotNoValue_data()
+    {
+        QTest::addColumn<QStringList>("simulator");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<Cells>("leftOut");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("read, a NAK")
+            << QStringList{"--nak", "0:50"} << "read" << Cells{{0, 50}}
+            << "tandrel-cli: station 01, Pr.50 (link range 0): the inverter refused the request "
+               "(NAK, error code C); left out\n"
+               "tandrel-cli: station 01 read into %1 with 1 of 195 parameters left out\n";
+        QTest::newRow("read, no reply")
+            << QStringList{"--late", "9:600"} << "read" << Cells{{0, 7}}
+            << "tandrel-cli: station 01, Pr.7 (link range 0, 加速時間): no reply within 300 ms; "
+               "left out\n"
+               "tandrel-cli: station 01 read into %1 with 1 of 195 parameters left out\n";
+        QTest::newRow("backup, two NAKs")
+            << QStringList{"--nak", "0:50", "--nak", "9:991"} << "backup"
+            << Cells{{0, 50}, {9, 991}}
+            << "tandrel-cli: station 01, Pr.50 (link range 0): the inverter refused the request "
+               "(NAK, error code C); left out\n"
+               "tandrel-cli: station 01, Pr.991 (link range 9";
+    }
+    void keepGoingLeavesOutWhatGotNoValue()
+    {
+        QFETCH(QStringList, simulator);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        QFETCH(Cells, leftOut);
+        const QString dir = m_dir.filePath(QStringLiteral("keep-going-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(dir));
+        const QString file = dir + QStringLiteral("/station-01.mdb");
+        SimulatedInverter inverter(simulator);
+        QStringList arguments{command, "--keep-going", "--port", inverter.devicePath(),
+                              "--timeout-ms", "300"};
+        if (command == QLatin1String("read"))
+            arguments << "--station" << "01" << "-o" << file;
+        else
+            arguments << "--stations" << "01" << "--dir" << dir;
+        const Run run = cli(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(message.replace(QLatin1String("%1"), file)),
+                 qPrintable(run.err));
+        SimulatedInverter::Values expected = m_seeded;
+        for (const auto& cell : leftOut)
+            expected.remove(cell);
+        QCOMPARE(valuesOfFile(file), expected);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"station-01.mdb"});
+    }
+
+    // What --keep-going does not pass over: a station that does not answer its first request is
+    // given up at once, and a reply that fails its checks still ends the read.
+    void keepGoingGivesUpWhatCannotBeTrusted()
+    {
+        SimulatedInverter bus({"--nak", "0:50"},
+                              SimulatedInverter::Stations{{"01", {}}, {"03", {}}});
+        const QString dir = m_dir.filePath(QStringLiteral("keep-going-absent"));
+        const Run backup = cli({"backup", "--keep-going", "--port", bus.devicePath(), "--stations",
+                                "01,02,03", "--dir", dir, "--timeout-ms", "300"});
+        QCOMPARE(backup.exitCode, 1);
+        QVERIFY2(backup.err.contains(QStringLiteral(
+                     "tandrel-cli: station 02, selecting link range 0: no reply within 300 ms; "
+                     "station skipped\n")),
+                 qPrintable(backup.err));
+        QVERIFY2(backup.err.endsWith(QStringLiteral(
+                     "tandrel-cli: 2 of 3 stations backed up, 2 of them with parameters left "
+                     "out\n")),
+                 qPrintable(backup.err));
+        QCOMPARE(requestsTo(bus, QStringLiteral("02")), 1);
+        QCOMPARE(QDir(dir).entryList(QDir::Files),
+                 QStringList({"station-01.mdb", "station-03.mdb"}));
+
+        SimulatedInverter garbled({"--corrupt-sum", "2:171"});
+        const QString file = m_dir.filePath(QStringLiteral("keep-going-garbled.mdb"));
+        const Run read = cli({"read", "--keep-going", "--port", garbled.devicePath(), "--station",
+                              "01", "-o", file});
+        QCOMPARE(read.exitCode, 3);
+        QVERIFY2(read.err.contains(QStringLiteral("the reply's sum check does not fit")),
+                 qPrintable(read.err));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    // A signal while writes go out: the exchange in flight finishes, at most one more frame goes
+    // out, and the command says how far it got and exits with 128 + the signal's number.
+    void aSignalStopsACommandAndSaysWhatItLeft_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("message"); // %1 the parameters written before the signal
+        const QString written = QStringLiteral(
+            "tandrel-cli: stopped: %1 of 195 parameters written to station 01; the drive now holds "
+            "a mix of old and new values\n");
+        QTest::newRow("write, SIGINT") << "write" << SIGINT << written;
+        QTest::newRow("write, SIGTERM") << "write" << SIGTERM << written;
+        QTest::newRow("write, SIGHUP") << "write" << SIGHUP << written;
+        QTest::newRow("restore, SIGINT")
+            << "restore" << SIGINT
+            << written + QStringLiteral("tandrel-cli: 0 of 2 stations restored; failed: 01; left "
+                                        "with a mix of old and new values: 01; not begun: 02\n");
+        QTest::newRow("read, SIGINT")
+            << "read" << SIGINT
+            << "tandrel-cli: stopped: %1 of 195 parameters read from station 01; no file written\n";
+        QTest::newRow("backup, SIGTERM")
+            << "backup" << SIGTERM
+            << "tandrel-cli: stopped: station 01 not backed up (%1 of 195 parameters read from "
+               "station 01); 0 of 2 stations backed up\n";
+    }
+    void aSignalStopsACommandAndSaysWhatItLeft()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, signal);
+        QFETCH(QString, message);
+        const QString dir = m_dir.filePath(QStringLiteral("signal-") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(dir));
+        const QString file = dir + QStringLiteral("/station-01.mdb");
+        const SimulatedInverter::Values values = otherValues(m_seeded);
+        const bool writes = command == QLatin1String("write") || command == QLatin1String("restore");
+        if (writes) {
+            writeFile(file, values);
+            writeFile(dir + QStringLiteral("/station-02.mdb"), values);
+        }
+        SimulatedInverter bus({"--reply-delay", "10"},
+                              SimulatedInverter::Stations{{"01", {}}, {"02", {}}});
+        QStringList arguments{command, "--port", bus.devicePath()};
+        if (command == QLatin1String("write"))
+            arguments << file << "--station" << "01";
+        else if (command == QLatin1String("read"))
+            arguments << "--station" << "01" << "-o" << file;
+        else if (command == QLatin1String("backup"))
+            arguments << "--stations" << "01,02" << "--dir" << dir;
+        else
+            arguments << "--dir" << dir;
+
+        QProcess process;
+        startCli(process, arguments);
+        constexpr qsizetype kBeforeSignal = 40;
+        QVERIFY(writes ? awaitRequests(bus, kBeforeSignal, writesIn)
+                       : awaitRequests(bus, kBeforeSignal, allRequests));
+        const qsizetype before = writes ? parameterWrites(bus) : requestsReceived(bus).size();
+        QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 128 + signal);
+        const qsizetype after = writes ? parameterWrites(bus) : requestsReceived(bus).size();
+        QVERIFY2(after - before <= 1, qPrintable(QStringLiteral("%1 frames after the signal")
+                                                     .arg(after - before)));
+
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        const SimulatedInverter::Stations tables = bus.finishAll();
+        if (writes) {
+            // Every write that went out was acknowledged and done, and the message counts them.
+            QCOMPARE(err, message.arg(after));
+            const SimulatedInverter::Values& station01 = tables["01"];
+            qsizetype changed = 0;
+            for (auto it = station01.cbegin(); it != station01.cend(); ++it)
+                changed += it.value() != m_seeded.value(it.key());
+            QCOMPARE(changed, after);
+            SimulatedInverter::Values untouched = m_seeded;
+            untouched[{1, 117}] = QStringLiteral("0002"); // its station number
+            QCOMPARE(tables["02"], untouched);
+        } else {
+            // 201 requests a read, six of them selecting link ranges.
+            const QStringList requests = requestsReceived(bus);
+            const auto read = std::count_if(requests.begin(), requests.end(), [](const QString& r) {
+                return !r.startsWith(QLatin1String("<ENQ>01FF"));
+            });
+            QCOMPARE(err, message.arg(read));
+            QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+
+    // A second signal ends the command at once, by that signal, and leaves no file behind.
+    void aSecondSignalEndsTheCommandAtOnce()
+    {
+        const QString dir = m_dir.filePath(QStringLiteral("second-signal"));
+        QVERIFY(QDir().mkpath(dir));
+        SimulatedInverter inverter({"--reply-delay", "400"});
+        QProcess process;
+        startCli(process, {"read", "--port", inverter.devicePath(), "--station", "01", "-o",
+                           dir + QStringLiteral("/read.mdb")});
+        QVERIFY(awaitRequests(inverter, 2, allRequests));
+        const auto pid = static_cast<pid_t>(process.processId());
+        QCOMPARE(::kill(pid, SIGINT), 0);
+        QTest::qWait(50);
+        QElapsedTimer ended;
+        ended.start();
+        QCOMPARE(::kill(pid, SIGINT), 0);
+        QVERIFY(process.waitForFinished(10000));
+        QVERIFY2(ended.elapsed() < 300, qPrintable(QString::number(ended.elapsed())));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A NAK in the middle of a write or a restore says how many parameters were written; the
+    // restore goes on with the next station and names the one left mixed.
+    void aFailureInTheMiddleOfAWriteSaysHowFarItGot()
+    {
+        const QString dir = m_dir.filePath(QStringLiteral("nak-in-the-middle"));
+        QVERIFY(QDir().mkpath(dir));
+        writeFile(dir + QStringLiteral("/station-01.mdb"), otherValues(m_seeded));
+        writeFile(dir + QStringLiteral("/station-03.mdb"), {{{0, 4}, "1771"}});
+        SimulatedInverter bus({"--nak", "1:117"},
+                              SimulatedInverter::Stations{{"01", {}}, {"03", {}}});
+        const Run write = cli({"write", dir + QStringLiteral("/station-01.mdb"), "--port",
+                               bus.devicePath(), "--station", "01"});
+        QCOMPARE(write.exitCode, 3);
+        const QString nak = QStringLiteral(
+            "tandrel-cli: station 01, Pr.117 (link range 1, 局番): the inverter refused the "
+            "request (NAK, error code C)\n");
+        const qsizetype before117 = parameterWrites(bus) - 1;
+        const QString written = QStringLiteral("tandrel-cli: %1 of 195 parameters written to "
+                                               "station 01; the drive now holds a mix of old and "
+                                               "new values\n")
+                                    .arg(before117);
+        QCOMPARE(write.err, nak + written);
+
+        const Run restore = cli({"restore", "--port", bus.devicePath(), "--dir", dir});
+        QCOMPARE(restore.exitCode, 1);
+        QCOMPARE(restore.err,
+                 nak + written
+                     + QStringLiteral("station 03: 1 parameters written from %1/station-03.mdb\n"
+                                      "tandrel-cli: 1 of 2 stations restored; failed: 01; left "
+                                      "with a mix of old and new values: 01\n")
+                           .arg(dir));
+        QCOMPARE(bus.finishAll()["03"][qMakePair(0, 4)], QStringLiteral("1771"));
     }
 
 private:
