@@ -117,13 +117,20 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("value");
-        QTest::newRow("five digits") << "write" << "18CA0";
-        QTest::newRow("lower case") << "write" << "0bb8";
-        QTest::newRow("three digits") << "write" << "BB8";
-        QTest::newRow("no hexadecimal") << "write" << "0X12";
-        QTest::newRow("a space") << "write" << "0B 8";
-        QTest::newRow("dry run") << "write --dry-run" << "18CA0";
-        QTest::newRow("restore") << "restore" << "18CA0";
+        QTest::newRow("five digits") << "write"
+                                     << "18CA0";
+        QTest::newRow("lower case") << "write"
+                                    << "0bb8";
+        QTest::newRow("three digits") << "write"
+                                      << "BB8";
+        QTest::newRow("no hexadecimal") << "write"
+                                        << "0X12";
+        QTest::newRow("a space") << "write"
+                                 << "0B 8";
+        QTest::newRow("dry run") << "write --dry-run"
+                                 << "18CA0";
+        QTest::newRow("restore") << "restore"
+                                 << "18CA0";
     }
     void aValueThatCannotBeSentIsRefusedBeforeTheFirstFrame()
     {
@@ -142,7 +149,8 @@ private slots:
         if (arguments.first() == QLatin1String("restore"))
             arguments << "--dir" << dir;
         else
-            arguments << file << "--station" << "01";
+            arguments << file << "--station"
+                      << "01";
         const Run run = cli(arguments << "--port" << inverter.devicePath());
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: %1: Pr.991 (link range 9, "
@@ -183,8 +191,8 @@ private slots:
         writeFile(file, values);
 
         SimulatedInverter inverter({});
-        const Run run = cli({"write", file, "--dry-run", "--port", inverter.devicePath(),
-                             "--station", "01"});
+        const Run run =
+            cli({"write", file, "--dry-run", "--port", inverter.devicePath(), "--station", "01"});
         QTEST(run.exitCode, "exitCode");
         QCOMPARE(run.out, out);
         QVERIFY2(run.err.contains(
@@ -212,8 +220,7 @@ private slots:
     {
         QFETCH(QStringList, options);
         QFETCH(QStringList, restored);
-        const QString dir = m_dir.filePath(QStringLiteral("restore-") + QTest::currentDataTag());
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = caseFolder(QStringLiteral("restore-"));
         SimulatedInverter::Stations files;
         for (const QString station : {"01", "02", "05"}) {
             SimulatedInverter::Values values = otherValues(m_seeded);
@@ -223,8 +230,8 @@ private slots:
             files[station] = values;
         }
         SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", {}}, {"05", {}}});
-        const Run run = cli(QStringList{"restore", "--port", bus.devicePath(), "--dir", dir}
-                            << options);
+        const Run run =
+            cli(QStringList{"restore", "--port", bus.devicePath(), "--dir", dir} << options);
         QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
         QCOMPARE(run.out, QString());
         QStringList lines;
@@ -245,13 +252,12 @@ private slots:
     // A folder or a file that restore cannot use ends it before the first frame.
     void restoreRefusesWhatItCannotUseBeforeTheFirstFrame_data()
     {
-        QTest::addColumn<QStringList>("names");   // the files in the folder
+        QTest::addColumn<QStringList>("names"); // the files in the folder
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QString>("message");     // %1: the folder
+        QTest::addColumn<QString>("message"); // %1: the folder
         QTest::newRow("no such folder") << QStringList() << QStringList() << "%1: no such folder";
-        QTest::newRow("no station files")
-            << QStringList{"station-1.mdb", "other.mdb"} << QStringList()
-            << "%1: holds no station-NN.mdb";
+        QTest::newRow("no station files") << QStringList{"station-1.mdb", "other.mdb"}
+                                          << QStringList() << "%1: holds no station-NN.mdb";
         QTest::newRow("a station without its file")
             << QStringList{"station-01.mdb"} << QStringList{"--stations", "01,02"}
             << "%1/station-02.mdb: no such file";
@@ -278,8 +284,8 @@ private slots:
             file.write(name.section(QLatin1Char(':'), 1).toLatin1());
         }
         SimulatedInverter inverter({});
-        const Run run = cli(QStringList{"restore", "--port", inverter.devicePath(), "--dir", dir}
-                            << options);
+        const Run run =
+            cli(QStringList{"restore", "--port", inverter.devicePath(), "--dir", dir} << options);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: ") + message.arg(dir)),
                  qPrintable(run.err));
@@ -297,7 +303,7 @@ private slots:
         const QString before = rowsOf(earlier);
         SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", {}}});
         const QStringList backup{"backup", "--port", bus.devicePath(), "--stations", "01,02",
-                                 "--dir", dir};
+                                 "--dir",  dir};
 
         const Run refused = cli(backup);
         QCOMPARE(refused.exitCode, 2);
@@ -331,9 +337,9 @@ private slots:
         QTest::newRow("backup --dir inside it")
             << QStringList{"backup", "--stations", "01", "--dir", "%1/new"}
             << "tandrel-cli: %1/new: cannot be made a folder\n";
-        QTest::newRow("read --log") << QStringList{"read",  "--station", "01",         "-o",
-                                                   "%2/x.mdb", "--log",  "%1/frames.log"}
-                                    << "tandrel-cli: cannot write the log %1/frames.log\n";
+        QTest::newRow("read --log")
+            << QStringList{"read", "--station", "01", "-o", "%2/x.mdb", "--log", "%1/frames.log"}
+            << "tandrel-cli: cannot write the log %1/frames.log\n";
         QTest::newRow("write --log")
             << QStringList{"write", "%2/source.mdb", "--station", "01", "--log", "%1/frames.log"}
             << "tandrel-cli: cannot write the log %1/frames.log\n";
@@ -389,16 +395,19 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, message);
         QFETCH(Cells, leftOut);
-        const QString dir = m_dir.filePath(QStringLiteral("keep-going-") + QTest::currentDataTag());
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = caseFolder(QStringLiteral("keep-going-"));
         const QString file = dir + QStringLiteral("/station-01.mdb");
         SimulatedInverter inverter(simulator);
-        QStringList arguments{command, "--keep-going", "--port", inverter.devicePath(),
+        QStringList arguments{command,        "--keep-going", "--port", inverter.devicePath(),
                               "--timeout-ms", "300"};
         if (command == QLatin1String("read"))
-            arguments << "--station" << "01" << "-o" << file;
+            arguments << "--station"
+                      << "01"
+                      << "-o" << file;
         else
-            arguments << "--stations" << "01" << "--dir" << dir;
+            arguments << "--stations"
+                      << "01"
+                      << "--dir" << dir;
         const Run run = cli(arguments);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.startsWith(message.replace(QLatin1String("%1"), file)),
@@ -457,8 +466,9 @@ private slots:
         QTest::newRow("write, SIGHUP") << "write" << SIGHUP << written;
         QTest::newRow("restore, SIGINT")
             << "restore" << SIGINT
-            << written + QStringLiteral("tandrel-cli: 0 of 2 stations restored; failed: 01; left "
-                                        "with a mix of old and new values: 01; not begun: 02\n");
+            << written
+                   + QStringLiteral("tandrel-cli: 0 of 2 stations restored; failed: 01; left "
+                                    "with a mix of old and new values: 01; not begun: 02\n");
         QTest::newRow("read, SIGINT")
             << "read" << SIGINT
             << "tandrel-cli: stopped: %1 of 195 parameters read from station 01; no file written\n";
@@ -472,11 +482,11 @@ private slots:
         QFETCH(QString, command);
         QFETCH(int, signal);
         QFETCH(QString, message);
-        const QString dir = m_dir.filePath(QStringLiteral("signal-") + QTest::currentDataTag());
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = caseFolder(QStringLiteral("signal-"));
         const QString file = dir + QStringLiteral("/station-01.mdb");
         const SimulatedInverter::Values values = otherValues(m_seeded);
-        const bool writes = command == QLatin1String("write") || command == QLatin1String("restore");
+        const bool writes =
+            command == QLatin1String("write") || command == QLatin1String("restore");
         if (writes) {
             writeFile(file, values);
             writeFile(dir + QStringLiteral("/station-02.mdb"), values);
@@ -485,11 +495,16 @@ private slots:
                               SimulatedInverter::Stations{{"01", {}}, {"02", {}}});
         QStringList arguments{command, "--port", bus.devicePath()};
         if (command == QLatin1String("write"))
-            arguments << file << "--station" << "01";
+            arguments << file << "--station"
+                      << "01";
         else if (command == QLatin1String("read"))
-            arguments << "--station" << "01" << "-o" << file;
+            arguments << "--station"
+                      << "01"
+                      << "-o" << file;
         else if (command == QLatin1String("backup"))
-            arguments << "--stations" << "01,02" << "--dir" << dir;
+            arguments << "--stations"
+                      << "01,02"
+                      << "--dir" << dir;
         else
             arguments << "--dir" << dir;
 
@@ -504,8 +519,8 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 128 + signal);
         const qsizetype after = writes ? parameterWrites(bus) : requestsReceived(bus).size();
-        QVERIFY2(after - before <= 1, qPrintable(QStringLiteral("%1 frames after the signal")
-                                                     .arg(after - before)));
+        QVERIFY2(after - before <= 1,
+                 qPrintable(QStringLiteral("%1 frames after the signal").arg(after - before)));
 
         const QString err = QString::fromUtf8(process.readAllStandardError());
         const SimulatedInverter::Stations tables = bus.finishAll();
@@ -588,6 +603,13 @@ private slots:
     }
 
 private:
+    // A new folder for the running case of a data-driven test.
+    QString caseFolder(const QString& prefix)
+    {
+        const QString folder = m_dir.filePath(prefix + QTest::currentDataTag());
+        return QDir().mkpath(folder) ? folder : QString();
+    }
+
     QTemporaryDir m_dir;
     SimulatedInverter::Values m_seeded;
 };

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 namespace tandrel::cli {
 
 namespace {
@@ -44,9 +43,9 @@ int backupCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::stations() << dirOption << overwrite
-                                     << option::keepGoing()
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                      option::line()
+                          << option::stations() << dirOption << overwrite << option::keepGoing()
+                          << option::timeout(InverterLink::kReplyTimeout),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
                                                      QLatin1String(kKeepGoingHelp),
                                                      QLatin1String(kStopHelp))))
@@ -72,10 +71,10 @@ int backupCommand(const QStringList& arguments, Console& console)
         if (QFileInfo::exists(fileOf(station)))
             existing << fileOf(station);
     if (!existing.isEmpty() && !parser.isSet(overwrite))
-        throw UsageError{QStringLiteral("%1 already there; --overwrite replaces %2")
-                             .arg(existing.join(QStringLiteral(", ")),
-                                  existing.size() == 1 ? QStringLiteral("it")
-                                                       : QStringLiteral("them"))};
+        throw UsageError{
+            QStringLiteral("%1 already there; --overwrite replaces %2")
+                .arg(existing.join(QStringLiteral(", ")),
+                     existing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"))};
     for (const QString& path : existing)
         checkOutputFile(path);
 

@@ -111,9 +111,10 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
     const int total = requestCount(plan);
     int done = 0;
     Outcome end;
-    end.parameters = static_cast<int>(std::count_if(plan.begin(), plan.end(), [](const TransferItem& item) {
-        return item.kind == TransferItem::Kind::ParameterRequest;
-    }));
+    end.parameters =
+        static_cast<int>(std::count_if(plan.begin(), plan.end(), [](const TransferItem& item) {
+            return item.kind == TransferItem::Kind::ParameterRequest;
+        }));
     for (const TransferItem& item : plan) {
         if (item.kind == TransferItem::Kind::StopTest)
             continue;

@@ -20,8 +20,8 @@ void checkFolderTakesFiles(const QString& folder)
     // where the permissions say no.
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tandrel-cli-probe-XXXXXX")));
     if (!probe.open())
-        throw UsageError{
-            QStringLiteral("%1: no file can be made in this folder (%2)").arg(folder, probe.errorString())};
+        throw UsageError{QStringLiteral("%1: no file can be made in this folder (%2)")
+                             .arg(folder, probe.errorString())};
 }
 
 void checkOutputFile(const QString& path)

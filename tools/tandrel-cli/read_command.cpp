@@ -37,9 +37,8 @@ int readCommand(const QStringList& arguments, Console& console)
     QCommandLineParser parser;
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                                     QString(), QStringLiteral("FILE"));
-    const QString help =
-        QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
-                                       QLatin1String(kKeepGoingHelp), QLatin1String(kStopHelp));
+    const QString help = QString::fromLatin1(kHelp).arg(
+        QLatin1String(kLineOptionsHelp), QLatin1String(kKeepGoingHelp), QLatin1String(kStopHelp));
     if (!parseCommand(parser, arguments,
                       option::line() << option::station() << output << option::keepGoing()
                                      << option::timeout(InverterLink::kReplyTimeout),
@@ -62,10 +61,11 @@ int readCommand(const QStringList& arguments, Console& console)
         return kLineFailure;
     }
     auto values = std::make_unique<ValueTable>();
-    const Outcome outcome = readStation(line.session(), station, *values,
-                                        parser.isSet(option::keepGoing()), console);
+    const Outcome outcome =
+        readStation(line.session(), station, *values, parser.isSet(option::keepGoing()), console);
     if (outcome.kind == Outcome::Kind::Stopped) {
-        console.error(QStringLiteral("stopped: %1; no file written").arg(readCount(outcome, station)));
+        console.error(
+            QStringLiteral("stopped: %1; no file written").arg(readCount(outcome, station)));
         return stoppedExitCode();
     }
     if (!outcome.done()) {

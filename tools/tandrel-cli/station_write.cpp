@@ -17,7 +17,8 @@ bool isWriteData(const QString& value)
     const auto upperHexDigit = [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
     };
-    return value.size() == kWriteDataDigits && std::all_of(value.begin(), value.end(), upperHexDigit);
+    return value.size() == kWriteDataDigits
+           && std::all_of(value.begin(), value.end(), upperHexDigit);
 }
 
 } // namespace
@@ -40,11 +41,11 @@ void StationWrite::checkSendable(const QString& file) const
             continue;
         const QString& value = m_cells->at(item.number, item.linkRange);
         if (!isWriteData(value))
-            throw UsageError{QStringLiteral("%1: %2 holds \"%3\", which no write can send: a "
-                                            "write's data is four upper-case hexadecimal digits; "
-                                            "nothing sent")
-                                 .arg(file, parameterLabel(item.number, item.linkRange),
-                                      printable(value))};
+            throw UsageError{
+                QStringLiteral("%1: %2 holds \"%3\", which no write can send: a "
+                               "write's data is four upper-case hexadecimal digits; "
+                               "nothing sent")
+                    .arg(file, parameterLabel(item.number, item.linkRange), printable(value))};
     }
 }
 

@@ -44,7 +44,8 @@ int dryRun(const StationWrite& write, LineSession& session, const QString& stati
     std::vector<ValueDifference> differences;
     if (const Outcome outcome = write.compare(session, station, differences); !outcome.done()) {
         if (outcome.kind == Outcome::Kind::Stopped) {
-            console.error(QStringLiteral("stopped: %1; nothing written").arg(readCount(outcome, station)));
+            console.error(
+                QStringLiteral("stopped: %1; nothing written").arg(readCount(outcome, station)));
             return stoppedExitCode();
         }
         console.error(outcome.message);
