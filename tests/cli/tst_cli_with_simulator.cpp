@@ -276,7 +276,7 @@ private slots:
 
     void helpOfEveryCommand()
     {
-        for (const char* command : {"read", "write", "diff", "scan", "backup"}) {
+        for (const char* command : {"read", "write", "diff", "scan", "backup", "restore"}) {
             const Run run = cli({command, "--help"});
             QCOMPARE(run.exitCode, 0);
             QVERIFY2(
