@@ -7,7 +7,7 @@
 #include "platform/comm_port.h"
 #include "platform/file_dialog.h"
 #include "platform/view.h"
-#include "store/parameter_file_store.h"
+#include "app/parameter_file_store.h"
 
 #include <chrono>
 
