@@ -19,12 +19,10 @@ QString refusalText(const ParamFileRefusal& refusal)
         return QStringLiteral("Jet データベースとして読めません（%1）。").arg(refusal.engineText);
     case Reason::NoTable:
         return QStringLiteral("テーブル「%1」がありません。").arg(param_file::kTable);
-    case Reason::MissingField:
-        return QStringLiteral("フィールド「%1」がありません。").arg(field);
+    case Reason::MissingField: return QStringLiteral("フィールド「%1」がありません。").arg(field);
     case Reason::FieldNotText:
         return QStringLiteral("フィールド「%1」が文字列型ではありません。").arg(field);
-    case Reason::DamagedRow:
-        return QStringLiteral("%1 行目が壊れています。").arg(refusal.row);
+    case Reason::DamagedRow: return QStringLiteral("%1 行目が壊れています。").arg(refusal.row);
     case Reason::NotANumber:
         return QStringLiteral("%1 行目の「%2」が数値ではありません。").arg(refusal.row).arg(field);
     case Reason::ControlCharacter:
@@ -37,18 +35,13 @@ QString fileFailureText(const FileFailure& failure)
 {
     switch (failure.fault) {
     case FileFault::Folder:
-    case FileFault::NotRegularFile:
-        return QStringLiteral("通常のファイルではありません。");
-    case FileFault::NoSpace:
-        return QStringLiteral("ディスクの空き容量がありません。");
-    case FileFault::NotPermitted:
-        return QStringLiteral("書き込みが許可されていません。");
+    case FileFault::NotRegularFile: return QStringLiteral("通常のファイルではありません。");
+    case FileFault::NoSpace: return QStringLiteral("ディスクの空き容量がありません。");
+    case FileFault::NotPermitted: return QStringLiteral("書き込みが許可されていません。");
     case FileFault::ReadOnlyFileSystem:
         return QStringLiteral("読み取り専用のファイルシステムです。");
-    case FileFault::NameTooLong:
-        return QStringLiteral("ファイル名が長すぎます。");
-    case FileFault::SystemError:
-        return failure.systemText;
+    case FileFault::NameTooLong: return QStringLiteral("ファイル名が長すぎます。");
+    case FileFault::SystemError: return failure.systemText;
     }
     return {};
 }
@@ -56,10 +49,8 @@ QString fileFailureText(const FileFailure& failure)
 QString valueFaultText(ValueFault fault)
 {
     switch (fault) {
-    case ValueFault::ControlCharacter:
-        return QStringLiteral("制御文字があります");
-    case ValueFault::TooLong:
-        return QStringLiteral("%1 文字を超えています").arg(kValueCharacters);
+    case ValueFault::ControlCharacter: return QStringLiteral("制御文字があります");
+    case ValueFault::TooLong: return QStringLiteral("%1 文字を超えています").arg(kValueCharacters);
     }
     return {};
 }

@@ -76,7 +76,8 @@ public:
                 m_folder
                 + QStringLiteral("/.tandrel-save-%1")
                       .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-            m_descriptor = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_descriptor =
+                ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_descriptor >= 0)
                 return true;
             if (errno != EEXIST) {
@@ -131,17 +132,12 @@ FileFailure fileFailureOf(int error)
 {
     const QString text = QString::fromLocal8Bit(std::strerror(error));
     switch (error) {
-    case ENOSPC:
-        return {FileFault::NoSpace, text};
+    case ENOSPC: return {FileFault::NoSpace, text};
     case EACCES:
-    case EPERM:
-        return {FileFault::NotPermitted, text};
-    case EROFS:
-        return {FileFault::ReadOnlyFileSystem, text};
-    case ENAMETOOLONG:
-        return {FileFault::NameTooLong, text};
-    default:
-        return {FileFault::SystemError, text};
+    case EPERM: return {FileFault::NotPermitted, text};
+    case EROFS: return {FileFault::ReadOnlyFileSystem, text};
+    case ENAMETOOLONG: return {FileFault::NameTooLong, text};
+    default: return {FileFault::SystemError, text};
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "store/param_file_reader.h"
 #include "store/param_file_writer.h"
+#include "support/node_kind.h"
 #include "support/program_run.h"
 #include "support/simulator_rig.h"
 
@@ -12,8 +13,6 @@
 #include <QTest>
 
 #include <memory>
-
-#include <sys/stat.h>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -65,13 +64,6 @@ void writeFile(const QString& path, const SimulatedInverter::Values& values)
     for (auto it = values.begin(); it != values.end(); ++it)
         table->set(it.key().second, it.key().first, it.value());
     writeParamFile(path, *table, QStringLiteral("01"));
-}
-
-// The kind of node at `path` as stat() sees it through links, or 0 when there is none.
-mode_t nodeKind(const QString& path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
 QString failure(const Run& run)
@@ -258,7 +250,8 @@ private slots:
         writeFile(file, {{{0, 4}, "1770"}});
         QVERIFY(QFile::link(file, link));
         SimulatedInverter inverter({});
-        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", link});
+        const Run run =
+            cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", link});
         QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(valuesOfFile(file), m_seeded);
@@ -391,7 +384,12 @@ private slots:
             << QStringList{"read", "--port", "/dev/null", "--station", "01", "-o", "/tmp"} << 2
             << "cannot write /tmp: it is a folder";
         QTest::newRow("output name too long")
-            << QStringList{"read", "--port", "/dev/null", "--station", "01", "-o",
+            << QStringList{"read",
+                           "--port",
+                           "/dev/null",
+                           "--station",
+                           "01",
+                           "-o",
                            QStringLiteral("/tmp/%1.mdb").arg(QString(300, u'a'))}
             << 2 << ".mdb: the file name is too long";
         QTest::newRow("falling range")
@@ -403,7 +401,8 @@ private slots:
             << QStringList{"write", "/nonexistent.mdb", "--port", "/dev/null", "--station", "01"}
             << 2 << "/nonexistent.mdb: no such file";
         QTest::newRow("not a parameter file")
-            << QStringList{"write", TANDREL_SOURCE_DIR "/CMakeLists.txt", "--port", "/dev/null",
+            << QStringList{"write",     TANDREL_SOURCE_DIR "/CMakeLists.txt",
+                           "--port",    "/dev/null",
                            "--station", "01"}
             << 2
             << "CMakeLists.txt: not a parameter file the window can open: not readable as a Jet "

@@ -4,6 +4,7 @@
 
 #include "model/param_catalogue.h"
 #include "support/external_readers.h"
+#include "support/node_kind.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -16,7 +17,6 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -26,13 +26,6 @@ using namespace tandrel::testing;
 namespace {
 
 const QString kSaveError = QStringLiteral("エラー発生\r\n");
-
-// The kind of node at `path` as stat() sees it through links, or 0 when there is none.
-mode_t nodeKind(const QString& path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
-}
 
 // A unix socket's node at `path`, which stays when the socket is closed.
 bool makeSocketNode(const QString& path)
@@ -56,12 +49,11 @@ bool makeSocketNode(const QString& path)
 // outlives the test. False where mounting is not permitted.
 bool mountSmallFileSystem(const QString& folder)
 {
-    static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0
-                                     && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr)
-                                            == 0;
+    static const bool ownNamespace =
+        ::unshare(CLONE_NEWNS) == 0
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     return ownNamespace
-           && ::mount("tandrel-test", QFile::encodeName(folder).constData(), "tmpfs", 0,
-                      "size=16k")
+           && ::mount("tandrel-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=16k")
                   == 0;
 }
 
@@ -293,9 +285,9 @@ private slots:
         QTest::newRow("control character in the value")
             << "01" << QStringLiteral("00\u001A0") << false
             << "保存できません。\r\nPr.0（ﾘﾝｸﾊﾟﾗﾒｰﾀ 0）の設定値: 制御文字があります。";
-        QTest::newRow("read-only file") << "01"
-                                        << "0064" << true
-                                        << "エラー発生\r\n書き込みが許可されていません。";
+        QTest::newRow("read-only file")
+            << "01"
+            << "0064" << true << "エラー発生\r\n書き込みが許可されていません。";
     }
     void aRefusedSaveKeepsTheExistingFile()
     {
@@ -397,8 +389,8 @@ private slots:
                              MS_REMOUNT | MS_RDONLY, nullptr),
                      0);
         const QByteArray before = fileBytes(path);
-        const QStringList filesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden
-                                                               | QDir::NoDotAndDotDot);
+        const QStringList filesBefore =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
         Window window;
         for (const ReferenceRow& row : fullReadRows())

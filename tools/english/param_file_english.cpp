@@ -10,8 +10,7 @@ namespace {
 QString valueFaultText(ValueFault fault)
 {
     switch (fault) {
-    case ValueFault::ControlCharacter:
-        return QStringLiteral("holds a control character");
+    case ValueFault::ControlCharacter: return QStringLiteral("holds a control character");
     case ValueFault::TooLong:
         return QStringLiteral("is longer than %1 characters").arg(kValueCharacters);
     }
@@ -28,18 +27,17 @@ QString openRefusalText(const ParamFileRefusal& refusal)
     switch (refusal.reason) {
     case Reason::NotJet:
         return QStringLiteral("not readable as a Jet database: %1").arg(refusal.engineText);
-    case Reason::NoTable:
-        return QStringLiteral("no table \"%1\"").arg(param_file::kTable);
-    case Reason::MissingField:
-        return QStringLiteral("no field \"%1\"").arg(field);
+    case Reason::NoTable: return QStringLiteral("no table \"%1\"").arg(param_file::kTable);
+    case Reason::MissingField: return QStringLiteral("no field \"%1\"").arg(field);
     case Reason::FieldNotText:
         return QStringLiteral("the field \"%1\" is not a text field").arg(field);
-    case Reason::DamagedRow:
-        return QStringLiteral("row %1 is damaged").arg(refusal.row);
+    case Reason::DamagedRow: return QStringLiteral("row %1 is damaged").arg(refusal.row);
     case Reason::NotANumber:
         return QStringLiteral("row %1: \"%2\" is not a number").arg(refusal.row).arg(field);
     case Reason::ControlCharacter:
-        return QStringLiteral("row %1: \"%2\" holds a control character").arg(refusal.row).arg(field);
+        return QStringLiteral("row %1: \"%2\" holds a control character")
+            .arg(refusal.row)
+            .arg(field);
     }
     return {};
 }
@@ -47,20 +45,15 @@ QString openRefusalText(const ParamFileRefusal& refusal)
 QString fileFailureText(const FileFailure& failure)
 {
     switch (failure.fault) {
-    case FileFault::Folder:
-        return QStringLiteral("it is a folder");
+    case FileFault::Folder: return QStringLiteral("it is a folder");
     case FileFault::NotRegularFile:
-        return QStringLiteral("not a regular file (a FIFO, a device or a socket is never replaced)");
-    case FileFault::NoSpace:
-        return QStringLiteral("no space left on the disk");
-    case FileFault::NotPermitted:
-        return QStringLiteral("writing is not permitted");
-    case FileFault::ReadOnlyFileSystem:
-        return QStringLiteral("the file system is read-only");
-    case FileFault::NameTooLong:
-        return QStringLiteral("the file name is too long");
-    case FileFault::SystemError:
-        return failure.systemText;
+        return QStringLiteral(
+            "not a regular file (a FIFO, a device or a socket is never replaced)");
+    case FileFault::NoSpace: return QStringLiteral("no space left on the disk");
+    case FileFault::NotPermitted: return QStringLiteral("writing is not permitted");
+    case FileFault::ReadOnlyFileSystem: return QStringLiteral("the file system is read-only");
+    case FileFault::NameTooLong: return QStringLiteral("the file name is too long");
+    case FileFault::SystemError: return failure.systemText;
     }
     return {};
 }

@@ -70,8 +70,8 @@ int backupCommand(const QStringList& arguments, Console& console)
         }
         const QString path = QDir(dir).filePath(QStringLiteral("station-%1.mdb").arg(station));
         if (const std::optional<SaveFailure> failure = writeParamFile(path, *values, station)) {
-            console.error(
-                QStringLiteral("cannot write %1: %2").arg(path, english::saveFailureText(*failure)));
+            console.error(QStringLiteral("cannot write %1: %2")
+                              .arg(path, english::saveFailureText(*failure)));
             ++failed;
             continue;
         }

@@ -54,8 +54,8 @@ int readCommand(const QStringList& arguments, Console& console)
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         throw UsageError{QStringLiteral("%1: no such folder").arg(QFileInfo(path).absolutePath())};
     if (const std::optional<FileFailure> refusal = replacementRefusal(path))
-        throw UsageError{QStringLiteral("cannot write %1: %2")
-                             .arg(path, english::fileFailureText(*refusal))};
+        throw UsageError{
+            QStringLiteral("cannot write %1: %2").arg(path, english::fileFailureText(*refusal))};
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
