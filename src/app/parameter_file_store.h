@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/value_table.h"
-#include "platform/file_dialog.h"
-#include "platform/view.h"
+#include "platform/api/file_dialog.h"
+#include "platform/api/view.h"
 
 #include <QString>
 

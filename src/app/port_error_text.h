@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/control_error.h"
+#include "platform/api/control_error.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/comm_port.h"
-#include "platform/view.h"
+#include "platform/api/comm_port.h"
+#include "platform/api/view.h"
 
 #include <functional>
 #include <vector>

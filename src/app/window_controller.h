@@ -5,9 +5,9 @@
 #include "link/inverter_link.h"
 #include "model/value_table.h"
 #include "params/transfer_controller.h"
-#include "platform/comm_port.h"
-#include "platform/file_dialog.h"
-#include "platform/view.h"
+#include "platform/api/comm_port.h"
+#include "platform/api/file_dialog.h"
+#include "platform/api/view.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #include "link/inverter_link.h"
 
 #include "link/request_frame.h"
-#include "platform/left_out_mark.h"
+#include "platform/api/left_out_mark.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/reply_line.h"
-#include "platform/comm_port.h"
+#include "platform/api/comm_port.h"
 
 #include <QElapsedTimer>
 #include <QString>

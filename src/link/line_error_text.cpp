@@ -1,6 +1,6 @@
 #include "link/line_error_text.h"
 
-#include "platform/comm_port.h"
+#include "platform/api/comm_port.h"
 
 namespace tandrel {
 

@@ -1,7 +1,7 @@
 #include "link/request_frame.h"
 
 #include "model/hex_text.h"
-#include "platform/line_code_page.h"
+#include "platform/api/line_code_page.h"
 
 #include <QByteArray>
 
@@ -10,11 +10,6 @@
 namespace tandrel {
 
 namespace {
-
-bool isLeadByte(std::uint8_t byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 // Wider than the 32 bits the sum needs for boxes of up to 32766 characters, so that longer texts
 // are summed the same way instead of overflowing.

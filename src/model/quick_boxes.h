@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/view.h"
-
 #include <QString>
 #include <QStringView>
 
@@ -9,24 +7,24 @@
 #include <cstdint>
 #include <optional>
 
-// The five boxes of the quick panel and the parameters they stand for. The pairing is the panel's
-// own: the box labelled "高速" is parameter 26, not parameter 4.
+// The five boxes of the quick panel, by their captions, and the parameters they stand for. The
+// pairing is the panel's own: the box labelled "高速" is parameter 26, not parameter 4. Which
+// control of the window each box is lies with the transfers, which fill and read them.
 
 namespace tandrel {
 
 struct QuickBox {
-    TextBox box;
     QStringView label;      // the caption beside the box, used to name it in a refusal
     std::int16_t parameter; // in link range 0, whose codes have no offset
 };
 
 // In the order in which a write sends them.
 inline constexpr std::array<QuickBox, 5> kQuickBoxes{{
-    {TextBox::InchingSpeed, u"ｲﾝﾁﾝｸﾞ", 4},
-    {TextBox::LowSpeed, u"低速", 5},
-    {TextBox::AccelerationTime, u"加速時間", 7},
-    {TextBox::DecelerationTime, u"減速時間", 8},
-    {TextBox::HighSpeed, u"高速", 26},
+    {u"ｲﾝﾁﾝｸﾞ", 4},
+    {u"低速", 5},
+    {u"加速時間", 7},
+    {u"減速時間", 8},
+    {u"高速", 26},
 }};
 
 // The link range of the five parameters, whose codes are the numbers themselves.

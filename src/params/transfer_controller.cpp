@@ -5,6 +5,7 @@
 #include "model/value_rules.h"
 #include "params/transfer_plan.h"
 
+#include <array>
 #include <optional>
 
 namespace tandrel {
@@ -15,6 +16,11 @@ const QString kPortClosed = QStringLiteral("通信ポートが開いていませ
 const QString kNoReply = QStringLiteral("応答がありません。\r\n局番と通信設定を確認してください。");
 const QString kReadComplete = QStringLiteral("読み出し完了");
 const QString kWriteComplete = QStringLiteral("書込完了");
+
+// The window's text box for each entry of kQuickBoxes, in the same order.
+constexpr std::array<TextBox, kQuickBoxes.size()> kQuickBoxControls{
+    TextBox::InchingSpeed, TextBox::LowSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime,
+    TextBox::HighSpeed};
 
 // The completion message; a second line counts the parameters whose reply says they were not
 // read (no data) or not written (no ACK), which the log names one by one.
@@ -34,14 +40,14 @@ std::optional<QuickFields> quickFieldsOrRefuse(View& view)
 {
     QuickFields fields;
     for (std::size_t i = 0; i < kQuickBoxes.size(); ++i) {
-        const QuickBox& quick = kQuickBoxes[i];
-        const QString text = view.text(quick.box);
+        const QString text = view.text(kQuickBoxControls[i]);
         if (text.isEmpty())
             continue;
         const std::optional<QString> field = quickBoxDataField(text);
         if (!field) {
-            view.msgBox(quick.label.toString() + QStringLiteral("の値が正しくありません。"));
-            view.setFocus(quick.box);
+            view.msgBox(kQuickBoxes[i].label.toString()
+                        + QStringLiteral("の値が正しくありません。"));
+            view.setFocus(kQuickBoxControls[i]);
             return std::nullopt;
         }
         fields[i] = *field;
@@ -80,8 +86,8 @@ void TransferController::requestStop()
 
 void TransferController::clearQuickBoxes()
 {
-    for (const QuickBox& quick : kQuickBoxes)
-        m_view.setText(quick.box, QString());
+    for (const TextBox box : kQuickBoxControls)
+        m_view.setText(box, QString());
 }
 
 void TransferController::fileReply(const HandledReply& handled)
@@ -98,7 +104,7 @@ void TransferController::fileReply(const HandledReply& handled)
     m_values.set(target.parameter, target.linkRange, *reply.dataField);
     const std::optional<std::size_t> box = quickBoxIndexOf(target.parameter);
     if (target.linkRange == kQuickLinkRange && box && reply.number)
-        m_view.setText(kQuickBoxes[*box].box, QString::number(*reply.number));
+        m_view.setText(kQuickBoxControls[*box], QString::number(*reply.number));
 }
 
 void TransferController::run(Kind kind)

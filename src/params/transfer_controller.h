@@ -2,8 +2,8 @@
 
 #include "link/inverter_link.h"
 #include "model/value_table.h"
-#include "platform/comm_port.h"
-#include "platform/view.h"
+#include "platform/api/comm_port.h"
+#include "platform/api/view.h"
 
 #include <QString>
 
@@ -30,7 +30,6 @@ public:
     // at once. It ends no wait: the transfer handles the reply it waits for first.
     void requestStop();
 
-    bool isRunning() const { return m_running; }
     bool stopRequested() const { return m_stopRequested; }
     // The station the last transfer addressed.
     const QString& station() const { return m_station; }

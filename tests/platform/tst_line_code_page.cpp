@@ -2,7 +2,7 @@
 // system's conversion: byte to character, and character to byte including the near characters
 // it sends for characters without a code.
 
-#include "platform/line_code_page.h"
+#include "platform/api/line_code_page.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The file dialog adapter over a real QFileDialog, answered from inside its modal loop.
 
-#include "platform/control_error.h"
+#include "platform/api/control_error.h"
 #include "platform/qt/qt_file_dialog.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/comm_port.h"
+#include "platform/api/comm_port.h"
 
 #include <QStringList>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/window_controller.h"
-#include "platform/view.h"
+#include "platform/api/view.h"
 
 namespace tandrel::testing {
 

@@ -4,7 +4,7 @@
 
 #include "link/request_frame.h"
 #include "model/value_rules.h"
-#include "platform/comm_port.h"
+#include "platform/api/comm_port.h"
 
 #include <algorithm>
 

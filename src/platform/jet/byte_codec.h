@@ -96,10 +96,6 @@ inline void writeU16(MutableBytes bytes, std::size_t offset, std::uint16_t value
 {
     writeUnsigned(bytes, offset, 2, value);
 }
-inline void writeU24(MutableBytes bytes, std::size_t offset, std::uint32_t value)
-{
-    writeUnsigned(bytes, offset, 3, value);
-}
 inline void writeU32(MutableBytes bytes, std::size_t offset, std::uint32_t value)
 {
     writeUnsigned(bytes, offset, 4, value);
@@ -130,14 +126,6 @@ inline void appendU16(std::vector<std::uint8_t>& out, std::uint16_t value)
 inline void appendU32(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
     appendUnsigned(out, 4, value);
-}
-inline void appendI32(std::vector<std::uint8_t>& out, std::int32_t value)
-{
-    appendUnsigned(out, 4, static_cast<std::uint32_t>(value));
-}
-inline void appendF64(std::vector<std::uint8_t>& out, double value)
-{
-    appendUnsigned(out, 8, std::bit_cast<std::uint64_t>(value));
 }
 
 } // namespace jet

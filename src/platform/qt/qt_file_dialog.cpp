@@ -1,6 +1,6 @@
 #include "platform/qt/qt_file_dialog.h"
 
-#include "platform/control_error.h"
+#include "platform/api/control_error.h"
 
 #include <QFileDialog>
 

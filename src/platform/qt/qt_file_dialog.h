@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_dialog.h"
+#include "platform/api/file_dialog.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/view.h"
+#include "platform/api/view.h"
 
 #include <QList>
 #include <QWidget>

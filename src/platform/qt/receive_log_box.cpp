@@ -1,6 +1,6 @@
 #include "platform/qt/receive_log_box.h"
 
-#include "platform/left_out_mark.h"
+#include "platform/api/left_out_mark.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>

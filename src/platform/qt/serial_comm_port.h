@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/comm_port.h"
-#include "platform/line_code_page.h"
+#include "platform/api/comm_port.h"
+#include "platform/api/line_code_page.h"
 #include "platform/qt/serial_line_errors.h"
 
 #include <QObject>

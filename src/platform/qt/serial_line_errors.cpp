@@ -1,6 +1,6 @@
 #include "platform/qt/serial_line_errors.h"
 
-#include "platform/comm_port.h"
+#include "platform/api/comm_port.h"
 
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>

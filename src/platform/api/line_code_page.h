@@ -10,6 +10,12 @@ namespace tandrel {
 // The code page of the line: frames and replies travel in code page 932 as the system's own
 // conversion makes it, one byte per single-byte character.
 
+// Whether `byte` opens a double-byte character of code page 932.
+constexpr bool isLeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 // The text as it goes on the line. A character that code page 932 has no code for goes out as
 // the near character the system's conversion picks for it, and otherwise as "?".
 QByteArray toLineBytes(QStringView text);

@@ -1,6 +1,6 @@
-#include "platform/line_code_page.h"
+#include "platform/api/line_code_page.h"
 
-#include "platform/line_code_page_fixes.h"
+#include "platform/api/line_code_page_fixes.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -29,11 +29,6 @@ static_assert(std::is_sorted(std::begin(kNearCharacters), std::end(kNearCharacte
                              [](const CodeFix& a, const CodeFix& b) {
                                  return a.character < b.character;
                              }));
-
-bool isLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 bool isTrailByte(unsigned char byte)
 {
