@@ -2,12 +2,14 @@
 
 #include "model/value_rules.h"
 #include "model/value_table.h"
+#include "platform/jet/jet.h"
 #include "store/file_replacement.h"
 
 #include <QString>
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace tandrel {
 
@@ -35,5 +37,11 @@ using SaveFailure = std::variant<UnsavableValue, FileNotBuilt, FileFailure>;
 // a full disk, ...). Never throws.
 std::optional<SaveFailure> writeParamFile(const QString& path, const ValueTable& values,
                                           const QString& station);
+
+// Writes a parameter file that holds `rows` (one value per field of param_file::fields()) in this
+// order, built whole in memory before it replaces `path` like writeParamFile. Returns why nothing
+// was written: FileNotBuilt for a row the table cannot hold, or a FileFailure. Never throws.
+std::optional<SaveFailure> writeParamFileRows(const QString& path,
+                                              const std::vector<jet::Row>& rows);
 
 } // namespace tandrel
