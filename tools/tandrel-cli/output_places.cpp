@@ -2,13 +2,14 @@
 
 #include "command_line.h"
 
+#include "english/param_file_english.h"
 #include "store/file_replacement.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <exception>
+#include <optional>
 
 namespace tandrel::cli {
 
@@ -27,11 +28,9 @@ void checkFolderTakesFiles(const QString& folder)
 void checkOutputFile(const QString& path)
 {
     checkFolderTakesFiles(QFileInfo(path).absolutePath());
-    try {
-        ensureReplaceable(path);
-    } catch (const std::exception&) {
-        throw UsageError{path + QStringLiteral(": is a folder or cannot be replaced")};
-    }
+    if (const std::optional<FileFailure> refusal = replacementRefusal(path))
+        throw UsageError{
+            QStringLiteral("cannot write %1: %2").arg(path, english::fileFailureText(*refusal))};
 }
 
 } // namespace tandrel::cli

@@ -2,10 +2,11 @@
 
 #include "stop_signals.h"
 
+#include "english/param_file_english.h"
 #include "params/transfer_plan.h"
 #include "store/param_file_writer.h"
 
-#include <exception>
+#include <optional>
 
 namespace tandrel::cli {
 
@@ -31,11 +32,8 @@ QString readCount(const Outcome& outcome, const QString& station)
 QString writeStationFile(const QString& path, const ValueTable& values, const QString& station)
 {
     const StopSignalsHeld held;
-    try {
-        writeParamFile(path, values, station);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
+    if (const std::optional<SaveFailure> failure = writeParamFile(path, values, station))
+        return english::saveFailureText(*failure);
     return {};
 }
 
