@@ -1,6 +1,9 @@
-// The continuous read with the busy lock and the stop, against the fake inverter.
+// The window's continuous read against the fake inverter: what the window adds to the transfer
+// run (tests/params): the busy lock, the request box and the progress, the quick boxes that mirror
+// the replies, the message at the end, and the stop button. The run's requests, filing and stop
+// tests are tested there.
 
-#include "transfer_rig.h"
+#include "window_transfer_rig.h"
 
 #include <QTest>
 #include <QTimer>
@@ -27,23 +30,13 @@ QStringList completeRead()
            + QStringList{"FF09", "16", "17", "5A", "5B"};
 }
 
-struct Block {
-    int first;
-    int last;
-    int linkRange;
-    int offset;
-};
-constexpr Block kReadBlocks[] = {{0, 96, 0, 0},      {117, 156, 1, 100}, {160, 160, 2, 160},
-                                 {171, 192, 2, 160}, {232, 251, 2, 192}, {338, 342, 3, 300},
-                                 {900, 905, 1, 808}, {922, 923, 9, 900}, {990, 991, 9, 900}};
-
 } // namespace
 
-class ContinuousReadTest : public QObject {
+class WindowReadTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void completeReadAsksEveryNumberAndFilesEachReply()
+    void completeReadFillsTheTableAndTheQuickBoxes()
     {
         TransferRig rig;
         rig.view.setText(TextBox::Station, "  "); // blanks are not empty
@@ -59,13 +52,7 @@ private slots:
             for (int r = 0; r < ValueTable::kLinkRanges; ++r)
                 filled += !rig.window.values().at(n, r).isEmpty();
         QCOMPARE(filled, 195); // the range selections store nothing
-        for (const Block& block : kReadBlocks)
-            for (int n = block.first; n <= block.last; ++n)
-                QCOMPARE(rig.window.values().at(n, block.linkRange),
-                         FakeInverter::valueFor(block.linkRange, n - block.offset));
-        // Parameters 0 and 160 share the code 00, 182 and 922 share 16: apart by their range.
-        QVERIFY(rig.window.values().at(0, 0) != rig.window.values().at(160, 2));
-        QVERIFY(rig.window.values().at(182, 2) != rig.window.values().at(922, 9));
+        QCOMPARE(rig.window.values().at(991, 9), FakeInverter::valueFor(9, 0x5B));
 
         const std::pair<TextBox, int> boxes[] = {{TextBox::InchingSpeed, 4},
                                                  {TextBox::LowSpeed, 5},
@@ -118,6 +105,7 @@ private slots:
         QCOMPARE(rig.view.enableCalls, expected);
     }
 
+    // Where each stop ends the run is tested on the run; here what the window shows of it.
     void stopDuringTheWaitFor_data()
     {
         // The request whose wait the stop falls in, and the parameter it asks for.
@@ -128,13 +116,8 @@ private slots:
         QTest::addColumn<int>("currentParam");
         QTest::addColumn<int>("linkRange");
         QTest::addColumn<bool>("completes");
-        QTest::newRow("parameter 50") << "32" << 50 << 52 << "32" << 50 << 0 << false;
         QTest::newRow("parameter 96: FF01 still goes")
             << "60" << 96 << 99 << "FF01" << -1 << 1 << false;
-        QTest::newRow("parameter 156: FF02 and 160 still go")
-            << "38" << 156 << 141 << "00" << 160 << 2 << false;
-        QTest::newRow("parameter 192") << "20" << 192 << 163 << "20" << 192 << 2 << false;
-        QTest::newRow("FF09") << "FF09" << -1 << 197 << "FF09" << -1 << 9 << false;
         QTest::newRow("parameter 923") << "17" << 923 << 199 << "17" << 923 << 9 << false;
         QTest::newRow("parameter 991: complete") << "5B" << 991 << 201 << "5B" << -1 << 9 << true;
     }
@@ -179,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ContinuousReadTest)
-#include "tst_continuous_read.moc"
+QTEST_GUILESS_MAIN(WindowReadTest)
+#include "tst_window_read.moc"
