@@ -4,6 +4,8 @@
 
 #include "transfer_run_rig.h"
 
+#include "support/complete_read.h"
+
 #include <QTest>
 #include <QTimer>
 
@@ -14,23 +16,6 @@ Q_DECLARE_METATYPE(tandrel::TransferEnd::Kind)
 Q_DECLARE_METATYPE(tandrel::RequestOutcome)
 
 namespace {
-
-QStringList hexRun(int from, int to)
-{
-    QStringList codes;
-    for (int code = from; code <= to; ++code)
-        codes << QString::asprintf("%02X", code);
-    return codes;
-}
-
-// Written out from the read's table, independently of the code under test.
-QStringList completeRead()
-{
-    return QStringList{"FF00"} + hexRun(0x00, 0x60) + QStringList{"FF01"} + hexRun(0x11, 0x38)
-           + QStringList{"FF02", "00"} + hexRun(0x0B, 0x20) + hexRun(0x28, 0x3B)
-           + QStringList{"FF03"} + hexRun(0x26, 0x2A) + QStringList{"FF01"} + hexRun(0x5C, 0x61)
-           + QStringList{"FF09", "16", "17", "5A", "5B"};
-}
 
 struct Block {
     int first;
