@@ -13,14 +13,6 @@ namespace tandrel {
 
 namespace {
 
-// The one parameter whose values need six digits in the log.
-constexpr std::int16_t kSixDigitParameter = 37;
-
-bool needsSixDigits(ReplyTarget target)
-{
-    return target.linkRange == 0 && target.parameter == kSixDigitParameter;
-}
-
 // The notifications other than received characters and line errors carry nothing for the link.
 bool isQuietEvent(int code)
 {
@@ -195,7 +187,7 @@ void InverterLink::receiveChunk()
     const bool awaited = m_innermostWait && !m_innermostWait->settling;
     const ReplyTarget target =
         awaited ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
-    ReplyLine reply = readReplyLine(line, needsSixDigits(target));
+    ReplyLine reply = readReplyLine(line, logsSixDigits(target.parameter, target.linkRange));
     // The line's own end was left out with the rest of it; the log's line ends all the same.
     if (leftOut > 0)
         reply.display += leftOutMark(leftOut) + QStringLiteral("\r\n");
