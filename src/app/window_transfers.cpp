@@ -1,6 +1,7 @@
 #include "app/window_transfers.h"
 
 #include "app/quick_box_controls.h"
+#include "model/frame_text_rules.h"
 #include "model/quick_boxes.h"
 #include "model/station_number.h"
 #include "params/reply_filing.h"
@@ -108,6 +109,12 @@ void WindowTransfers::run(Kind kind)
         m_view.msgBox(kStationRequired);
         return;
     }
+    // The request box is the transfer's own to fill; each request's texts are judged again as
+    // they go out.
+    if (const std::optional<QString> refusal = frameTextRefusal(station, QStringView())) {
+        m_view.msgBox(*refusal);
+        return;
+    }
     if (!m_port.portOpen()) {
         m_view.msgBox(kPortClosed);
         return;
@@ -135,14 +142,19 @@ void WindowTransfers::run(Kind kind)
     finish(runTransfer(plan, m_link, *this));
 }
 
-TransferFrontEnd::Request WindowTransfers::requestGoingOut(const TransferItem& item,
-                                                           TransferCount count)
+std::optional<TransferFrontEnd::Request>
+WindowTransfers::requestGoingOut(const TransferItem& item, TransferCount count)
 {
     m_view.setText(TextBox::Request, item.text);
     m_view.setProgress(count.done, count.total);
     m_requestCarriedOut.reset();
-    // The texts are taken from the boxes as each request goes out, as typed.
-    return {m_view.text(TextBox::Station), m_view.text(TextBox::Request)};
+    // The texts are taken from the boxes as each request goes out, as typed: the station may
+    // have been edited while the transfer ran.
+    const Request request{m_view.text(TextBox::Station), m_view.text(TextBox::Request)};
+    m_refusal = frameTextRefusal(request.station, request.text);
+    if (m_refusal)
+        return std::nullopt;
+    return request;
 }
 
 // The reply to a range selection is not looked at.
@@ -172,7 +184,9 @@ void WindowTransfers::finish(const TransferEnd& end)
         return;
     setBusyControlsEnabled(true);
     m_link.fileRepliesNowhere();
-    if (!ended)
+    if (end.kind == TransferEnd::Kind::Withheld)
+        m_view.msgBox(m_refusal.value_or(QString()));
+    else if (!ended)
         m_view.msgBox(completionText(m_kind == Kind::Read, end.parametersNotCarriedOut));
     else if (end.lastOutcome == RequestOutcome::NoReply)
         m_view.msgBox(kNoReply);

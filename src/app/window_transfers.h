@@ -22,8 +22,10 @@ public:
     WindowTransfers(View& view, CommPort& port, InverterLink& link, ValueTable& values);
 
     // Each checks the station number, the port and (for the writes) the five boxes, then runs to
-    // its end inside a nested event loop. Does nothing while another transfer runs: a second one
-    // would share the one exchange and file its replies under the wrong parameters.
+    // its end inside a nested event loop; a request whose station or request text holds a
+    // control character ends it before that request goes out. Does nothing while another
+    // transfer runs: a second one would share the one exchange and file its replies under the
+    // wrong parameters.
     void readAll();
     void writeAll();
     void writeQuickBoxes();
@@ -49,7 +51,8 @@ private:
     void setBusyControlsEnabled(bool enabled);
 
     // TransferFrontEnd
-    Request requestGoingOut(const TransferItem& item, TransferCount count) override;
+    std::optional<Request> requestGoingOut(const TransferItem& item,
+                                           TransferCount count) override;
     bool carriedOut(const TransferItem& item) override;
     bool goOnAfter(const TransferItem& item, RequestOutcome outcome) override;
 
@@ -64,6 +67,9 @@ private:
     // reply to a read, an ACK to a write. Nothing until a reply has been filed for it.
     std::optional<bool> m_requestCarriedOut;
     Kind m_kind = Kind::Read; // of the running or the last transfer
+    // Why the request on its way was kept back: its station or request text cannot go into a
+    // frame.
+    std::optional<QString> m_refusal;
     QString m_station;
 };
 

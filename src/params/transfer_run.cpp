@@ -33,8 +33,13 @@ TransferEnd runTransfer(const TransferPlan& plan, InverterLink& link, TransferFr
         }
         link.setReplyTarget({item.number, item.linkRange});
         ++end.count.done;
-        const TransferFrontEnd::Request request = frontEnd.requestGoingOut(item, end.count);
-        end.lastOutcome = outcomeOf(link.exchange(request.station, request.text), frontEnd, item);
+        const std::optional<TransferFrontEnd::Request> request =
+            frontEnd.requestGoingOut(item, end.count);
+        if (!request) {
+            end.kind = TransferEnd::Kind::Withheld;
+            return end;
+        }
+        end.lastOutcome = outcomeOf(link.exchange(request->station, request->text), frontEnd, item);
         if (item.kind == TransferItem::Kind::ParameterRequest
             && end.lastOutcome != RequestOutcome::CarriedOut)
             ++end.parametersNotCarriedOut;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // One transfer run: the requests of a transfer plan sent in order over the link, each with its
 // reply target, the plan's stop tests, the count of requests sent, and what became of each
 // request. What a front end adds (what it shows, how strictly it judges a reply, whether a failed
@@ -22,7 +24,7 @@ enum class RequestOutcome {
     Ending,     // the link has been shut down: the program ends
 };
 
-// The requests sent so far, the one going out included, and those the plan holds.
+// The requests the run has come to, the one going out included, and those the plan holds.
 struct TransferCount {
     int done = 0;
     int total = 0;
@@ -43,8 +45,9 @@ public:
     // wait thus lets the exchange in flight finish.
     virtual bool stopRequested() const = 0;
     // `item` goes out now as request `count.done` of `count.total`, its reply target set; returns
-    // the texts it is sent with.
-    virtual Request requestGoingOut(const TransferItem& item, TransferCount count) = 0;
+    // the texts it is sent with, or nothing to keep it back and end the run before it goes out.
+    virtual std::optional<Request> requestGoingOut(const TransferItem& item,
+                                                   TransferCount count) = 0;
     // A reply to `item` has been handled (the front end has seen it as the link's observer):
     // whether it carries the request out.
     virtual bool carriedOut(const TransferItem& item) = 0;
@@ -57,6 +60,7 @@ struct TransferEnd {
     enum class Kind {
         Complete, // every request of the plan went out
         Stopped,  // at a stop test, on the front end's stop request
+        Withheld, // the front end kept request count.done back
         Ended,    // the front end ended it after a request, which went as lastOutcome
     };
     Kind kind = Kind::Complete;
@@ -67,8 +71,8 @@ struct TransferEnd {
 
 // Sends the plan's requests one after another, each addressed to the parameter its reply belongs
 // to ({item.number, item.linkRange}; a range selection's reply is filed nowhere), until the plan
-// is done, a stop test finds a stop requested, or the front end ends the run. The reply target
-// stays as the last request set it.
+// is done, a stop test finds a stop requested, or the front end keeps a request back or ends the
+// run. The reply target stays as the last request set it.
 TransferEnd runTransfer(const TransferPlan& plan, InverterLink& link, TransferFrontEnd& frontEnd);
 
 } // namespace tandrel

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tandrel::testing {
 
@@ -25,6 +26,7 @@ public:
 
     Direction direction = Direction::Read;
     bool stop = false;
+    QString keepBack; // the request text that the front end keeps back
     QList<TransferCount> counts;     // as each request went out
     QList<RequestOutcome> outcomes;  // of each request
     QStringList repliesHandled;      // every line the link handled
@@ -38,11 +40,13 @@ public:
 
     // TransferFrontEnd
     bool stopRequested() const override { return stop; }
-    Request requestGoingOut(const TransferItem& item, TransferCount count) override
+    std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
     {
         counts << count;
         m_reply.reset();
-        return {QStringLiteral("01"), item.text};
+        if (keepBack == item.text)
+            return std::nullopt;
+        return Request{QStringLiteral("01"), item.text};
     }
     bool carriedOut(const TransferItem& item) override
     {

@@ -315,6 +315,20 @@ private slots:
         QCOMPARE(rig.inverter.written.size(), 0);
     }
 
+    // The run ends before a request that the front end keeps back.
+    void aRequestKeptBackEndsTheRun()
+    {
+        TransferRunRig rig;
+        rig.frontEnd.keepBack = "05";
+        const TransferEnd end = rig.run(readPlan());
+
+        QCOMPARE(end.kind, TransferEnd::Kind::Withheld);
+        QCOMPARE(rig.inverter.requests, completeRead().mid(0, 6)); // FF00, 00 to 04
+        QCOMPARE(end.count.done, 7);
+        QCOMPARE(rig.frontEnd.outcomes.size(), 6);
+        QCOMPARE(rig.link.replyTarget().parameter, 5);
+    }
+
     // What the window's front end ends the run on. A silent inverter waits for one reply timeout.
     void endsOn_data()
     {

@@ -125,11 +125,11 @@ private:
 
     bool stopRequested() const override { return false; }
 
-    Request requestGoingOut(const TransferItem& item, TransferCount count) override
+    std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
     {
         m_session.m_progress.show(count.done, count.total, what(item), m_station);
         m_session.frameGoingOut(m_station, item.text);
-        return {m_station, item.text};
+        return Request{m_station, item.text};
     }
 
     bool carriedOut(const TransferItem& item) override
