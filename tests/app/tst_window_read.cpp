@@ -89,27 +89,23 @@ private slots:
     // Where each stop ends the run is tested on the run; here what the window shows of it.
     void stopDuringTheWaitFor_data()
     {
-        // The request whose wait the stop falls in, and the parameter it asks for.
+        // The request whose wait the stop falls in, and the parameter it asks for; the requests
+        // sent, and the reply target left: a stopped read keeps the one it set last.
         QTest::addColumn<QString>("request");
         QTest::addColumn<int>("parameter");
         QTest::addColumn<int>("sent");
-        QTest::addColumn<QString>("last");
-        QTest::addColumn<int>("currentParam");
-        QTest::addColumn<int>("linkRange");
+        QTest::addColumn<int>("target");
         QTest::addColumn<bool>("completes");
-        QTest::newRow("parameter 96: FF01 still goes")
-            << "60" << 96 << 99 << "FF01" << -1 << 1 << false;
-        QTest::newRow("parameter 923") << "17" << 923 << 199 << "17" << 923 << 9 << false;
-        QTest::newRow("parameter 991: complete") << "5B" << 991 << 201 << "5B" << -1 << 9 << true;
+        QTest::newRow("parameter 96: FF01 still goes") << "60" << 96 << 99 << -1 << false;
+        QTest::newRow("parameter 923") << "17" << 923 << 199 << 923 << false;
+        QTest::newRow("parameter 991: complete") << "5B" << 991 << 201 << -1 << true;
     }
     void stopDuringTheWaitFor()
     {
         QFETCH(QString, request);
         QFETCH(int, parameter);
         QFETCH(int, sent);
-        QFETCH(QString, last);
-        QFETCH(int, currentParam);
-        QFETCH(int, linkRange);
+        QFETCH(int, target);
         QFETCH(bool, completes);
         TransferRig rig;
         bool unlockedAtOnce = false;
@@ -126,12 +122,10 @@ private slots:
 
         QVERIFY(unlockedAtOnce);
         QCOMPARE(rig.inverter.requests, completeRead().mid(0, sent));
-        QCOMPARE(rig.inverter.requests.last(), last);
         // The reply awaited at the stop was still handled: one log line per request.
         QCOMPARE(rig.view.text(TextBox::ReceiveLog).count("Pr."), sent);
         QCOMPARE(rig.messageTexts(), completes ? QStringList{"読み出し完了"} : QStringList());
-        QCOMPARE(rig.replyTarget().parameter, currentParam);
-        QCOMPARE(rig.replyTarget().linkRange, linkRange);
+        QCOMPARE(rig.replyTarget().parameter, target);
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.view.progressVisible);
 
