@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/port_setup.h"
+#include "app/window_transfers.h"
 #include "link/inverter_link.h"
 #include "model/value_table.h"
-#include "app/window_transfers.h"
 #include "platform/api/comm_port.h"
 #include "platform/api/file_dialog.h"
 #include "platform/api/view.h"

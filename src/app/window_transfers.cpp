@@ -54,8 +54,7 @@ std::optional<QuickFields> quickFieldsOrRefuse(View& view)
 
 } // namespace
 
-WindowTransfers::WindowTransfers(View& view, CommPort& port, InverterLink& link,
-                                 ValueTable& values)
+WindowTransfers::WindowTransfers(View& view, CommPort& port, InverterLink& link, ValueTable& values)
     : m_view(view), m_port(port), m_link(link), m_values(values)
 {
 }
@@ -142,8 +141,8 @@ void WindowTransfers::run(Kind kind)
     finish(runTransfer(plan, m_link, *this));
 }
 
-std::optional<TransferFrontEnd::Request>
-WindowTransfers::requestGoingOut(const TransferItem& item, TransferCount count)
+std::optional<TransferFrontEnd::Request> WindowTransfers::requestGoingOut(const TransferItem& item,
+                                                                          TransferCount count)
 {
     m_view.setText(TextBox::Request, item.text);
     m_view.setProgress(count.done, count.total);
@@ -160,8 +159,7 @@ WindowTransfers::requestGoingOut(const TransferItem& item, TransferCount count)
 // The reply to a range selection is not looked at.
 bool WindowTransfers::carriedOut(const TransferItem& item)
 {
-    return item.kind != TransferItem::Kind::ParameterRequest
-           || m_requestCarriedOut.value_or(false);
+    return item.kind != TransferItem::Kind::ParameterRequest || m_requestCarriedOut.value_or(false);
 }
 
 // A parameter refused is counted at the end; no reply or a failed port ends the transfer.

@@ -51,8 +51,7 @@ private:
     void setBusyControlsEnabled(bool enabled);
 
     // TransferFrontEnd
-    std::optional<Request> requestGoingOut(const TransferItem& item,
-                                           TransferCount count) override;
+    std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override;
     bool carriedOut(const TransferItem& item) override;
     bool goOnAfter(const TransferItem& item, RequestOutcome outcome) override;
 

@@ -73,14 +73,14 @@ TransferPlan readPlan()
 
 TransferPlan writePlan(const ValueTable& values, const QuickFields& quickFields)
 {
-    return walkBlocks(
-        Direction::Write, [&](const ParameterBlock& block, int number) -> std::optional<QString> {
-            const QString& cell = values.at(number, block.linkRange);
-            if (cell.isEmpty())
-                return std::nullopt;
-            const QString box = quickFieldOf(quickFields, block.linkRange, number);
-            return writeCode(block, number) + (box.isEmpty() ? cell : box);
-        });
+    return walkBlocks(Direction::Write,
+                      [&](const ParameterBlock& block, int number) -> std::optional<QString> {
+                          const QString& cell = values.at(number, block.linkRange);
+                          if (cell.isEmpty())
+                              return std::nullopt;
+                          const QString box = quickFieldOf(quickFields, block.linkRange, number);
+                          return writeCode(block, number) + (box.isEmpty() ? cell : box);
+                      });
 }
 
 TransferPlan quickWritePlan(const QuickFields& quickFields)
@@ -90,8 +90,9 @@ TransferPlan quickWritePlan(const QuickFields& quickFields)
         if (quickFields[i].isEmpty())
             continue;
         const std::int16_t number = kQuickBoxes[i].parameter;
-        plan.push_back(parameterRequest(
-            kQuickLinkRange, number, writeCode(*findParameterBlock(number), number) + quickFields[i]));
+        plan.push_back(
+            parameterRequest(kQuickLinkRange, number,
+                             writeCode(*findParameterBlock(number), number) + quickFields[i]));
     }
     return plan;
 }

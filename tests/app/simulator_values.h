@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/value_table.h"
 #include "model/parameter_blocks.h"
+#include "model/value_table.h"
 #include "support/simulated_inverter.h"
 
 namespace tandrel::testing {

@@ -26,15 +26,15 @@ public:
 
     Direction direction = Direction::Read;
     bool stop = false;
-    QString keepBack; // the request text that the front end keeps back
-    QList<TransferCount> counts;     // as each request went out
-    QList<RequestOutcome> outcomes;  // of each request
-    QStringList repliesHandled;      // every line the link handled
+    QString keepBack;               // the request text that the front end keeps back
+    QList<TransferCount> counts;    // as each request went out
+    QList<RequestOutcome> outcomes; // of each request
+    QStringList repliesHandled;     // every line the link handled
     ValueTable& values;
-    std::function<bool(const TransferItem&, RequestOutcome)> goOn =
-        [](const TransferItem&, RequestOutcome outcome) {
-            return outcome == RequestOutcome::CarriedOut || outcome == RequestOutcome::Refused;
-        };
+    std::function<bool(const TransferItem&, RequestOutcome)> goOn = [](const TransferItem&,
+                                                                       RequestOutcome outcome) {
+        return outcome == RequestOutcome::CarriedOut || outcome == RequestOutcome::Refused;
+    };
 
     explicit RecordingFrontEnd(ValueTable& table) : values(table) {}
 
@@ -52,8 +52,8 @@ public:
     {
         if (item.kind != TransferItem::Kind::ParameterRequest)
             return true;
-        return m_reply && (direction == Direction::Read ? keepsDataField(*m_reply)
-                                                        : m_reply->acknowledged);
+        return m_reply
+               && (direction == Direction::Read ? keepsDataField(*m_reply) : m_reply->acknowledged);
     }
     bool goOnAfter(const TransferItem& item, RequestOutcome outcome) override
     {

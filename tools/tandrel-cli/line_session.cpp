@@ -109,8 +109,7 @@ QString LineSession::open()
 // that fails ends the run with an outcome that names it.
 class LineSession::StrictRun : public TransferFrontEnd {
 public:
-    StrictRun(LineSession& session, Direction direction, const QString& station,
-              ValueTable& values)
+    StrictRun(LineSession& session, Direction direction, const QString& station, ValueTable& values)
         : m_session(session), m_direction(direction), m_station(station), m_values(values)
     {
     }
