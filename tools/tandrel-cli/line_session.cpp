@@ -5,6 +5,7 @@
 
 #include "link/request_frame.h"
 #include "model/value_rules.h"
+#include "params/transfer_run.h"
 #include "platform/api/comm_port.h"
 
 #include <algorithm>
@@ -105,61 +106,113 @@ QString LineSession::open()
     return {};
 }
 
+// The command line's judgement of a run: every reply checked strictly, and the first request
+// that fails ends the run with an outcome that names it; a read that leaves parameters out goes
+// on past a NAK or a missing reply. A stop asked for by a signal keeps the next request back.
+class LineSession::StrictRun : public TransferFrontEnd {
+public:
+    StrictRun(LineSession& session, Direction direction, const QString& station, ValueTable& values,
+              OnFailure onFailure)
+        : m_session(session), m_direction(direction), m_station(station), m_values(values),
+          m_onFailure(onFailure)
+    {
+    }
+
+    // How the last request went when it ended the run.
+    Outcome outcome;
+    int parametersDone = 0;
+    std::vector<LeftOut> leftOut;
+
+private:
+    bool filed(const TransferItem& item) const
+    {
+        return item.kind == TransferItem::Kind::ParameterRequest && m_direction == Direction::Read;
+    }
+
+    bool stopRequested() const override { return stopSignal() != 0; }
+
+    std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
+    {
+        if (stopSignal() != 0)
+            return std::nullopt;
+        m_session.m_progress.show(count.done, count.total, what(item), m_station);
+        m_session.frameGoingOut(m_station, item.text);
+        return Request{m_station, item.text};
+    }
+
+    bool carriedOut(const TransferItem& item) override
+    {
+        m_refused = false;
+        outcome = m_session.replied(m_station, m_reply);
+        if (!outcome.done())
+            return false;
+        m_refused = m_reply.verdict == ReplyVerdict::Refused;
+        const QString fault =
+            replyFault(m_reply, filed(item) ? ReplyVerdict::Data : ReplyVerdict::Acknowledged,
+                       m_session.m_lastLine);
+        if (!fault.isEmpty())
+            outcome = {Outcome::Kind::StationFailed, fault};
+        else if (filed(item) && !isValueField(m_reply.data))
+            outcome = {Outcome::Kind::StationFailed,
+                       QStringLiteral("the reply's data field is no value: ")
+                           + printable(m_reply.data)};
+        return outcome.done();
+    }
+
+    bool goOnAfter(const TransferItem& item, RequestOutcome result) override
+    {
+        switch (result) {
+        case RequestOutcome::CarriedOut:
+            if (item.kind == TransferItem::Kind::ParameterRequest)
+                ++parametersDone;
+            if (filed(item))
+                m_values.set(item.number, item.linkRange, m_reply.data);
+            return true;
+        case RequestOutcome::Refused: break; // judged by carriedOut()
+        case RequestOutcome::NoReply: outcome = m_session.noReply(); break;
+        case RequestOutcome::PortFailed:
+        case RequestOutcome::Ending: outcome = portFailed(); break;
+        }
+        m_session.m_progress.clear();
+        outcome.message =
+            QStringLiteral("station %1, %2: %3").arg(m_station, what(item), outcome.message);
+        const bool noValue = result == RequestOutcome::NoReply || m_refused;
+        if (filed(item) && noValue && m_onFailure == OnFailure::LeaveOut) {
+            leftOut.push_back({item.number, item.linkRange, outcome.message});
+            return true;
+        }
+        return false;
+    }
+
+    LineSession& m_session;
+    Direction m_direction;
+    QString m_station;
+    ValueTable& m_values;
+    OnFailure m_onFailure;
+    CheckedReply m_reply;
+    bool m_refused = false; // the last reply was a NAK
+};
+
 Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QString& station,
                          ValueTable& values, OnFailure onFailure)
 {
-    const int total = requestCount(plan);
-    int done = 0;
-    Outcome end;
-    end.parameters =
+    StrictRun strict(*this, direction, station, values, onFailure);
+    const TransferEnd end = runTransfer(plan, m_link, strict);
+    m_progress.clear();
+    Outcome outcome;
+    switch (end.kind) {
+    case TransferEnd::Kind::Complete: break;
+    case TransferEnd::Kind::Stopped:
+    case TransferEnd::Kind::Withheld: outcome.kind = Outcome::Kind::Stopped; break;
+    case TransferEnd::Kind::Ended: outcome = strict.outcome; break;
+    }
+    outcome.parameters =
         static_cast<int>(std::count_if(plan.begin(), plan.end(), [](const TransferItem& item) {
             return item.kind == TransferItem::Kind::ParameterRequest;
         }));
-    for (const TransferItem& item : plan) {
-        if (item.kind == TransferItem::Kind::StopTest)
-            continue;
-        if (stopSignal() != 0) {
-            m_progress.clear();
-            end.kind = Outcome::Kind::Stopped;
-            return end;
-        }
-        m_progress.show(++done, total, what(item), station);
-        const bool filed =
-            item.kind == TransferItem::Kind::ParameterRequest && direction == Direction::Read;
-        const ReplyTarget target{filed ? item.number : ReplyTarget::kNowhere, item.linkRange};
-        CheckedReply reply;
-        Outcome outcome = exchange(station, item.text, target, reply);
-        bool mayLeaveOut = outcome.kind == Outcome::Kind::StationFailed;
-        if (outcome.done()) {
-            const QString fault = replyFault(
-                reply, filed ? ReplyVerdict::Data : ReplyVerdict::Acknowledged, m_lastLine);
-            mayLeaveOut = reply.verdict == ReplyVerdict::Refused;
-            if (!fault.isEmpty())
-                outcome = {Outcome::Kind::StationFailed, fault};
-            else if (filed && !isValueField(reply.data))
-                outcome = {Outcome::Kind::StationFailed,
-                           QStringLiteral("the reply's data field is no value: ")
-                               + printable(reply.data)};
-        }
-        if (!outcome.done()) {
-            m_progress.clear();
-            const QString message =
-                QStringLiteral("station %1, %2: %3").arg(station, what(item), outcome.message);
-            if (filed && mayLeaveOut && onFailure == OnFailure::LeaveOut) {
-                end.leftOut.push_back({item.number, item.linkRange, message});
-                continue;
-            }
-            end.kind = outcome.kind;
-            end.message = message;
-            return end;
-        }
-        if (item.kind == TransferItem::Kind::ParameterRequest)
-            ++end.parametersDone;
-        if (filed)
-            values.set(item.number, item.linkRange, reply.data);
-    }
-    m_progress.clear();
-    return end;
+    outcome.parametersDone = strict.parametersDone;
+    outcome.leftOut = std::move(strict.leftOut);
+    return outcome;
 }
 
 Outcome LineSession::ask(const QString& station, const QString& request, CheckedReply& reply)
@@ -173,22 +226,40 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
                               CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
-    m_lineError = 0;
-    m_log.frameOut(requestFrame(station, request));
+    frameGoingOut(station, request);
     switch (m_link.exchange(station, request)) {
-    case ExchangeResult::Replied:
-        if (m_lineError != 0)
-            return {Outcome::Kind::StationFailed,
-                    QStringLiteral("the port reported %1").arg(lineErrorName(m_lineError))};
-        reply = checkReply(m_lastLine, station);
-        return {};
-    case ExchangeResult::NoReply:
-        m_log.note(QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count()));
-        return {Outcome::Kind::StationFailed,
-                QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count())};
+    case ExchangeResult::Replied: return replied(station, reply);
+    case ExchangeResult::NoReply: return noReply();
     case ExchangeResult::PortFailed:
     case ExchangeResult::Ending: break;
     }
+    return portFailed();
+}
+
+void LineSession::frameGoingOut(const QString& station, const QString& request)
+{
+    m_lineError = 0;
+    m_log.frameOut(requestFrame(station, request));
+}
+
+Outcome LineSession::replied(const QString& station, CheckedReply& reply)
+{
+    if (m_lineError != 0)
+        return {Outcome::Kind::StationFailed,
+                QStringLiteral("the port reported %1").arg(lineErrorName(m_lineError))};
+    reply = checkReply(m_lastLine, station);
+    return {};
+}
+
+Outcome LineSession::noReply()
+{
+    m_log.note(QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count()));
+    return {Outcome::Kind::StationFailed,
+            QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count())};
+}
+
+Outcome LineSession::portFailed()
+{
     return {Outcome::Kind::PortFailed,
             QStringLiteral("the port failed (the device went away or refused the output)")};
 }

@@ -67,9 +67,10 @@ public:
     // What a parameter read does after a NAK or no reply: end the transfer, or leave the
     // parameter out and go on. Whatever else fails still ends it.
     enum class OnFailure { End, LeaveOut };
-    // The requests of the plan in order. A read files each data reply's field under its parameter
-    // in `values`; a write expects an acknowledgement of each request.
-    // A stop asked for by a signal ends it before the next request.
+    // The requests of the plan in order, as a transfer run. A read files each data reply's field
+    // under its parameter in `values`; a write expects an acknowledgement of each request. The
+    // first request that fails ends the run, unless `onFailure` leaves it out. A stop asked for
+    // by a signal ends it before the next request.
     Outcome run(const TransferPlan& plan, Direction direction, const QString& station,
                 ValueTable& values, OnFailure onFailure = OnFailure::End);
 
@@ -78,8 +79,16 @@ public:
     Outcome ask(const QString& station, const QString& request, CheckedReply& reply);
 
 private:
+    class StrictRun;
+
     Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
                      CheckedReply& reply);
+    // The parts of an exchange: before its frame goes out; after a reply came, which is then
+    // checked into `reply`; after none came, or the port failed.
+    void frameGoingOut(const QString& station, const QString& request);
+    Outcome replied(const QString& station, CheckedReply& reply);
+    Outcome noReply();
+    static Outcome portFailed();
 
     void replyHandled(const HandledReply& reply) override;
     void lineError(int commEvent) override;
