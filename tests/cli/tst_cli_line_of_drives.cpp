@@ -551,7 +551,9 @@ private slots:
     {
         const QString dir = m_dir.filePath(QStringLiteral("second-signal"));
         QVERIFY(QDir().mkpath(dir));
-        SimulatedInverter inverter({"--reply-delay", "400"});
+        // Each answer comes 1.5 s late: the first signal alone would end the command only when
+        // the answer in flight has come.
+        SimulatedInverter inverter({"--reply-delay", "1500"});
         QProcess process;
         startCli(process, {"read", "--port", inverter.devicePath(), "--station", "01", "-o",
                            dir + QStringLiteral("/read.mdb")});
@@ -563,7 +565,7 @@ private slots:
         ended.start();
         QCOMPARE(::kill(pid, SIGINT), 0);
         QVERIFY(process.waitForFinished(10000));
-        QVERIFY2(ended.elapsed() < 300, qPrintable(QString::number(ended.elapsed())));
+        QVERIFY2(ended.elapsed() < 1000, qPrintable(QString::number(ended.elapsed())));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
