@@ -546,6 +546,28 @@ private slots:
         }
     }
 
+    // A scan stops between two stations and says how far it got.
+    void aSignalStopsAScan()
+    {
+        SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}});
+        QProcess process;
+        startCli(process, {"scan", "--port", bus.devicePath(), "--stations", "00-99",
+                           "--timeout-ms", "100"});
+        QVERIFY(awaitRequests(bus, 5, allRequests));
+        const qsizetype before = requestsReceived(bus).size();
+        QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        const qsizetype after = requestsReceived(bus).size();
+        QVERIFY(after - before <= 1);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray("01\n"));
+        QCOMPARE(
+            QString::fromUtf8(process.readAllStandardError()),
+            QStringLiteral("tandrel-cli: stopped after asking %1 of 100 stations; 1 answered\n")
+                .arg(after));
+    }
+
     // A second signal ends the command at once, by that signal, and leaves no file behind.
     void aSecondSignalEndsTheCommandAtOnce()
     {
