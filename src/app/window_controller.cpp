@@ -1,6 +1,8 @@
 #include "app/window_controller.h"
 
-#include "link/line_error_text.h"
+#include "app/line_error_text.h"
+#include "app/port_error_text.h"
+#include "app/receive_log_line.h"
 #include "model/station_number.h"
 
 namespace tandrel {
@@ -14,7 +16,7 @@ const QString kLineErrorTitle = QStringLiteral("通信エラー");
 WindowController::WindowController(View& view, CommPort& port, FileDialog& dialog,
                                    std::chrono::milliseconds replyTimeout)
     : m_view(view), m_port(port), m_link(port, *this, replyTimeout),
-      m_transfers(view, port, m_link, m_values), m_files(view, dialog, m_values),
+      m_transfers(view, port, m_link, m_values, portFailureText), m_files(view, dialog, m_values),
       m_portSetup(
           view, port, [this] { return m_ending; }, [this] { endProgram(); })
 {
@@ -95,8 +97,8 @@ void WindowController::sendTypedRequest()
     // No wait: the reply reaches the log whenever it comes.
     try {
         m_link.send(station, request);
-    } catch (const ControlError& error) {
-        m_view.msgBox(controlErrorText(error), MsgIcon::Warning, kLineErrorTitle);
+    } catch (const PortError& error) {
+        m_view.msgBox(portFailureText(error.fault), MsgIcon::Warning, kLineErrorTitle);
     }
 }
 
@@ -108,19 +110,18 @@ void WindowController::clearReceiveLog()
 
 void WindowController::replyHandled(const HandledReply& reply)
 {
-    m_view.appendLog(QStringLiteral("Pr.") + QString::number(reply.target.parameter)
-                     + QStringLiteral(" = ") + reply.reply.display);
+    m_view.appendLog(receiveLogLine(reply));
     m_transfers.fileReply(reply);
 }
 
-void WindowController::lineError(int commEvent)
+void WindowController::lineError(LineEvent error)
 {
-    m_view.msgBox(lineErrorText(commEvent), MsgIcon::Warning, kLineErrorTitle);
+    m_view.msgBox(lineErrorText(error), MsgIcon::Warning, kLineErrorTitle);
 }
 
-void WindowController::portLost(const QString& text)
+void WindowController::portLost()
 {
-    m_view.msgBox(text, MsgIcon::Warning, kLineErrorTitle);
+    m_view.msgBox(portFailureText(PortFault::DeviceLost), MsgIcon::Warning, kLineErrorTitle);
 }
 
 } // namespace tandrel

@@ -23,28 +23,6 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// Zero-filled to at least `width` digits and never cut, so that no digit of the value is lost;
-// the sign goes in front of the digits.
-QString zeroFilled(std::int32_t number, int width)
-{
-    const QString digits =
-        QString::number(qAbs(static_cast<qint64>(number))).rightJustified(width, QLatin1Char('0'));
-    return number < 0 ? QLatin1Char('-') + digits : digits;
-}
-
-QString displayNumber(const QString& field, std::optional<std::int32_t> number, bool sixDigits)
-{
-    // A value too large to be read is shown as it came, rather than as a wrong number.
-    if (!number)
-        return field;
-    if (sixDigits)
-        return zeroFilled(*number, 6);
-    // The inverter's "not set" value.
-    if (field == QLatin1String("FFFF"))
-        return QStringLiteral("9999");
-    return zeroFilled(*number, 4);
-}
-
 } // namespace
 
 std::optional<std::int32_t> readDataNumber(QStringView field)
@@ -63,19 +41,17 @@ std::optional<std::int32_t> readDataNumber(QStringView field)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-ReplyLine readReplyLine(const QString& line, bool sixDigits)
+ReplyLine readReplyLine(const QString& line)
 {
     const bool acknowledged = line.startsWith(kAck);
     const QString tail = line.mid(kHeaderLength);
     // Only an ETX behind the header closes a data field; a line whose only ETX lies in the
-    // header is shown like a line without data.
+    // header reads like a line without data.
     const qsizetype etx = tail.indexOf(kEtx);
     if (etx < 0)
         return {tail, std::nullopt, std::nullopt, acknowledged};
     const QString field = tail.left(etx);
-    const std::optional<std::int32_t> number = readDataNumber(field);
-    return {displayNumber(field, number, sixDigits) + QStringLiteral("\r\n"), field, number,
-            acknowledged};
+    return {tail, field, readDataNumber(field), acknowledged};
 }
 
 } // namespace tandrel

@@ -13,16 +13,15 @@ namespace tandrel {
 // complement value. Nothing for a larger value, which no parameter of the inverter carries.
 std::optional<std::int32_t> readDataNumber(QStringView field);
 
-// How a handled reply line shows in the receive log, and the data it carries.
+// What a handled reply line carries.
 struct ReplyLine {
-    QString display;                  // the log text after "Pr.<n> = "
+    QString tail;                     // everything after the start character and the station
     std::optional<QString> dataField; // for a data reply: the field exactly as received
     std::optional<std::int32_t> number;
     bool acknowledged = false; // the line is an ACK: the request was carried out
 };
 
-// `line` is everything gathered for one line; `sixDigits` is set for the one parameter whose
-// values need six digits (Pr.37 in link range 0).
-ReplyLine readReplyLine(const QString& line, bool sixDigits);
+// `line` is everything gathered for one line.
+ReplyLine readReplyLine(const QString& line);
 
 } // namespace tandrel

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace tandrel {
 
@@ -58,8 +59,10 @@ std::optional<QuickFields> quickFieldsOrRefuse(View& view)
 } // namespace
 
 TransferController::TransferController(View& view, CommPort& port, InverterLink& link,
-                                       ValueTable& values)
-    : m_view(view), m_port(port), m_link(link), m_values(values)
+                                       ValueTable& values,
+                                       std::function<QString(PortFault)> portFailureText)
+    : m_view(view), m_port(port), m_link(link), m_values(values),
+      m_portFailureText(std::move(portFailureText))
 {
 }
 
@@ -188,7 +191,8 @@ void TransferController::finish(End end, int failedRequests)
     case End::NoReply: m_view.msgBox(kNoReply); break;
     case End::PortFailed:
         m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n")
-                      + m_link.portFailure() + QStringLiteral("\r\n転送を中止します。"));
+                      + m_portFailureText(m_link.portFailure())
+                      + QStringLiteral("\r\n転送を中止します。"));
         break;
     case End::Stopped:
     case End::Ending: break;

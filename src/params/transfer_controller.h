@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The transfers of the window: the continuous read and write of the value table and the quick
@@ -17,7 +18,9 @@ namespace tandrel {
 
 class TransferController {
 public:
-    TransferController(View& view, CommPort& port, InverterLink& link, ValueTable& values);
+    // `portFailureText` words why the port failed under a transfer.
+    TransferController(View& view, CommPort& port, InverterLink& link, ValueTable& values,
+                       std::function<QString(PortFault)> portFailureText);
 
     // Each checks the station number, the port and (for the writes) the five boxes, then runs to
     // its end inside a nested event loop. Does nothing while another transfer runs: a second one
@@ -51,6 +54,7 @@ private:
     CommPort& m_port;
     InverterLink& m_link;
     ValueTable& m_values;
+    std::function<QString(PortFault)> m_portFailureText;
     // From the start of a transfer until it ends, also after a stop while its last wait goes on.
     bool m_running = false;
     bool m_stopRequested = false;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 using namespace tandrel;
 
@@ -136,17 +137,17 @@ private slots:
         QCOMPARE(adapter.fileName(), QString());
 
         adapter.setCancelError(true);
-        int number = 0;
+        std::optional<ControlFault> fault;
         answer(
             [&] {
                 try {
                     adapter.showSave();
                 } catch (const ControlError& error) {
-                    number = error.number;
+                    fault = error.fault;
                 }
             },
             QString());
-        QCOMPARE(number, QtFileDialog::kCancelErrorNumber);
+        QCOMPARE(fault, ControlFault::Cancelled);
     }
 };
 

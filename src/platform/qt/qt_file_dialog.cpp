@@ -75,7 +75,7 @@ void QtFileDialog::show(Mode mode)
     m_directory = dialog.directory().absolutePath();
     m_fileName = chosen ? dialog.selectedFiles().constFirst() : QString();
     if (!chosen && m_cancelError)
-        throw ControlError{kCancelErrorNumber, QStringLiteral("キャンセルが選択されました。")};
+        throw ControlError{ControlFault::Cancelled};
 }
 
 } // namespace tandrel
