@@ -6,10 +6,10 @@
 
 namespace tandrel {
 
-// A handled reply as one line of the receive log: "Pr.<parameter> = ", then a data field's
-// number zero-filled to four digits (six for Pr.37 of link range 0; the inverter's not-set FFFF
-// as 9999) or, for a line without one, what follows the station as it came; then, when the link
-// left characters of the line out, a mark that counts them; CR LF at the end.
+// A handled reply as one line of the receive log: "Pr.<parameter> = ", then a data field in the
+// log's number form (loggedNumber() of link/reply_line.h) or, for a line without one, what
+// follows the station as it came; then, when the link left characters of the line out, a mark
+// that counts them; CR LF at the end.
 QString receiveLogLine(const HandledReply& reply);
 
 } // namespace tandrel

@@ -23,6 +23,31 @@ int hexDigit(QChar c)
     return -1;
 }
 
+// Zero-filled to at least `width` digits and never cut, so that no digit of the value is lost;
+// the sign goes in front of the digits.
+QString zeroFilled(std::int32_t number, int width)
+{
+    const QString digits =
+        QString::number(qAbs(static_cast<qint64>(number))).rightJustified(width, QLatin1Char('0'));
+    return number < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+// The one parameter whose values need six digits in the log.
+constexpr int kSixDigitParameter = 37;
+
+QString displayNumber(const QString& field, std::optional<std::int32_t> number, bool sixDigits)
+{
+    // A value too large to be read is shown as it came, rather than as a wrong number.
+    if (!number)
+        return field;
+    if (sixDigits)
+        return zeroFilled(*number, 6);
+    // The inverter's "not set" value.
+    if (field == QLatin1String("FFFF"))
+        return QStringLiteral("9999");
+    return zeroFilled(*number, 4);
+}
+
 } // namespace
 
 std::optional<std::int32_t> readDataNumber(QStringView field)
@@ -39,6 +64,16 @@ std::optional<std::int32_t> readDataNumber(QStringView field)
     if (value <= 0xFFFF)
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+bool logsSixDigits(int parameter, int linkRange)
+{
+    return linkRange == 0 && parameter == kSixDigitParameter;
+}
+
+QString loggedNumber(const QString& field, bool sixDigits)
+{
+    return displayNumber(field, readDataNumber(field), sixDigits);
 }
 
 ReplyLine readReplyLine(const QString& line)

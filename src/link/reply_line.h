@@ -13,6 +13,15 @@ namespace tandrel {
 // complement value. Nothing for a larger value, which no parameter of the inverter carries.
 std::optional<std::int32_t> readDataNumber(QStringView field);
 
+// Whether the log shows the values of this parameter with six digits rather than four: the one
+// parameter whose values need them, Pr.37 in link range 0.
+bool logsSixDigits(int parameter, int linkRange);
+
+// How the receive log shows a data field: its number in decimal, zero-filled to four digits (six
+// with `sixDigits`) and never cut, "9999" for the inverter's "not set" FFFF, and the field as it
+// came when its value is too large to be read.
+QString loggedNumber(const QString& field, bool sixDigits);
+
 // What a handled reply line carries.
 struct ReplyLine {
     QString tail;                     // everything after the start character and the station
