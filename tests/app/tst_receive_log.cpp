@@ -1,5 +1,6 @@
-// The receive path: chunks of received characters in during an exchange; the log, the value
-// table, the quick-edit boxes and the link's reply target and partial line out.
+// The window's side of the receive path: chunks of received characters in during an exchange; the
+// receive log's lines, the value table, the quick-edit boxes and the link's reply target and
+// partial line out.
 
 #include "support/reply_lines.h"
 #include "support/window_on_fakes.h"
