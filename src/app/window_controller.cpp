@@ -19,7 +19,7 @@ const QString kLineErrorTitle = QStringLiteral("通信エラー");
 WindowController::WindowController(View& view, CommPort& port, FileDialog& dialog,
                                    std::chrono::milliseconds replyTimeout)
     : m_view(view), m_port(port), m_link(port, *this, replyTimeout),
-      m_transfers(view, port, m_link, m_values, portFailureText), m_files(view, dialog, m_values),
+      m_transfers(view, port, m_link, m_values), m_files(view, dialog, m_values),
       m_portSetup(
           view, port, [this] { return m_ending; }, [this] { endProgram(); })
 {

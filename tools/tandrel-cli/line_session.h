@@ -49,8 +49,9 @@ public:
     bool settingsRefused() const { return m_settingsRefused; }
 
     enum class Direction { Read, Write };
-    // The requests of the plan in order. A read files each data reply's field under its parameter
-    // in `values`; a write expects an acknowledgement of each request.
+    // The requests of the plan in order, as a transfer run. A read files each data reply's field
+    // under its parameter in `values`; a write expects an acknowledgement of each request. The
+    // first request that fails ends the run.
     Outcome run(const TransferPlan& plan, Direction direction, const QString& station,
                 ValueTable& values);
 
@@ -58,8 +59,17 @@ public:
     Outcome ask(const QString& station, const QString& request, CheckedReply& reply);
 
 private:
+    class StrictRun;
+
     Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
                      CheckedReply& reply);
+    // The parts of an exchange: before it starts (its frame is logged as the link reports it
+    // sent); after a reply came, which is then checked into `reply`; after none came, or the port
+    // failed.
+    void exchangeStarting();
+    Outcome replied(const QString& station, CheckedReply& reply);
+    Outcome noReply();
+    Outcome portFailed() const;
 
     void frameSent(const QString& frame) override;
     void replyHandled(const HandledReply& reply) override;
