@@ -108,6 +108,11 @@ void WindowController::clearReceiveLog()
 
 void WindowController::replyHandled(const HandledReply& reply)
 {
+    // Noise before a reply's start character is no part of the reply: it is shown on a line of
+    // its own, filed nowhere.
+    if (!reply.checked.noise.isEmpty())
+        m_view.appendLog(QStringLiteral("Pr.%1 = ").arg(ReplyTarget::kNowhere)
+                         + reply.checked.noise + QStringLiteral("\r\n"));
     m_view.appendLog(QStringLiteral("Pr.") + QString::number(reply.target.parameter)
                      + QStringLiteral(" = ") + reply.reply.display);
     m_transfers.fileReply(reply);

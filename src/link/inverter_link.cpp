@@ -32,9 +32,14 @@ bool isQuietEvent(int code)
 // The event loop of one waiting exchange. A handler that runs inside the wait may start another
 // exchange, whose wait then sits inside this one; they form a chain, innermost first.
 struct InverterLink::Wait {
-    explicit Wait(Wait* enclosing) : outer(enclosing) {}
+    Wait(Wait* enclosing, const QString& asked, AwaitedReply replies)
+        : outer(enclosing), station(asked), awaited(replies)
+    {
+    }
 
     Wait* outer;
+    QString station;
+    AwaitedReply awaited;
     QEventLoop loop;
     QTimer replyTimer;
     bool settling = false; // waiting for the line to settle; its frame is not sent yet
@@ -56,14 +61,15 @@ InverterLink::~InverterLink()
     m_port.setOnComm({});
 }
 
-ExchangeResult InverterLink::exchange(const QString& station, const QString& request)
+ExchangeResult InverterLink::exchange(const QString& station, const QString& request,
+                                      AwaitedReply awaited)
 {
     if (m_shutDown)
         return ExchangeResult::Ending;
-    Wait wait(m_innermostWait);
+    Wait wait(m_innermostWait, station, awaited);
     m_innermostWait = &wait;
     // An exchange started inside another one's wait shares that exchange's line as it stands.
-    std::optional<ExchangeResult> result = wait.outer ? std::nullopt : settleLine(wait);
+    std::optional<ExchangeResult> result = wait.outer ? std::nullopt : settleLine(wait, station);
     if (!result) {
         m_replyHandled = false;
         try {
@@ -80,12 +86,15 @@ ExchangeResult InverterLink::exchange(const QString& station, const QString& req
     return *result;
 }
 
-// Nothing while every frame sent has been answered. Otherwise the wait goes on until the late
-// reply has come (and was filed nowhere) or the line has been quiet for the settle time; then the
+// Nothing while every frame sent to the station has been answered: a late reply of another
+// station names that station and is set aside. Otherwise the wait goes on until the late reply
+// has come (and was filed nowhere) or the line has been quiet for the settle time; then the
 // frames still unanswered count as lost. A result ends the exchange before its frame is sent.
-std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait)
+std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait, const QString& station)
 {
-    if (m_unansweredFrames == 0)
+    if (std::chrono::milliseconds{m_sinceLineActivity.elapsed()} >= settleTime())
+        m_unanswered.clear();
+    if (!m_unanswered.contains(station))
         return std::nullopt;
     wait.settling = true;
     QElapsedTimer settling;
@@ -100,8 +109,12 @@ std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait)
         if (wait.portFailed)
             return ExchangeResult::PortFailed;
         const std::chrono::milliseconds quiet{m_sinceLineActivity.elapsed()};
-        if (m_unansweredFrames == 0 || quiet >= settleTime())
+        if (!m_unanswered.contains(station))
             break;
+        if (quiet >= settleTime()) {
+            m_unanswered.clear();
+            break;
+        }
         const std::chrono::milliseconds waited{settling.elapsed()};
         if (waited >= settleLimit())
             return ExchangeResult::NoReply;
@@ -109,7 +122,6 @@ std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait)
         wait.loop.exec();
     }
     wait.settling = false;
-    m_unansweredFrames = 0;
     return std::nullopt;
 }
 
@@ -148,11 +160,11 @@ ExchangeResult InverterLink::waitForReply(Wait& wait)
 void InverterLink::send(const QString& station, const QString& request)
 {
     // Counted before it goes: a port may hand over the reply before output() returns.
-    ++m_unansweredFrames;
+    m_unanswered.append(station);
     try {
         m_port.output(requestFrame(station, request));
     } catch (const ControlError&) {
-        --m_unansweredFrames;
+        m_unanswered.removeLast();
         throw;
     }
     m_sinceLineActivity.restart();
@@ -190,19 +202,35 @@ void InverterLink::receiveChunk()
 
     const QString line = std::exchange(m_receiveBuffer, QString());
     const qsizetype leftOut = std::exchange(m_leftOut, 0);
-    if (m_unansweredFrames > 0)
-        --m_unansweredFrames;
-    const bool awaited = m_innermostWait && !m_innermostWait->settling;
+    // While the line settles, the frame of the innermost exchange has not gone out yet.
+    const Wait* awaiting = m_innermostWait && !m_innermostWait->settling ? m_innermostWait : nullptr;
+    const CheckedReply checked = checkReply(line, awaiting ? awaiting->station : QString());
+    const ReplyJudgement judgement =
+        awaiting ? judgeReply(checked, awaiting->station, awaiting->awaited)
+                 : ReplyJudgement::Unawaited;
+    const bool ends = endsExchange(judgement);
+    replyCame(checked, ends ? awaiting : nullptr);
     const ReplyTarget target =
-        awaited ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
-    ReplyLine reply = readReplyLine(line, needsSixDigits(target));
+        ends ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
+    ReplyLine reply = readReplyLine(line.sliced(checked.noise.size()), needsSixDigits(target));
     // The line's own end was left out with the rest of it; the log's line ends all the same.
     if (leftOut > 0)
         reply.display += leftOutMark(leftOut) + QStringLiteral("\r\n");
-    m_observer.replyHandled({target, line, leftOut, reply});
-    if (awaited)
+    m_observer.replyHandled({target, line, leftOut, judgement, checked, reply});
+    if (ends)
         m_replyHandled = true;
     wakeWaits();
+}
+
+// The line that ends an exchange answers that exchange's frame; any other reply the oldest frame
+// still unanswered of the station it names. Noise answers nothing.
+void InverterLink::replyCame(const CheckedReply& reply, const Wait* answered)
+{
+    if (!answered && reply.verdict == ReplyVerdict::Malformed)
+        return;
+    const qsizetype frame = m_unanswered.indexOf(answered ? answered->station : reply.station);
+    if (frame >= 0)
+        m_unanswered.removeAt(frame);
 }
 
 void InverterLink::frameLeftPort()
@@ -234,7 +262,7 @@ void InverterLink::wakeWaits()
 void InverterLink::failWaits()
 {
     // The device is gone, and with it every reply still on its way.
-    m_unansweredFrames = 0;
+    m_unanswered.clear();
     for (Wait* wait = m_innermostWait; wait; wait = wait->outer) {
         wait->portFailed = true;
         wait->loop.quit();

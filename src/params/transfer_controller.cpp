@@ -94,10 +94,12 @@ void TransferController::fileReply(const HandledReply& handled)
 {
     const ReplyTarget target = handled.target;
     const ReplyLine& reply = handled.reply;
-    // A field the parameter file could not hold, or that could not be sent again, is kept nowhere.
-    const bool keepable = reply.dataField && !valueFault(*reply.dataField);
+    // A field the parameter file could not hold, or that could not be sent again, is kept nowhere;
+    // so is that of a reply whose sum check fails. A line set aside is filed nowhere.
+    const bool answered = handled.judgement == ReplyJudgement::Answered;
+    const bool keepable = answered && reply.dataField && !valueFault(*reply.dataField);
     if (m_running && target.parameter != ReplyTarget::kNowhere)
-        m_requestCarriedOut = m_kind == Kind::Read ? keepable : reply.acknowledged;
+        m_requestCarriedOut = m_kind == Kind::Read ? keepable : answered && reply.acknowledged;
     if (!keepable || target.parameter == ReplyTarget::kNowhere
         || !ValueTable::inBounds(target.parameter, target.linkRange))
         return;
@@ -156,7 +158,12 @@ void TransferController::run(Kind kind)
         m_view.setProgress(++done, total);
         m_requestCarriedOut.reset();
         // The texts are taken from the boxes as each request goes out, as typed.
-        switch (m_link.exchange(m_view.text(TextBox::Station), m_view.text(TextBox::Request))) {
+        const AwaitedReply awaited =
+            item.kind == TransferItem::Kind::ParameterRequest && kind == Kind::Read
+                ? AwaitedReply::Data
+                : AwaitedReply::Acknowledgement;
+        switch (m_link.exchange(m_view.text(TextBox::Station), m_view.text(TextBox::Request),
+                                awaited)) {
         case ExchangeResult::Replied:
             if (item.kind == TransferItem::Kind::ParameterRequest
                 && !m_requestCarriedOut.value_or(false))

@@ -117,7 +117,9 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
             item.kind == TransferItem::Kind::ParameterRequest && direction == Direction::Read;
         const ReplyTarget target{filed ? item.number : ReplyTarget::kNowhere, item.linkRange};
         CheckedReply reply;
-        Outcome outcome = exchange(station, item.text, target, reply);
+        Outcome outcome = exchange(station, item.text, target,
+                                   filed ? AwaitedReply::Data : AwaitedReply::Acknowledgement,
+                                   reply);
         if (outcome.done()) {
             const QString fault = replyFault(
                 reply, filed ? ReplyVerdict::Data : ReplyVerdict::Acknowledged, m_lastLine);
@@ -141,28 +143,39 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
     return {};
 }
 
-Outcome LineSession::ask(const QString& station, const QString& request, CheckedReply& reply)
+Outcome LineSession::ask(const QString& station, const QString& request, AwaitedReply awaited,
+                         CheckedReply& reply)
 {
-    return exchange(station, request, {ReplyTarget::kNowhere, 0}, reply);
+    return exchange(station, request, {ReplyTarget::kNowhere, 0}, awaited, reply);
 }
 
 Outcome LineSession::exchange(const QString& station, const QString& request, ReplyTarget target,
-                              CheckedReply& reply)
+                              AwaitedReply awaited, CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
     m_lineError = 0;
+    m_firstSetAside.clear();
+    m_setAside = 0;
+    m_awaited = awaited;
     m_log.frameOut(requestFrame(station, request));
-    switch (m_link.exchange(station, request)) {
+    switch (m_link.exchange(station, request, awaited)) {
     case ExchangeResult::Replied:
         if (m_lineError != 0)
             return {Outcome::Kind::StationFailed,
-                    QStringLiteral("the port reported %1").arg(lineErrorName(m_lineError))};
-        reply = checkReply(m_lastLine, station);
+                    QStringLiteral("the port reported %1").arg(lineErrorName(m_lineError)),
+                    m_setAside > 0};
+        reply = m_lastReply;
         return {};
-    case ExchangeResult::NoReply:
-        m_log.note(QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count()));
-        return {Outcome::Kind::StationFailed,
-                QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count())};
+    case ExchangeResult::NoReply: {
+        QString noReply = QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count());
+        m_log.note(noReply);
+        // What came instead is what the user needs to find the fault.
+        if (m_setAside > 0)
+            noReply += QStringLiteral("; set aside: ") + m_firstSetAside
+                       + (m_setAside > 1 ? QStringLiteral(" (and %1 more lines)").arg(m_setAside - 1)
+                                         : QString());
+        return {Outcome::Kind::StationFailed, noReply, m_setAside > 0};
+    }
     case ExchangeResult::PortFailed:
     case ExchangeResult::Ending: break;
     }
@@ -173,7 +186,20 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
 void LineSession::replyHandled(const HandledReply& reply)
 {
     m_log.lineIn(reply.line);
-    m_lastLine = reply.line;
+    if (endsExchange(reply.judgement)) {
+        m_lastLine = reply.line;
+        m_lastReply = reply.checked;
+        return;
+    }
+    if (reply.judgement == ReplyJudgement::Unawaited)
+        return;
+    const QString fault = replyFault(reply.checked,
+                                     m_awaited == AwaitedReply::Data ? ReplyVerdict::Data
+                                                                     : ReplyVerdict::Acknowledged,
+                                     reply.line);
+    m_log.note(QStringLiteral("set aside: ") + fault);
+    if (m_setAside++ == 0)
+        m_firstSetAside = fault;
 }
 
 void LineSession::lineError(int commEvent)

@@ -25,12 +25,6 @@ const char* const kHelp =
 const QString kProbe = QStringLiteral("00");
 constexpr std::chrono::milliseconds kScanTimeout{200};
 
-bool answers(const CheckedReply& reply)
-{
-    return reply.verdict == ReplyVerdict::Data || reply.verdict == ReplyVerdict::Refused
-           || reply.verdict == ReplyVerdict::Acknowledged;
-}
-
 } // namespace
 
 int scanCommand(const QStringList& arguments, Console& console)
@@ -56,23 +50,23 @@ int scanCommand(const QStringList& arguments, Console& console)
     bool garbled = false;
     for (const QString& station : stations) {
         CheckedReply reply;
-        const Outcome outcome = line.session().ask(station, kProbe, reply);
+        const Outcome outcome = line.session().ask(station, kProbe, AwaitedReply::Data, reply);
         if (outcome.kind == Outcome::Kind::PortFailed) {
             console.error(QStringLiteral("station %1: %2").arg(station, outcome.message));
             return kLineFailure;
         }
-        if (!outcome.done())
-            continue; // silent: no station of that number
-        if (answers(reply) && reply.station == station) {
+        if (outcome.done() && reply.verdict != ReplyVerdict::WrongSum) {
             console.result(station);
             ++found;
             continue;
         }
+        if (!outcome.done() && !outcome.setAside)
+            continue; // silent: no station of that number
         garbled = true;
-        console.error(QStringLiteral("station %1: a reply that fails its checks (%2)")
-                          .arg(station, reply.verdict == ReplyVerdict::WrongStation
-                                            ? QStringLiteral("it names station ") + reply.station
-                                            : QStringLiteral("form or sum check")));
+        console.error(QStringLiteral("station %1: %2")
+                          .arg(station, outcome.done()
+                                            ? QStringLiteral("the reply's sum check does not fit")
+                                            : outcome.message));
     }
     console.info(QStringLiteral("%1 of %2 stations answer").arg(found).arg(stations.size()));
     return found > 0 && !garbled ? kDone : kDifferent;
