@@ -13,14 +13,6 @@ namespace tandrel {
 
 namespace {
 
-// The one parameter whose values need six digits in the log.
-constexpr std::int16_t kSixDigitParameter = 37;
-
-bool needsSixDigits(ReplyTarget target)
-{
-    return target.linkRange == 0 && target.parameter == kSixDigitParameter;
-}
-
 // The notifications other than received characters and line errors carry nothing for the link.
 bool isQuietEvent(int code)
 {
@@ -212,7 +204,8 @@ void InverterLink::receiveChunk()
     replyCame(checked, ends ? awaiting : nullptr);
     const ReplyTarget target =
         ends ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
-    ReplyLine reply = readReplyLine(line.sliced(checked.noise.size()), needsSixDigits(target));
+    ReplyLine reply = readReplyLine(line.sliced(checked.noise.size()),
+                                    logsSixDigits(target.parameter, target.linkRange));
     // The line's own end was left out with the rest of it; the log's line ends all the same.
     if (leftOut > 0)
         reply.display += leftOutMark(leftOut) + QStringLiteral("\r\n");

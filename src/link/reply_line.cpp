@@ -32,6 +32,9 @@ QString zeroFilled(std::int32_t number, int width)
     return number < 0 ? QLatin1Char('-') + digits : digits;
 }
 
+// The one parameter whose values need six digits in the log.
+constexpr int kSixDigitParameter = 37;
+
 QString displayNumber(const QString& field, std::optional<std::int32_t> number, bool sixDigits)
 {
     // A value too large to be read is shown as it came, rather than as a wrong number.
@@ -61,6 +64,16 @@ std::optional<std::int32_t> readDataNumber(QStringView field)
     if (value <= 0xFFFF)
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+bool logsSixDigits(int parameter, int linkRange)
+{
+    return linkRange == 0 && parameter == kSixDigitParameter;
+}
+
+QString loggedNumber(const QString& field, bool sixDigits)
+{
+    return displayNumber(field, readDataNumber(field), sixDigits);
 }
 
 ReplyLine readReplyLine(const QString& line, bool sixDigits)

@@ -13,6 +13,15 @@ namespace tandrel {
 // complement value. Nothing for a larger value, which no parameter of the inverter carries.
 std::optional<std::int32_t> readDataNumber(QStringView field);
 
+// Whether the log shows the values of this parameter with six digits rather than four: the one
+// parameter whose values need them, Pr.37 in link range 0.
+bool logsSixDigits(int parameter, int linkRange);
+
+// How the receive log shows a data field: its number in decimal, zero-filled to four digits (six
+// with `sixDigits`) and never cut, "9999" for the inverter's "not set" FFFF, and the field as it
+// came when its value is too large to be read.
+QString loggedNumber(const QString& field, bool sixDigits);
+
 // How a handled reply line shows in the receive log, and the data it carries.
 struct ReplyLine {
     QString display;                  // the log text after "Pr.<n> = "
@@ -21,8 +30,8 @@ struct ReplyLine {
     bool acknowledged = false; // the line is an ACK: the request was carried out
 };
 
-// `line` is everything gathered for one line; `sixDigits` is set for the one parameter whose
-// values need six digits (Pr.37 in link range 0).
+// `line` is everything gathered for one line; `sixDigits` as logsSixDigits() gives it for the
+// parameter the line is filed under.
 ReplyLine readReplyLine(const QString& line, bool sixDigits);
 
 } // namespace tandrel

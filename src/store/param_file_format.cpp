@@ -20,4 +20,12 @@ const std::vector<jet::FieldDef>& fields()
     return kFields;
 }
 
+FieldColumns fieldColumns(const jet::Table& table)
+{
+    FieldColumns columns;
+    for (std::size_t field = 0; field < kFieldCount; ++field)
+        columns[field] = table.fieldIndex(fields()[field].name);
+    return columns;
+}
+
 } // namespace tandrel::param_file

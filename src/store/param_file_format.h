@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace tandrel::param_file {
@@ -35,5 +37,9 @@ inline const QString& fieldName(FieldIndex field)
 {
     return fields()[field].name;
 }
+
+// Where each of the eight fields sits in `table`, found by name; nothing for a field it lacks.
+using FieldColumns = std::array<std::optional<std::size_t>, kFieldCount>;
+FieldColumns fieldColumns(const jet::Table& table);
 
 } // namespace tandrel::param_file

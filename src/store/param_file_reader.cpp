@@ -4,9 +4,8 @@
 
 #include "model/value_table.h"
 #include "store/param_file_format.h"
+#include "store/param_file_number.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 
 namespace tandrel {
@@ -23,34 +22,6 @@ ParamFileRead refuse(const QString& reason)
     return {std::nullopt, reason};
 }
 
-// The numeric value of a stored field as the open reads it: a number field as it is, a text field
-// by the decimal number it holds, blanks around it allowed (" 3", "3.0", "3e0"). Nothing for a
-// null, for text that is no number and for values of other types.
-std::optional<double> numericValue(const jet::Value& value)
-{
-    if (const auto* text = std::get_if<QString>(&value)) {
-        bool ok = false;
-        const double number = text->trimmed().toDouble(&ok);
-        return ok && std::isfinite(number) ? std::optional(number) : std::nullopt;
-    }
-    if (const auto* number = std::get_if<std::int32_t>(&value))
-        return *number;
-    if (const auto* number = std::get_if<std::int64_t>(&value))
-        return static_cast<double>(*number);
-    if (const auto* number = std::get_if<double>(&value))
-        return std::isfinite(*number) ? std::optional(*number) : std::nullopt;
-    if (const auto* money = std::get_if<jet::Currency>(&value))
-        return static_cast<double>(money->tenThousandths) / 10000.0;
-    return std::nullopt;
-}
-
-std::optional<int> wholeNumberWithin(double number, int lowest, int highest)
-{
-    if (number != std::floor(number) || number < lowest || number > highest)
-        return std::nullopt;
-    return static_cast<int>(number);
-}
-
 QString rowNotANumber(std::size_t row, FieldIndex field)
 {
     return QStringLiteral("%1 行目の「%2」が数値ではありません。")
@@ -60,9 +31,8 @@ QString rowNotANumber(std::size_t row, FieldIndex field)
 
 ParamFileRead checkTable(jet::Table table)
 {
-    std::optional<std::size_t> column[kFieldCount];
+    const FieldColumns column = fieldColumns(table);
     for (const FieldIndex field : {kLinkRange, kParameter, kValue}) {
-        column[field] = table.fieldIndex(fieldName(field));
         if (!column[field])
             return refuse(QStringLiteral("フィールド「%1」がありません。").arg(fieldName(field)));
     }
@@ -77,10 +47,10 @@ ParamFileRead checkTable(jet::Table table)
         const jet::Row& row = table.rows[r];
         if (row.size() != table.fields.size())
             return refuse(QStringLiteral("%1 行目が壊れています。").arg(r + 1));
-        const std::optional<double> linkRange = numericValue(row[*column[kLinkRange]]);
+        const std::optional<double> linkRange = storedNumber(row[*column[kLinkRange]]);
         if (!linkRange)
             return refuse(rowNotANumber(r, kLinkRange));
-        const std::optional<double> number = numericValue(row[*column[kParameter]]);
+        const std::optional<double> number = storedNumber(row[*column[kParameter]]);
         if (!number)
             return refuse(rowNotANumber(r, kParameter));
         const std::optional<int> range = wholeNumberWithin(*linkRange, 0, kLoadableLinkRanges - 1);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "model/value_table.h"
+#include "platform/jet/jet.h"
 
 #include <QString>
 
 #include <stdexcept>
+#include <vector>
 
 namespace tandrel {
 
@@ -20,5 +22,11 @@ struct UnsavableValue : std::runtime_error {
 // anything is written when a value could not be opened again as it is, and std::exception when
 // the file cannot be written, also when `path` is a folder or a read-only file.
 void writeParamFile(const QString& path, const ValueTable& values, const QString& station);
+
+// Writes a parameter file that holds `rows` (one value per field of param_file::fields()) in this
+// order, built whole in memory before it replaces `path` like writeParamFile. Throws jet::Error
+// for a row the table cannot hold, before anything is written, and std::exception when the file
+// cannot be written.
+void writeParamFileRows(const QString& path, const std::vector<jet::Row>& rows);
 
 } // namespace tandrel

@@ -1,9 +1,9 @@
 // The command-line companion build/tandrel-file, run as a process.
 
+#include "file_tool_run.h"
 #include "param_file_test_data.h"
 
 #include "store/param_file_format.h"
-#include "support/program_run.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,13 +13,6 @@ using namespace tandrel;
 using namespace tandrel::testing;
 
 namespace {
-
-using Run = ProgramRun;
-
-Run runTool(const QStringList& arguments)
-{
-    return runBuiltProgram(QStringLiteral("tandrel-file"), arguments);
-}
 
 QString csvLine(const QStringList& tableTexts)
 {

@@ -2,10 +2,14 @@
 //   tandrel-file show FILE.mdb    the rows as CSV (UTF-8)
 //   tandrel-file check FILE.mdb   whether the window can open the file
 //   tandrel-file verify FILE.mdb  whether the file is a sound Jet 4.0 database, with every fault
+//   tandrel-file export FILE.mdb [-o OUT] [--format csv|json]   the file as text
+//   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text
 
+#include "exit_code.h"
 #include "param_file_csv.h"
 #include "platform/jet/jet.h"
 #include "store/param_file_reader.h"
+#include "text_commands.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,15 +17,44 @@
 
 namespace {
 
-enum ExitCode { kOk = 0, kRefused = 1, kUsage = 2 };
+using namespace tandrel;
 
 constexpr char kUsageText[] =
     "usage: tandrel-file show FILE.mdb    print the rows of a parameter file as CSV (UTF-8)\n"
     "       tandrel-file check FILE.mdb   tell whether the window can open the file\n"
     "       tandrel-file verify FILE.mdb  check the whole Jet database: pages, usage maps, row\n"
     "                                     counts and every index; one line per fault\n"
-    "Exit status: 0 the file can be opened (verify: is sound), 1 it cannot (verify: has faults),\n"
-    "2 wrong usage.\n";
+    "       tandrel-file export FILE.mdb [-o OUT] [--format csv|json]\n"
+    "                                     write the parameter file as text (UTF-8) to OUT or to\n"
+    "                                     standard output; csv (the default) is what show prints\n"
+    "       tandrel-file import FILE.csv -o FILE.mdb\n"
+    "                                     build a parameter file from that csv: the same rows in\n"
+    "                                     the same order\n"
+    "\n"
+    "CSV: a header line with the eight field names, then one line per row in the file's\n"
+    "order. Texts are quoted (\"\" is an empty text), an empty unquoted field is a null, the\n"
+    "parameter number is a whole number. Import takes the columns in any order, UTF-8 with or\n"
+    "without a byte-order mark, lines ending in LF or CR LF, and refuses, naming the line, what\n"
+    "the file cannot hold or the window would not open: a missing column, a parameter number\n"
+    "that is no whole number, a link range that is no number, a text longer than its field, a\n"
+    "value with a control character.\n"
+    "\n"
+    "JSON: {\"station\": ..., \"parameters\": [...]}. \"station\" is the station field (局番)\n"
+    "of the first row. \"parameters\" holds one object per row in the file's order, with the\n"
+    "fields as stored (a text as a string, a number as a number, a null as null): \"group\"\n"
+    "(機能), \"number\" (ﾊﾟﾗﾒｰﾀ), \"name\" (名称), \"readCode\" (読出), \"writeCode\" (書込),\n"
+    "\"linkRange\" (ﾘﾝｸﾊﾟﾗﾒｰﾀ), \"value\" (設定値); \"station\" only in a row whose station\n"
+    "differs from the first row's; and \"decimal\", the value as the window's receive log shows\n"
+    "it, as a string (\"0100\" for 0064, \"9999\" for FFFF, six digits for Pr.37 in link range\n"
+    "0; null for a row without a value).\n"
+    "\n"
+    "Parameter files in git: a .gitattributes line \"*.mdb diff=tandrel-mdb\" and\n"
+    "git config diff.tandrel-mdb.textconv \"tandrel-file export\" make git diff show rows.\n"
+    "\n"
+    "Exit status: show, check, verify: 0 the file can be opened (verify: is sound), 1 it cannot\n"
+    "(verify: has faults), 2 wrong usage. export, import: 0 done, 2 wrong usage, a file that\n"
+    "cannot be read or a csv that is not one (the message names the line); nothing is then\n"
+    "written and no file is replaced.\n";
 
 int verify(const QString& path, QTextStream& out)
 {
@@ -47,11 +80,15 @@ int main(int argc, char* argv[])
         return kOk;
     }
     const QString command = args.value(0);
+    if (command == QLatin1String("export"))
+        return exportParamFile(args.mid(1), err);
+    if (command == QLatin1String("import"))
+        return importParamFile(args.mid(1), err);
     if (args.size() != 2
         || (command != QLatin1String("show") && command != QLatin1String("check")
             && command != QLatin1String("verify"))) {
         err << kUsageText;
-        return kUsage;
+        return kFailed;
     }
 
     const QString& path = args[1];
@@ -61,15 +98,15 @@ int main(int argc, char* argv[])
         err << "tandrel-file: " << path << ": ファイルが見つかりません\n";
         return kRefused;
     }
-    const tandrel::ParamFileRead read = tandrel::readParamFile(path);
+    const ParamFileRead read = readParamFile(path);
     if (!read.content) {
         err << "tandrel-file: " << path << ": ファイルを読み込めません。" << read.refusal << '\n';
         return kRefused;
     }
 
-    const tandrel::ParamFileContent& content = *read.content;
+    const ParamFileContent& content = *read.content;
     if (command == QLatin1String("show")) {
-        out << tandrel::paramFileCsv(content.table);
+        out << paramFileCsv(content.table);
         return kOk;
     }
     const std::size_t rows = content.table.rows.size();

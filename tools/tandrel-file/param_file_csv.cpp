@@ -1,20 +1,16 @@
 #include "param_file_csv.h"
 
+#include "overloaded.h"
 #include "store/param_file_format.h"
 
 #include <QLocale>
 #include <QStringList>
 
-#include <optional>
 #include <variant>
 
 namespace tandrel {
 
 namespace {
-
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 QString quoted(QString text)
 {
@@ -50,12 +46,10 @@ QString csvValue(const jet::Value& value)
 QString paramFileCsv(const jet::Table& table)
 {
     using namespace param_file;
-    std::optional<std::size_t> column[kFieldCount];
+    const FieldColumns column = fieldColumns(table);
     QStringList header;
-    for (std::size_t field = 0; field < kFieldCount; ++field) {
-        column[field] = table.fieldIndex(fields()[field].name);
-        header << fields()[field].name;
-    }
+    for (const jet::FieldDef& field : fields())
+        header << field.name;
 
     QString csv = header.join(QLatin1Char(',')) + QLatin1Char('\n');
     for (const jet::Row& row : table.rows) {

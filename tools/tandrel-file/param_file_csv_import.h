@@ -1,0 +1,26 @@
+#pragma once
+
+#include "csv_records.h"
+#include "platform/jet/jet.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <vector>
+
+namespace tandrel {
+
+struct CsvImport {
+    std::vector<jet::Row> rows; // in the table's field order, ready for writeParamFileRows
+    std::optional<CsvFault> fault;
+};
+
+// The rows of a parameter file from the CSV that paramFileCsv() prints (UTF-8 with or without a
+// byte-order mark, LF or CR LF). The header names the eight fields, in any order, each once. A
+// quoted field is a text, an unquoted empty one a null. A fault names the first line that the
+// file could not hold or that the window would refuse to open: a missing or unknown column, a
+// record with another number of fields, a parameter number that is no whole number, a link range
+// that is no number, a text longer than its field, a value with a control character.
+CsvImport paramFileRowsFromCsv(const QByteArray& csv);
+
+} // namespace tandrel

@@ -1,0 +1,95 @@
+#include "param_file_json.h"
+
+#include "link/reply_line.h"
+#include "overloaded.h"
+#include "store/param_file_format.h"
+#include "store/param_file_number.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <limits>
+#include <variant>
+
+namespace tandrel {
+
+namespace {
+
+using namespace param_file;
+
+QJsonValue jsonValue(const jet::Value& value)
+{
+    return std::visit(Overloaded{
+                          [](const jet::Null&) { return QJsonValue(); },
+                          [](const QString& text) { return QJsonValue(text); },
+                          [](std::int32_t whole) { return QJsonValue(whole); },
+                          [](std::int64_t whole) { return QJsonValue(qint64{whole}); },
+                          [](double real) { return QJsonValue(real); },
+                          [](bool flag) { return QJsonValue(flag); },
+                          [](const jet::DateTime& date) { return QJsonValue(date.days); },
+                          [](const jet::Currency& money) {
+                              return QJsonValue(static_cast<double>(money.tenThousandths)
+                                                / 10000.0);
+                          },
+                          [](const jet::Undecoded&) { return QJsonValue(); },
+                      },
+                      value);
+}
+
+std::optional<int> wholeNumber(const jet::Value& value)
+{
+    const std::optional<double> number = storedNumber(value);
+    if (!number)
+        return std::nullopt;
+    return wholeNumberWithin(*number, std::numeric_limits<int>::min(),
+                             std::numeric_limits<int>::max());
+}
+
+// The value of a row as the receive log shows it, its parameter and link range read as the
+// open reads them.
+QJsonValue loggedDecimal(const jet::Value& value, const jet::Value& number,
+                         const jet::Value& linkRange)
+{
+    const auto* text = std::get_if<QString>(&value);
+    if (!text || text->isEmpty())
+        return QJsonValue();
+    const std::optional<int> parameter = wholeNumber(number);
+    const std::optional<int> range = wholeNumber(linkRange);
+    return loggedNumber(*text, parameter && range && logsSixDigits(*parameter, *range));
+}
+
+} // namespace
+
+QByteArray paramFileJson(const jet::Table& table)
+{
+    const FieldColumns column = fieldColumns(table);
+    auto field = [&column](const jet::Row& row, FieldIndex index) {
+        return column[index] ? row[*column[index]] : jet::Value(jet::Null{});
+    };
+    const QJsonValue station =
+        table.rows.empty() ? QJsonValue() : jsonValue(field(table.rows.front(), kStation));
+
+    static constexpr std::pair<FieldIndex, const char*> kKeys[] = {
+        {kGroup, "group"},       {kParameter, "number"},    {kName, "name"},
+        {kReadCode, "readCode"}, {kWriteCode, "writeCode"}, {kLinkRange, "linkRange"},
+        {kValue, "value"},
+    };
+    QJsonArray parameters;
+    for (const jet::Row& row : table.rows) {
+        QJsonObject parameter;
+        for (const auto& [index, key] : kKeys)
+            parameter.insert(QLatin1String(key), jsonValue(field(row, index)));
+        if (const QJsonValue own = jsonValue(field(row, kStation)); own != station)
+            parameter.insert(QLatin1String("station"), own);
+        parameter.insert(
+            QLatin1String("decimal"),
+            loggedDecimal(field(row, kValue), field(row, kParameter), field(row, kLinkRange)));
+        parameters.append(parameter);
+    }
+    const QJsonObject document{{QLatin1String("station"), station},
+                               {QLatin1String("parameters"), parameters}};
+    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
+} // namespace tandrel

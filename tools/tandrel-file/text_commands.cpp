@@ -1,0 +1,95 @@
+#include "text_commands.h"
+
+#include "command_options.h"
+#include "exit_code.h"
+#include "param_file_csv.h"
+#include "param_file_csv_import.h"
+#include "param_file_json.h"
+#include "store/param_file_reader.h"
+#include "store/param_file_writer.h"
+#include "text_output.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace tandrel {
+
+namespace {
+
+constexpr char kProgram[] = "tandrel-file: ";
+
+int fail(QTextStream& err, const QString& what)
+{
+    err << kProgram << what << '\n';
+    return kFailed;
+}
+
+int usageFault(QTextStream& err, const QString& what)
+{
+    return fail(err, what + QStringLiteral(" (tandrel-file --help tells the usage)"));
+}
+
+std::optional<QString> missingInput(const QString& path)
+{
+    if (QFileInfo(path).isFile())
+        return std::nullopt;
+    return QStringLiteral("%1: no such file").arg(path);
+}
+
+} // namespace
+
+int exportParamFile(const QStringList& arguments, QTextStream& err)
+{
+    CommandOptions options;
+    if (std::optional<QString> fault = readCommandOptions(arguments, true, options))
+        return usageFault(err, QStringLiteral("export: ") + *fault);
+    if (std::optional<QString> missing = missingInput(options.input))
+        return fail(err, *missing);
+    const ParamFileRead read = readParamFile(options.input);
+    if (!read.content)
+        return fail(err, QStringLiteral("%1: not a parameter file the window can open: %2")
+                             .arg(options.input, read.refusal));
+
+    const jet::Table& table = read.content->table;
+    const QByteArray text = options.format == QLatin1String("json") ? paramFileJson(table)
+                                                                    : paramFileCsv(table).toUtf8();
+    if (std::optional<QString> fault = writeOutput(text, options.output))
+        return fail(err, QStringLiteral("%1: cannot be written: %2")
+                             .arg(options.output.isEmpty() ? QStringLiteral("standard output")
+                                                           : options.output,
+                                  *fault));
+    return kOk;
+}
+
+int importParamFile(const QStringList& arguments, QTextStream& err)
+{
+    CommandOptions options;
+    if (std::optional<QString> fault = readCommandOptions(arguments, false, options))
+        return usageFault(err, QStringLiteral("import: ") + *fault);
+    if (options.output.isEmpty())
+        return usageFault(err, QStringLiteral("import: -o FILE.mdb is needed"));
+    if (std::optional<QString> missing = missingInput(options.input))
+        return fail(err, *missing);
+    QFile input(options.input);
+    if (!input.open(QIODevice::ReadOnly))
+        return fail(
+            err, QStringLiteral("%1: cannot be read: %2").arg(options.input, input.errorString()));
+
+    const CsvImport csv = paramFileRowsFromCsv(input.readAll());
+    if (csv.fault)
+        return fail(err, QStringLiteral("%1, line %2: %3")
+                             .arg(options.input)
+                             .arg(csv.fault->line)
+                             .arg(csv.fault->what));
+    try {
+        writeParamFileRows(options.output, csv.rows);
+    } catch (const std::exception& error) {
+        return fail(err, QStringLiteral("%1: cannot be written: %2")
+                             .arg(options.output, QString::fromUtf8(error.what())));
+    }
+    return kOk;
+}
+
+} // namespace tandrel
