@@ -11,6 +11,8 @@
 using namespace tandrel;
 using namespace tandrel::testing;
 
+Q_DECLARE_METATYPE(tandrel::AwaitedReply)
+
 class ExchangeTest : public QObject {
     Q_OBJECT
 
@@ -152,6 +154,92 @@ private slots:
         QVERIFY2(sentAfter >= rig.window.link().settleTime().count(),
                  qPrintable(QString::number(sentAfter)));
         QCOMPARE(rig.port.frames.size(), 2);
+    }
+
+    // On a line of several stations: after one station did not answer, an exchange with another
+    // one goes out at once; the late reply names its station and is set aside, and the wait goes
+    // on for the reply of the station asked.
+    void nextExchangeWithAnotherStationDoesNotWait()
+    {
+        LinkRig rig;
+        rig.view.setText(TextBox::Request, "04");
+        QCOMPARE(rig.exchangeTypedRequest(AwaitedReply::Data), ExchangeResult::NoReply);
+        QElapsedTimer sinceGivingUp;
+        sinceGivingUp.start();
+
+        qint64 sentAfter = -1;
+        rig.port.onOutput = [&](const QString&) {
+            sentAfter = sinceGivingUp.elapsed();
+            rig.port.receive(dataLine("1770", "01"));
+            QTimer::singleShot(20, [&] { rig.port.receive(dataLine("000C", "02")); });
+        };
+        rig.view.setText(TextBox::Station, "02");
+        rig.window.link().setReplyTarget({5, 0});
+        QCOMPARE(rig.exchangeTypedRequest(AwaitedReply::Data), ExchangeResult::Replied);
+
+        QVERIFY2(sentAfter < kTestReplyTimeout.count() / 2, qPrintable(QString::number(sentAfter)));
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog),
+                 QStringLiteral("Pr.-1 = 6000\r\nPr.5 = 0012\r\n"));
+        QCOMPARE(rig.window.values().at(5, 0), QStringLiteral("000C"));
+    }
+
+    // What cannot answer the request is shown under Pr.-1 and the wait goes on within its timeout:
+    // ended by the reply that follows, or by the timeout when none does.
+    void linesThatCannotAnswerDoNotEndTheWait_data()
+    {
+        QTest::addColumn<AwaitedReply>("awaited");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("reply");
+        const QString data = dataLine("000C");
+        QTest::newRow("an ACK for a read") << AwaitedReply::Data << ackLine() << data;
+        QTest::newRow("data for a selection") << AwaitedReply::Acknowledgement << data << ackLine();
+        QTest::newRow("another station") << AwaitedReply::Data << dataLine("1770", "02") << data;
+        QTest::newRow("another station's NAK")
+            << AwaitedReply::Acknowledgement << QChar(0x15) + QStringLiteral("02B\r\n") << ackLine();
+        QTest::newRow("no ETX") << AwaitedReply::Data << QStringLiteral("\x02" "01177030\r\n") << data;
+        QTest::newRow("no start character") << AwaitedReply::Acknowledgement
+                                            << QStringLiteral("0117\r\n") << ackLine();
+    }
+    void linesThatCannotAnswerDoNotEndTheWait()
+    {
+        QFETCH(AwaitedReply, awaited);
+        QFETCH(QString, line);
+        QFETCH(QString, reply);
+        for (const bool replyFollows : {true, false}) {
+            LinkRig rig;
+            rig.view.setText(TextBox::Request, "05");
+            rig.window.link().setReplyTarget({5, 0});
+            rig.port.onOutput = [&](const QString&) {
+                rig.port.receive(line);
+                if (replyFollows)
+                    QTimer::singleShot(kTestReplyTimeout / 2, [&] { rig.port.receive(reply); });
+            };
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(rig.exchangeTypedRequest(awaited),
+                     replyFollows ? ExchangeResult::Replied : ExchangeResult::NoReply);
+            QVERIFY(clock.elapsed() >= kTestReplyTimeout.count() / 2);
+            QVERIFY(rig.view.text(TextBox::ReceiveLog).startsWith(QStringLiteral("Pr.-1 = ")));
+            QCOMPARE(rig.view.text(TextBox::ReceiveLog).count(QStringLiteral("Pr.5 = ")),
+                     replyFollows ? 1 : 0);
+            QCOMPARE(rig.window.values().at(5, 0),
+                     replyFollows && awaited == AwaitedReply::Data ? QStringLiteral("000C")
+                                                                    : QString());
+        }
+    }
+
+    // A data reply of the station asked whose sum check fails ends the wait; nothing is kept.
+    void wrongSumEndsTheWaitAndKeepsNothing()
+    {
+        LinkRig rig;
+        rig.view.setText(TextBox::Request, "05");
+        rig.window.link().setReplyTarget({5, 0});
+        rig.port.onOutput = [&](const QString&) {
+            rig.port.receive(QStringLiteral("\x02" "01000C\x03" "00\r\n"));
+        };
+        QCOMPARE(rig.exchangeTypedRequest(AwaitedReply::Data), ExchangeResult::Replied);
+        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.5 = 0012\r\n"));
+        QVERIFY(rig.window.values().at(5, 0).isEmpty());
     }
 
     // Characters that keep coming after a timeout: the next exchange ends without sending.
