@@ -135,7 +135,7 @@ private:
     void portLostNotified();
     void wakeWaits();
     void failWaits();
-    void replyCame(const CheckedReply& reply, const Wait* awaiting);
+    void replyCame(const CheckedReply& reply, const Wait* answered);
 
     CommPort& m_port;
     LinkObserver& m_observer;
