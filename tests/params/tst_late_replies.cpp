@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tandrel;
 using namespace tandrel::testing;
 
@@ -31,17 +33,24 @@ class LateRepliesTest : public QObject {
 
 private slots:
     // The tenth answer of the first read (Pr.8's) comes late; the operator reads again at once or
-    // after two timeouts. The first exchange of a read is a range selection, which a late data
-    // reply cannot answer; a later late reply still on the line ends the read with "no reply".
+    // after two timeouts. The re-read's first frame goes out once the late reply has come or the
+    // line has been quiet for 1.5 timeouts. It is a range selection, which a late data reply
+    // cannot answer: the reply is set aside, and the selection's ACK behind it answers. A late
+    // reply that comes after the selection's own timeout ends the re-read with "no reply"; so does
+    // one that comes in the same chunk of received characters as the ACK (a busy machine reads
+    // late), which then goes with it. Both are sound endings; a value under another parameter is
+    // never one.
     void nextReadNeverFilesValuesUnderAnotherParameter_data()
     {
         QTest::addColumn<double>("lateness"); // in reply timeouts
         QTest::addColumn<int>("operatorMs");  // from the first read's end to the next click
-        QTest::addColumn<bool>("completes");  // the re-read must complete; else it may end either way
+        // The late reply comes before the re-read's first frame, which must then complete.
+        QTest::addColumn<bool>("completes");
         for (const double lateness : {1.05, 2.5, 3.0, 5.0})
             for (const int timeouts : {0, 2})
                 QTest::addRow("%.2f timeouts late, next read after %d timeouts", lateness, timeouts)
-                    << lateness << int(timeouts * kTimeout.count()) << (lateness < 5);
+                    << lateness << int(timeouts * kTimeout.count())
+                    << (lateness + 0.25 < 1 + std::max(1.5, double(timeouts)));
     }
     void nextReadNeverFilesValuesUnderAnotherParameter()
     {
