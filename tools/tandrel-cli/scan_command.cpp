@@ -13,6 +13,7 @@ const char* const kHelp =
     "Asks each station for the value of instruction code 00, a read, which changes nothing on\n"
     "the inverter, and prints the number of each station that answers, one a line. A data reply\n"
     "or a NAK both count as an answer: a station in another link range may know no code 00.\n"
+    "A reply that names another station is set aside, and reported if no answer follows.\n"
     "  --stations LIST     e.g. 00-31 (the default) or 01,02,05 or 01-04,07\n"
     "%1"
     "The reply timeout defaults to 200 ms here: a station on the line answers within a few\n"
