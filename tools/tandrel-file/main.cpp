@@ -8,6 +8,8 @@
 #include "binary_output.h"
 #include "exit_code.h"
 #include "param_file_csv.h"
+
+#include "english/param_file_english.h"
 #include "platform/jet/jet.h"
 #include "program_version.h"
 #include "store/param_file_reader.h"
@@ -102,12 +104,13 @@ int main(int argc, char* argv[])
     if (command == QLatin1String("verify"))
         return verify(path, out);
     if (!QFileInfo(path).isFile()) {
-        err << "tandrel-file: " << path << ": ファイルが見つかりません\n";
+        err << "tandrel-file: " << path << ": no such file\n";
         return kRefused;
     }
     const ParamFileRead read = readParamFile(path);
     if (!read.content) {
-        err << "tandrel-file: " << path << ": ファイルを読み込めません。" << read.refusal << '\n';
+        err << "tandrel-file: " << path << ": not a parameter file the window can open: "
+            << tandrel::english::openRefusalText(read.refusal) << '\n';
         return kRefused;
     }
 
