@@ -4,6 +4,7 @@
 
 #include "link/request_frame.h"
 #include "model/value_rules.h"
+#include "params/transfer_run.h"
 #include "platform/api/comm_port.h"
 
 #include <algorithm>
@@ -104,41 +105,81 @@ QString LineSession::open()
     return {};
 }
 
+// The command line's judgement of a run: the reply that ended each exchange (the link set aside
+// what could not answer it) must carry the request out, and the first request that fails ends the
+// run with an outcome that names it.
+class LineSession::StrictRun : public TransferFrontEnd {
+public:
+    StrictRun(LineSession& session, Direction direction, const QString& station, ValueTable& values)
+        : m_session(session), m_direction(direction), m_station(station), m_values(values)
+    {
+    }
+
+    Outcome outcome;
+
+private:
+    bool filed(const TransferItem& item) const
+    {
+        return item.kind == TransferItem::Kind::ParameterRequest && m_direction == Direction::Read;
+    }
+
+    bool stopRequested() const override { return false; }
+
+    std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
+    {
+        m_session.m_progress.show(count.done, count.total, what(item), m_station);
+        m_session.frameGoingOut(m_station, item.text, item.awaited);
+        return Request{m_station, item.text};
+    }
+
+    bool carriedOut(const TransferItem& item) override
+    {
+        outcome = m_session.replied(m_reply);
+        if (!outcome.done())
+            return false;
+        const QString fault =
+            replyFault(m_reply, filed(item) ? ReplyVerdict::Data : ReplyVerdict::Acknowledged,
+                       m_session.m_lastLine);
+        if (!fault.isEmpty())
+            outcome = {Outcome::Kind::StationFailed, fault};
+        else if (filed(item) && !isValueField(m_reply.data))
+            outcome = {Outcome::Kind::StationFailed,
+                       QStringLiteral("the reply's data field is no value: ")
+                           + printable(m_reply.data)};
+        return outcome.done();
+    }
+
+    bool goOnAfter(const TransferItem& item, RequestOutcome result) override
+    {
+        switch (result) {
+        case RequestOutcome::CarriedOut:
+            if (filed(item))
+                m_values.set(item.number, item.linkRange, m_reply.data);
+            return true;
+        case RequestOutcome::Refused: break; // judged by carriedOut()
+        case RequestOutcome::NoReply: outcome = m_session.noReply(); break;
+        case RequestOutcome::PortFailed:
+        case RequestOutcome::Ending: outcome = portFailed(); break;
+        }
+        m_session.m_progress.clear();
+        outcome.message =
+            QStringLiteral("station %1, %2: %3").arg(m_station, what(item), outcome.message);
+        return false;
+    }
+
+    LineSession& m_session;
+    Direction m_direction;
+    QString m_station;
+    ValueTable& m_values;
+    CheckedReply m_reply;
+};
+
 Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QString& station,
                          ValueTable& values)
 {
-    const int total = requestCount(plan);
-    int done = 0;
-    for (const TransferItem& item : plan) {
-        if (item.kind == TransferItem::Kind::StopTest)
-            continue;
-        m_progress.show(++done, total, what(item), station);
-        const bool filed =
-            item.kind == TransferItem::Kind::ParameterRequest && direction == Direction::Read;
-        const ReplyTarget target{filed ? item.number : ReplyTarget::kNowhere, item.linkRange};
-        CheckedReply reply;
-        Outcome outcome = exchange(station, item.text, target,
-                                   filed ? AwaitedReply::Data : AwaitedReply::Acknowledgement,
-                                   reply);
-        if (outcome.done()) {
-            const QString fault = replyFault(
-                reply, filed ? ReplyVerdict::Data : ReplyVerdict::Acknowledged, m_lastLine);
-            if (!fault.isEmpty())
-                outcome = {Outcome::Kind::StationFailed, fault};
-            else if (filed && !isValueField(reply.data))
-                outcome = {Outcome::Kind::StationFailed,
-                           QStringLiteral("the reply's data field is no value: ")
-                               + printable(reply.data)};
-        }
-        if (!outcome.done()) {
-            m_progress.clear();
-            outcome.message =
-                QStringLiteral("station %1, %2: %3").arg(station, what(item), outcome.message);
-            return outcome;
-        }
-        if (filed)
-            values.set(item.number, item.linkRange, reply.data);
-    }
+    StrictRun strict(*this, direction, station, values);
+    if (runTransfer(plan, m_link, strict).kind == TransferEnd::Kind::Ended)
+        return strict.outcome;
     m_progress.clear();
     return {};
 }
@@ -153,32 +194,50 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
                               AwaitedReply awaited, CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
-    m_lineError = 0;
-    m_firstSetAside.clear();
-    m_setAside = 0;
-    m_awaited = awaited;
-    m_log.frameOut(requestFrame(station, request));
+    frameGoingOut(station, request, awaited);
     switch (m_link.exchange(station, request, awaited)) {
-    case ExchangeResult::Replied:
-        if (m_lineError != 0)
-            return {Outcome::Kind::StationFailed,
-                    QStringLiteral("the port reported %1").arg(lineErrorName(m_lineError)),
-                    m_setAside > 0};
-        reply = m_lastReply;
-        return {};
-    case ExchangeResult::NoReply: {
-        QString noReply = QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count());
-        m_log.note(noReply);
-        // What came instead is what the user needs to find the fault.
-        if (m_setAside > 0)
-            noReply += QStringLiteral("; set aside: ") + m_firstSetAside
-                       + (m_setAside > 1 ? QStringLiteral(" (and %1 more lines)").arg(m_setAside - 1)
-                                         : QString());
-        return {Outcome::Kind::StationFailed, noReply, m_setAside > 0};
-    }
+    case ExchangeResult::Replied: return replied(reply);
+    case ExchangeResult::NoReply: return noReply();
     case ExchangeResult::PortFailed:
     case ExchangeResult::Ending: break;
     }
+    return portFailed();
+}
+
+void LineSession::frameGoingOut(const QString& station, const QString& request,
+                                AwaitedReply awaited)
+{
+    m_lineError = 0;
+    m_awaited = awaited;
+    m_firstSetAside.clear();
+    m_setAside = 0;
+    m_log.frameOut(requestFrame(station, request));
+}
+
+Outcome LineSession::replied(CheckedReply& reply)
+{
+    if (m_lineError != 0)
+        return {Outcome::Kind::StationFailed,
+                QStringLiteral("the port reported %1").arg(lineErrorName(m_lineError)),
+                m_setAside > 0};
+    reply = m_lastReply;
+    return {};
+}
+
+Outcome LineSession::noReply()
+{
+    QString message = QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count());
+    m_log.note(message);
+    // What came instead is what the user needs to find the fault.
+    if (m_setAside > 0)
+        message += QStringLiteral("; set aside: ") + m_firstSetAside
+                   + (m_setAside > 1 ? QStringLiteral(" (and %1 more lines)").arg(m_setAside - 1)
+                                     : QString());
+    return {Outcome::Kind::StationFailed, message, m_setAside > 0};
+}
+
+Outcome LineSession::portFailed()
+{
     return {Outcome::Kind::PortFailed,
             QStringLiteral("the port failed (the device went away or refused the output)")};
 }

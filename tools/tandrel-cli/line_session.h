@@ -51,8 +51,9 @@ public:
     bool settingsRefused() const { return m_settingsRefused; }
 
     enum class Direction { Read, Write };
-    // The requests of the plan in order. A read files each data reply's field under its parameter
-    // in `values`; a write expects an acknowledgement of each request.
+    // The requests of the plan in order, as a transfer run. A read files each data reply's field
+    // under its parameter in `values`; a write expects an acknowledgement of each request. The
+    // first request that fails ends the run.
     Outcome run(const TransferPlan& plan, Direction direction, const QString& station,
                 ValueTable& values);
 
@@ -61,8 +62,16 @@ public:
                 CheckedReply& reply);
 
 private:
+    class StrictRun;
+
     Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
                      AwaitedReply awaited, CheckedReply& reply);
+    // The parts of an exchange: before its frame goes out; after a reply came, which the link
+    // checked, into `reply`; after none came, or the port failed.
+    void frameGoingOut(const QString& station, const QString& request, AwaitedReply awaited);
+    Outcome replied(CheckedReply& reply);
+    Outcome noReply();
+    static Outcome portFailed();
 
     void replyHandled(const HandledReply& reply) override;
     void lineError(int commEvent) override;
