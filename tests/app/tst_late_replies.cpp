@@ -32,9 +32,9 @@ class LateRepliesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The tenth answer of the first read (Pr.8's) comes late; the operator reads again at once or
-    // after two timeouts. The re-read's first frame goes out once the late reply has come or the
-    // line has been quiet for 1.5 timeouts. It is a range selection, which a late data reply
+    // An answer of the first read comes late: the first (the range selection's ACK) or the tenth
+    // (Pr.8's data); the operator reads again at once or after a while. The re-read's first frame
+    // goes out once the late reply has come or the line has been quiet for 1.5 timeouts. It is a range selection, which a late data reply
     // cannot answer: the reply is set aside, and the selection's ACK behind it answers. A late
     // reply that comes after the selection's own timeout ends the re-read with "no reply"; so does
     // one that comes in the same chunk of received characters as the ACK (a busy machine reads
@@ -42,18 +42,27 @@ private slots:
     // never one.
     void nextReadNeverFilesValuesUnderAnotherParameter_data()
     {
+        QTest::addColumn<int>("answer");      // the late one, counted from 1
         QTest::addColumn<double>("lateness"); // in reply timeouts
         QTest::addColumn<int>("operatorMs");  // from the first read's end to the next click
         // The late reply comes before the re-read's first frame, which must then complete.
         QTest::addColumn<bool>("completes");
+        const auto row = [](int answer, double lateness, double wait) {
+            QTest::addRow("answer %d %.2f timeouts late, next read after %.2f timeouts", answer,
+                          lateness, wait)
+                << answer << lateness << qRound(wait * double(kTimeout.count()))
+                << (lateness + 0.25 < 1 + std::max(1.5, wait));
+        };
+        for (const double lateness : {1.05, 1.25, 2.0})
+            for (const double wait : {0.0, 0.15})
+                row(1, lateness, wait);
         for (const double lateness : {1.05, 2.5, 3.0, 5.0})
-            for (const int timeouts : {0, 2})
-                QTest::addRow("%.2f timeouts late, next read after %d timeouts", lateness, timeouts)
-                    << lateness << int(timeouts * kTimeout.count())
-                    << (lateness + 0.25 < 1 + std::max(1.5, double(timeouts)));
+            for (const double wait : {0.0, 2.0})
+                row(10, lateness, wait);
     }
     void nextReadNeverFilesValuesUnderAnotherParameter()
     {
+        QFETCH(int, answer);
         QFETCH(double, lateness);
         QFETCH(int, operatorMs);
         QFETCH(bool, completes);
@@ -61,7 +70,7 @@ private slots:
         const auto lateMs = qRound(lateness * double(kTimeout.count()));
         // Paced like a real line, so that the late answer and the next one arrive apart.
         SimulatorRig rig({QStringLiteral("--baud"), QStringLiteral("19200"),
-                          QStringLiteral("--late"), QStringLiteral("10:%1").arg(lateMs)},
+                          QStringLiteral("--late"), QStringLiteral("%1:%2").arg(answer).arg(lateMs)},
                          values, kTimeout);
         QVERIFY(rig.port.portOpen());
 

@@ -69,8 +69,8 @@ public:
         m_reply = reply;
         fileReply(values, reply);
     }
-    void lineError(int) override {}
-    void portLost(const QString&) override {}
+    void lineError(LineEvent) override {}
+    void portLost() override {}
 
 private:
     std::optional<HandledReply> m_reply;
