@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
     // One more than counted: the first frame has no reply before it.
     for (int i = 0; i <= kExchanges; ++i) {
         if (window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request),
-                                  AwaitedReply::Data)
+                                   AwaitedReply::Data)
             != ExchangeResult::Replied) {
             std::fprintf(stderr, "link_bench: exchange %d got no reply\n", i);
             return 1;
@@ -134,7 +134,7 @@ int main(int argc, char* argv[])
     const auto waitStart = Clock::now();
     while (Clock::now() - waitStart < std::chrono::seconds(10))
         window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request),
-                                  AwaitedReply::Data);
+                               AwaitedReply::Data);
     const double waitSeconds = std::chrono::duration<double>(Clock::now() - waitStart).count();
     const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / waitSeconds;
 

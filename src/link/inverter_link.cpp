@@ -190,11 +190,12 @@ void InverterLink::receiveChunk()
     const QString line = std::exchange(m_receiveBuffer, QString());
     const qsizetype leftOut = std::exchange(m_leftOut, 0);
     // While the line settles, the frame of the innermost exchange has not gone out yet.
-    const Wait* awaiting = m_innermostWait && !m_innermostWait->settling ? m_innermostWait : nullptr;
+    const Wait* awaiting =
+        m_innermostWait && !m_innermostWait->settling ? m_innermostWait : nullptr;
     const CheckedReply checked = checkReply(line, awaiting ? awaiting->station : QString());
-    const ReplyJudgement judgement =
-        awaiting ? judgeReply(checked, awaiting->station, awaiting->awaited)
-                 : ReplyJudgement::Unawaited;
+    const ReplyJudgement judgement = awaiting
+                                         ? judgeReply(checked, awaiting->station, awaiting->awaited)
+                                         : ReplyJudgement::Unawaited;
     const bool ends = endsExchange(judgement);
     replyCame(checked, ends ? awaiting : nullptr);
     const ReplyTarget target =

@@ -34,12 +34,12 @@ class LateRepliesTest : public QObject {
 private slots:
     // An answer of the first read comes late: the first (the range selection's ACK) or the tenth
     // (Pr.8's data); the operator reads again at once or after a while. The re-read's first frame
-    // goes out once the late reply has come or the line has been quiet for 1.5 timeouts. It is a range selection, which a late data reply
-    // cannot answer: the reply is set aside, and the selection's ACK behind it answers. A late
-    // reply that comes after the selection's own timeout ends the re-read with "no reply"; so does
-    // one that comes in the same chunk of received characters as the ACK (a busy machine reads
-    // late), which then goes with it. Both are sound endings; a value under another parameter is
-    // never one.
+    // goes out once the late reply has come or the line has been quiet for 1.5 timeouts. It is a
+    // range selection, which a late data reply cannot answer: the reply is set aside, and the
+    // selection's ACK behind it answers. A late reply that comes after the selection's own timeout
+    // ends the re-read with "no reply"; so does one that comes in the same chunk of received
+    // characters as the ACK (a busy machine reads late), which then goes with it. Both are sound
+    // endings; a value under another parameter is never one.
     void nextReadNeverFilesValuesUnderAnotherParameter_data()
     {
         QTest::addColumn<int>("answer");      // the late one, counted from 1
@@ -70,7 +70,8 @@ private slots:
         const auto lateMs = qRound(lateness * double(kTimeout.count()));
         // Paced like a real line, so that the late answer and the next one arrive apart.
         SimulatorRig rig({QStringLiteral("--baud"), QStringLiteral("19200"),
-                          QStringLiteral("--late"), QStringLiteral("%1:%2").arg(answer).arg(lateMs)},
+                          QStringLiteral("--late"),
+                          QStringLiteral("%1:%2").arg(answer).arg(lateMs)},
                          values, kTimeout);
         QVERIFY(rig.port.portOpen());
 

@@ -22,8 +22,9 @@ private slots:
     void babblingLineFilesNothingWrong()
     {
         const SimulatedInverter::Values values = distinctValues();
-        SimulatorRig rig({QStringLiteral("--babble"), QStringLiteral("150"), QStringLiteral("--baud"),
-                          QStringLiteral("19200"), QStringLiteral("--chunk"), QStringLiteral("1")},
+        SimulatorRig rig({QStringLiteral("--babble"), QStringLiteral("150"),
+                          QStringLiteral("--baud"), QStringLiteral("19200"),
+                          QStringLiteral("--chunk"), QStringLiteral("1")},
                          values);
         QVERIFY(rig.port.portOpen());
 

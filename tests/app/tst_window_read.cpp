@@ -90,7 +90,9 @@ private slots:
         QTest::newRow("garbage") << QStringLiteral("k#Q9!pz0a\r\n") << QStringLiteral("9!pz0a\r\n");
         QTest::newRow("one noise byte") << QStringLiteral("1") << QStringLiteral("1\r\n");
         QTest::newRow("noise with an ACK in it")
-            << QStringLiteral("x") + QChar(0x06) + QStringLiteral("0") << QStringLiteral("x\x06" "0\r\n");
+            << QStringLiteral("x") + QChar(0x06) + QStringLiteral("0")
+            << QStringLiteral("x\x06"
+                              "0\r\n");
     }
     void linesThatCannotAnswerAreSetAside()
     {

@@ -212,7 +212,8 @@ private slots:
     {
         SimulatedInverter inverter({"--noise-before", "0:8"});
         const QString path = m_dir.filePath(QStringLiteral("stray.mdb"));
-        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", path});
+        const Run run =
+            cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", path});
         QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
         QCOMPARE(valuesOfFile(path), m_seeded);
     }
@@ -337,8 +338,8 @@ private slots:
 
         // A station whose reply names another one is found by none of them, and said.
         SimulatedInverter foreign({"--wrong-station", "0:0"});
-        const Run misnamed = cli({"scan", "--port", foreign.devicePath(), "--stations", "01-02",
-                                  "--timeout-ms", "100"});
+        const Run misnamed = cli(
+            {"scan", "--port", foreign.devicePath(), "--stations", "01-02", "--timeout-ms", "100"});
         QCOMPARE(misnamed.exitCode, 1);
         QCOMPARE(misnamed.out, QString());
         QVERIFY2(misnamed.err.contains(QStringLiteral(

@@ -217,7 +217,9 @@ private slots:
             ReplyJudgement::OtherStation, data);
         row("another station's NAK", AwaitedReply::Acknowledgement,
             QChar(0x15) + QStringLiteral("02B\r\n"), ReplyJudgement::OtherStation, ackLine());
-        row("no ETX", AwaitedReply::Data, QStringLiteral("\x02" "01177030\r\n"),
+        row("no ETX", AwaitedReply::Data,
+            QStringLiteral("\x02"
+                           "01177030\r\n"),
             ReplyJudgement::Malformed, data);
         row("no start character", AwaitedReply::Acknowledgement, QStringLiteral("0117\r\n"),
             ReplyJudgement::Malformed, ackLine());
@@ -253,7 +255,9 @@ private slots:
         LinkRig rig;
         rig.link.setReplyTarget({5, 0});
         rig.port.onOutput = [&](const QString&) {
-            rig.port.receive(QStringLiteral("\x02" "01000C\x03" "00\r\n"));
+            rig.port.receive(QStringLiteral("\x02"
+                                            "01000C\x03"
+                                            "00\r\n"));
         };
         QCOMPARE(rig.exchange("05", "01", AwaitedReply::Data), ExchangeResult::Replied);
         QCOMPARE(rig.observer.targets(), QList<int>{5});

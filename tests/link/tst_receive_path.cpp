@@ -46,7 +46,8 @@ private slots:
         row("lower-case digits", {dataLine("2ee0")}, "2ee0", 12000, dataLine("2ee0").mid(3));
         row("read up to a non-digit", {dataLine("12G4")}, "12G4", 0x12, dataLine("12G4").mid(3));
         row("32-bit value", {dataLine("10000")}, "10000", 65536, dataLine("10000").mid(3));
-        row("beyond FFFFFFFF", {dataLine("100000000")}, "100000000", -1, dataLine("100000000").mid(3));
+        row("beyond FFFFFFFF", {dataLine("100000000")}, "100000000", -1,
+            dataLine("100000000").mid(3));
         row("empty field", {dataLine("")}, "", 0, dataLine("").mid(3));
         row("no ETX", {QChar(0x15) + QStringLiteral("01B\r\n")}, "-", -1, "B\r\n");
         row("acknowledgement", {ackLine()}, "-", -1, "\r\n");
@@ -109,9 +110,7 @@ private slots:
         rig.port.receive(kStx + QStringLiteral("01"));
         QTRY_COMPARE(rig.link.partialLine(), kStx + QStringLiteral("01"));
         rig.link.setReplyTarget({5, 0});
-        rig.port.onOutput = [&](const QString&) {
-            rig.port.receive(dataLine("000C").mid(3));
-        };
+        rig.port.onOutput = [&](const QString&) { rig.port.receive(dataLine("000C").mid(3)); };
         QCOMPARE(rig.exchange("05"), ExchangeResult::Replied);
 
         QCOMPARE(rig.observer.lines(), QStringList{dataLine("000C")});

@@ -19,8 +19,8 @@ public:
     QHash<QString, QString> written; // "<range>:<read code>" -> data
     // Runs as a request arrives, before its answer is queued; a test clicks from here.
     std::function<void(const QString& request)> onRequest;
-    int answersLeft = -1;           // falls silent when it reaches 0; -1 never
-    bool refusesWrites = false;     // answers writes with NAK and keeps nothing
+    int answersLeft = -1;             // falls silent when it reaches 0; -1 never
+    bool refusesWrites = false;       // answers writes with NAK and keeps nothing
     QStringList answeredWithWrongSum; // read requests whose data reply carries a wrong sum check
     QStringList refusedReads;         // read requests answered with NAK
     // Read requests answered first with this line, then with their reply.
@@ -77,9 +77,8 @@ private:
             // Split in two chunks, as a real line delivers them.
             m_port.receive(QChar(0x02) + station);
             const QString value = valueFor(m_range, code);
-            const QString sum = answeredWithWrongSum.contains(request)
-                                    ? QStringLiteral("XX")
-                                    : sumCheck(station, value);
+            const QString sum = answeredWithWrongSum.contains(request) ? QStringLiteral("XX")
+                                                                       : sumCheck(station, value);
             m_port.receive(value + QChar(0x03) + sum + QStringLiteral("\r\n"));
         }
     }

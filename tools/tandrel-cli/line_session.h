@@ -36,7 +36,7 @@ struct Outcome {
         PortFailed,    // the port failed under the exchange
     };
     Kind kind = Kind::Done;
-    QString message; // names the station and the request
+    QString message;       // names the station and the request
     bool setAside = false; // lines came that could not answer the request
 
     bool done() const { return kind == Kind::Done; }
