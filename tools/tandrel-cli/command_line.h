@@ -45,6 +45,9 @@ QString stationNumber(const QString& text, const QString& option);
 // "01,02,05", "00-31" or both mixed, in the order given, each once. Throws UsageError.
 QStringList stationList(const QString& text, const QString& option);
 
+// The exit status of a transfer that did not end as done: 1 when the log failed, else 3.
+int failureExit(const Outcome& outcome);
+
 // The log, the progress bar and the open line of a command that talks to inverters.
 class Line {
 public:

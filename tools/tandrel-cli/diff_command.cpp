@@ -7,6 +7,7 @@
 #include "parameter_label.h"
 
 #include "link/inverter_link.h"
+#include "model/shown_text.h"
 #include "model/value_differences.h"
 
 #include <QFileInfo>
@@ -23,7 +24,8 @@ const char* const kHelp =
     "Lists the parameters whose values differ between A and B, each with its catalogue name, and\n"
     "those that only one side holds. A and B are each a parameter file or an inverter, written\n"
     "DEV@NN (station NN on the serial device DEV), which is read as `read` does; the line\n"
-    "options apply to both inverters.\n"
+    "options apply to both inverters. A file named .csv is read as the csv text of tandrel-file\n"
+    "export, any other as a parameter file (.mdb).\n"
     "%1"
     "Exit status: 0 equal, 1 different, 2 wrong usage, 3 the port or the line failed.\n";
 
@@ -56,7 +58,7 @@ public:
                                                    inverter.captured(2), *values);
         if (!outcome.done()) {
             m_console.error(outcome.message);
-            return {nullptr, kLineFailure};
+            return {nullptr, failureExit(outcome)};
         }
         return {std::move(values)};
     }
@@ -113,14 +115,16 @@ int diffCommand(const QStringList& arguments, Console& console)
         return b.failure;
     const std::vector<ValueDifference> differences = valueDifferences(*a.values, *b.values);
     for (const ValueDifference& d : differences)
-        console.result(valueLine(d));
+        console.result(printable(valueLine(d)));
     if (differences.empty()) {
         console.info(QStringLiteral("%1 and %2 hold the same values").arg(sides[0], sides[1]));
         return kDone;
     }
-    console.info(QStringLiteral("%1 parameters differ (A %2, B %3)")
-                     .arg(differences.size())
-                     .arg(sides[0], sides[1]));
+    console.info(QStringLiteral("%1 (A %2, B %3)")
+                     .arg(differences.size() == 1 ? QStringLiteral("1 parameter differs")
+                                                  : QStringLiteral("%1 parameters differ")
+                                                        .arg(differences.size()),
+                          sides[0], sides[1]));
     return kDifferent;
 }
 

@@ -1,12 +1,18 @@
 #include "frame_log.h"
 
+#include "model/shown_text.h"
+
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <array>
 
 namespace tandrel::cli {
 
-QString printable(const QString& text)
+namespace {
+
+// The protocol's control characters by name, so that a frame reads like its description.
+QString logged(const QString& text)
 {
     static constexpr std::array<const char*, 0x20> kNames = {
         "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
@@ -21,27 +27,35 @@ QString printable(const QString& text)
         else
             shown += c;
     }
-    return shown;
+    return printable(shown);
 }
+
+} // namespace
 
 bool FrameLog::open(const QString& path)
 {
     if (path.isEmpty())
         return true;
     m_file.setFileName(path);
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    // A device or a pipe (/dev/stderr, a FIFO) cannot seek to an end to append at.
+    const QFileInfo info(path);
+    const bool regular = !info.exists() || info.isFile();
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Text
+                       | (regular ? QIODevice::Append : QIODevice::NotOpen));
 }
 
 void FrameLog::line(const QString& direction, const QString& text)
 {
-    if (!m_file.isOpen())
+    if (!m_file.isOpen() || !m_failure.isEmpty())
         return;
     const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    const QByteArray bytes =
+        (stamp + QLatin1Char(' ') + direction + QLatin1Char(' ') + logged(text) + QLatin1Char('\n'))
+            .toUtf8();
     // Written through at once, so that the log tells how far a run got even if it is killed.
-    m_file.write((stamp + QLatin1Char(' ') + direction + QLatin1Char(' ') + printable(text)
-                  + QLatin1Char('\n'))
-                     .toUtf8());
-    m_file.flush();
+    if (m_file.write(bytes) != bytes.size() || !m_file.flush())
+        m_failure =
+            QStringLiteral("cannot write the log %1: %2").arg(m_file.fileName(), m_file.errorString());
 }
 
 } // namespace tandrel::cli

@@ -51,14 +51,14 @@ QString replyFault(const CheckedReply& reply, ReplyVerdict expected, const QStri
         return {};
     switch (reply.verdict) {
     case ReplyVerdict::WrongSum:
-        return QStringLiteral("the reply's sum check does not fit: ") + printable(line);
+        return QStringLiteral("the reply's sum check does not fit: ") + line;
     case ReplyVerdict::WrongStation:
         return QStringLiteral("the reply names station ") + reply.station;
     case ReplyVerdict::Refused:
         return QStringLiteral("the inverter refused the request (NAK, error code %1)")
             .arg(reply.errorCode);
     case ReplyVerdict::Malformed:
-        return QStringLiteral("the reply is none of the protocol's forms: ") + printable(line);
+        return QStringLiteral("the reply is none of the protocol's forms: ") + line;
     case ReplyVerdict::Data: return QStringLiteral("a data reply where an acknowledgement was due");
     case ReplyVerdict::Acknowledged:
         return QStringLiteral("an acknowledgement where a data reply was due");
@@ -125,8 +125,7 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
                 outcome = {Outcome::Kind::StationFailed, fault};
             else if (filed && !isValueField(reply.data))
                 outcome = {Outcome::Kind::StationFailed,
-                           QStringLiteral("the reply's data field is no value: ")
-                               + printable(reply.data)};
+                           QStringLiteral("the reply's data field is no value: ") + reply.data};
         }
         if (!outcome.done()) {
             m_progress.clear();
@@ -148,6 +147,18 @@ Outcome LineSession::ask(const QString& station, const QString& request, Checked
 
 Outcome LineSession::exchange(const QString& station, const QString& request, ReplyTarget target,
                               CheckedReply& reply)
+{
+    if (!m_log.failure().isEmpty())
+        return {Outcome::Kind::LogFailed, m_log.failure() + QStringLiteral("; nothing more is sent")};
+    const Outcome outcome = sendAndWait(station, request, target, reply);
+    if (!m_log.failure().isEmpty())
+        return {Outcome::Kind::LogFailed,
+                m_log.failure() + QStringLiteral("; stopped after this request")};
+    return outcome;
+}
+
+Outcome LineSession::sendAndWait(const QString& station, const QString& request,
+                                 ReplyTarget target, CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
     m_lineError = 0;

@@ -31,11 +31,14 @@ struct Outcome {
         Done,
         StationFailed, // no reply, a reply that fails the checks, a NAK, a line error
         PortFailed,    // the port failed under the exchange
+        LogFailed,     // the log could not be written: the command stops
     };
     Kind kind = Kind::Done;
     QString message; // names the station and the request
 
     bool done() const { return kind == Kind::Done; }
+    // The port or the log failed: no other station can be tried.
+    bool endsCommand() const { return kind == Kind::PortFailed || kind == Kind::LogFailed; }
 };
 
 class LineSession : private LinkObserver {
@@ -57,8 +60,12 @@ public:
     Outcome ask(const QString& station, const QString& request, CheckedReply& reply);
 
 private:
+    // One exchange; none once the log has failed, and one during which it failed ends as
+    // LogFailed when it is done.
     Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
                      CheckedReply& reply);
+    Outcome sendAndWait(const QString& station, const QString& request, ReplyTarget target,
+                        CheckedReply& reply);
 
     void replyHandled(const HandledReply& reply) override;
     void lineError(int commEvent) override;

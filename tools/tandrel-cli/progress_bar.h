@@ -1,7 +1,8 @@
 #pragma once
 
-// The progress of a transfer on standard error, redrawn in place: only when standard error is a
-// terminal (a log file or a pipe gets nothing) and not with --quiet.
+// The progress of a transfer on standard error, redrawn in place on one line: only when standard
+// error is a terminal (a log file or a pipe gets nothing) and not with --quiet. The line is cut to
+// the terminal's width, so that it never wraps onto a second line.
 
 #include <QString>
 
@@ -21,5 +22,10 @@ private:
     bool m_enabled;
     bool m_shown = false;
 };
+
+// The bar's line for a terminal of `columns` columns: it takes at most columns - 1 of them, as a
+// line that fills the last column makes some terminals wrap.
+QString progressLine(int done, int total, const QString& what, const QString& station,
+                     int columns);
 
 } // namespace tandrel::cli

@@ -4,6 +4,8 @@
 #include "commands.h"
 #include "exit_code.h"
 
+#include "model/shown_text.h"
+
 namespace tandrel::cli {
 
 namespace {
@@ -57,9 +59,9 @@ int scanCommand(const QStringList& arguments, Console& console)
     for (const QString& station : stations) {
         CheckedReply reply;
         const Outcome outcome = line.session().ask(station, kProbe, reply);
-        if (outcome.kind == Outcome::Kind::PortFailed) {
+        if (outcome.endsCommand()) {
             console.error(QStringLiteral("station %1: %2").arg(station, outcome.message));
-            return kLineFailure;
+            return failureExit(outcome);
         }
         if (!outcome.done())
             continue; // silent: no station of that number
@@ -74,7 +76,10 @@ int scanCommand(const QStringList& arguments, Console& console)
                                             ? QStringLiteral("it names station ") + reply.station
                                             : QStringLiteral("form or sum check")));
     }
-    console.info(QStringLiteral("%1 of %2 stations answer").arg(found).arg(stations.size()));
+    console.info(QStringLiteral("%1 of %2 %3")
+                     .arg(found)
+                     .arg(counted(stations.size(), "station", "stations"),
+                          found == 1 ? QStringLiteral("answers") : QStringLiteral("answer")));
     return found > 0 && !garbled ? kDone : kDifferent;
 }
 

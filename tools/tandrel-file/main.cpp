@@ -6,6 +6,7 @@
 //   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text
 
 #include "exit_code.h"
+#include "model/shown_text.h"
 #include "param_file_csv.h"
 #include "platform/jet/jet.h"
 #include "store/param_file_reader.h"
@@ -60,8 +61,8 @@ int verify(const QString& path, QTextStream& out)
 {
     const jet::Verification verification = jet::verifyDatabase(path);
     for (const QString& fault : verification.faultLines())
-        out << path << ": " << fault << '\n';
-    out << path << ": " << verification.summary() << '\n';
+        out << printable(path + QStringLiteral(": ") + fault) << '\n';
+    out << printable(path + QStringLiteral(": ") + verification.summary()) << '\n';
     return verification.faults.empty() ? kOk : kRefused;
 }
 
@@ -95,12 +96,14 @@ int main(int argc, char* argv[])
     if (command == QLatin1String("verify"))
         return verify(path, out);
     if (!QFileInfo(path).isFile()) {
-        err << "tandrel-file: " << path << ": ファイルが見つかりません\n";
+        err << "tandrel-file: " << printable(path) << ": ファイルが見つかりません\n";
         return kRefused;
     }
     const ParamFileRead read = readParamFile(path);
     if (!read.content) {
-        err << "tandrel-file: " << path << ": ファイルを読み込めません。" << read.refusal << '\n';
+        err << "tandrel-file: "
+            << printable(path + QStringLiteral(": ファイルを読み込めません。") + read.refusal)
+            << '\n';
         return kRefused;
     }
 
@@ -111,8 +114,10 @@ int main(int argc, char* argv[])
     }
     const std::size_t rows = content.table.rows.size();
     const std::size_t replaced = rows - std::size_t(content.passedOver) - content.cells.size();
-    out << path << ": can be opened: " << rows << " rows, " << content.cells.size()
-        << " values to load, " << content.passedOver << " rows passed over, " << replaced
-        << " rows replaced by a later row for the same cell\n";
+    out << printable(path) << ": can be opened: " << counted(qsizetype(rows), "row", "rows")
+        << ", " << counted(qsizetype(content.cells.size()), "value", "values") << " to load, "
+        << counted(content.passedOver, "row", "rows") << " passed over, "
+        << counted(qsizetype(replaced), "row", "rows")
+        << " replaced by a later row for the same cell\n";
     return kOk;
 }

@@ -3,11 +3,13 @@
 #include "command_options.h"
 #include "exit_code.h"
 #include "param_file_csv.h"
-#include "param_file_csv_import.h"
 #include "param_file_json.h"
+#include "store/param_file_csv_import.h"
 #include "store/param_file_reader.h"
 #include "store/param_file_writer.h"
 #include "text_output.h"
+
+#include "model/shown_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +24,7 @@ constexpr char kProgram[] = "tandrel-file: ";
 
 int fail(QTextStream& err, const QString& what)
 {
-    err << kProgram << what << '\n';
+    err << kProgram << printable(what) << '\n';
     return kFailed;
 }
 

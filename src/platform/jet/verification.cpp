@@ -86,23 +86,27 @@ QString Fault::describe() const
     return where.isEmpty() ? what : where + QStringLiteral(": ") + what;
 }
 
+namespace {
+
+// "1 page", "2 pages".
+QString counted(std::size_t count, const char* singular, const char* plural)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
+}
+
+} // namespace
+
 QString Verification::summary() const
 {
-    const QString state = faults.empty()       ? QStringLiteral("clean")
-                          : faults.size() == 1 ? QStringLiteral("1 fault")
-                                               : QStringLiteral("%1 faults").arg(faults.size());
-    QString line = QStringLiteral("%1: %2 pages, %3 tables, %4 rows, %5 indexes on %6 pages "
-                                  "(%7 intermediate, %8 prefix-compressed), %9 entries, ")
-                       .arg(state)
-                       .arg(pages)
-                       .arg(tables)
-                       .arg(rows)
-                       .arg(indexes)
-                       .arg(indexPages)
-                       .arg(nodePages)
-                       .arg(compressedPages)
-                       .arg(entries)
-                   + QStringLiteral("%1 keys compared").arg(keysCompared);
+    const QString state =
+        faults.empty() ? QStringLiteral("clean") : counted(faults.size(), "fault", "faults");
+    QString line =
+        QStringLiteral("%1: %2, %3, %4, %5 on %6 (%7 intermediate, %8 prefix-compressed), %9, ")
+            .arg(state, counted(pages, "page", "pages"), counted(tables, "table", "tables"),
+                 counted(rows, "row", "rows"), counted(indexes, "index", "indexes"),
+                 counted(indexPages, "page", "pages"), QString::number(nodePages),
+                 QString::number(compressedPages), counted(entries, "entry", "entries"))
+        + counted(keysCompared, "key", "keys") + QStringLiteral(" compared");
     if (!keysNotComputed.isEmpty())
         line +=
             QStringLiteral("; keys not computed: ") + keysNotComputed.join(QStringLiteral("; "));

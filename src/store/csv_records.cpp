@@ -1,4 +1,4 @@
-#include "csv_records.h"
+#include "store/csv_records.h"
 
 #include <QByteArrayView>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "param_file_csv_import.h"
+#include "store/param_file_csv_import.h"
 
 #include "model/value_rules.h"
 #include "store/param_file_format.h"
