@@ -21,7 +21,9 @@ void requireListedBaud(const QString& text)
 {
     bool ok = false;
     const int baud = text.toInt(&ok);
-    if (!ok || std::find(kListedBaudRates.begin(), kListedBaudRates.end(), baud) == kListedBaudRates.end())
+    if (!ok
+        || std::find(kListedBaudRates.begin(), kListedBaudRates.end(), baud)
+               == kListedBaudRates.end())
         throw UsageError{
             QStringLiteral("--baud needs 1200, 2400, 4800, 9600 or 19200, not \"%1\"").arg(text)};
 }
@@ -34,7 +36,8 @@ QString givenCommand()
     for (QString argument : QCoreApplication::arguments().mid(1))
         words << (kPlain.match(argument).hasMatch()
                       ? argument
-                      : QLatin1Char('\'') + argument.replace(QLatin1Char('\''), QStringLiteral("'\\''"))
+                      : QLatin1Char('\'')
+                            + argument.replace(QLatin1Char('\''), QStringLiteral("'\\''"))
                             + QLatin1Char('\''));
     return words.join(QLatin1Char(' '));
 }

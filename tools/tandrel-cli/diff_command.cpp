@@ -121,9 +121,9 @@ int diffCommand(const QStringList& arguments, Console& console)
         return kDone;
     }
     console.info(QStringLiteral("%1 (A %2, B %3)")
-                     .arg(differences.size() == 1 ? QStringLiteral("1 parameter differs")
-                                                  : QStringLiteral("%1 parameters differ")
-                                                        .arg(differences.size()),
+                     .arg(differences.size() == 1
+                              ? QStringLiteral("1 parameter differs")
+                              : QStringLiteral("%1 parameters differ").arg(differences.size()),
                           sides[0], sides[1]));
     return kDifferent;
 }

@@ -54,8 +54,8 @@ void FrameLog::line(const QString& direction, const QString& text)
             .toUtf8();
     // Written through at once, so that the log tells how far a run got even if it is killed.
     if (m_file.write(bytes) != bytes.size() || !m_file.flush())
-        m_failure =
-            QStringLiteral("cannot write the log %1: %2").arg(m_file.fileName(), m_file.errorString());
+        m_failure = QStringLiteral("cannot write the log %1: %2")
+                        .arg(m_file.fileName(), m_file.errorString());
 }
 
 } // namespace tandrel::cli

@@ -149,7 +149,8 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
                               CheckedReply& reply)
 {
     if (!m_log.failure().isEmpty())
-        return {Outcome::Kind::LogFailed, m_log.failure() + QStringLiteral("; nothing more is sent")};
+        return {Outcome::Kind::LogFailed,
+                m_log.failure() + QStringLiteral("; nothing more is sent")};
     const Outcome outcome = sendAndWait(station, request, target, reply);
     if (!m_log.failure().isEmpty())
         return {Outcome::Kind::LogFailed,
@@ -157,8 +158,8 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
     return outcome;
 }
 
-Outcome LineSession::sendAndWait(const QString& station, const QString& request,
-                                 ReplyTarget target, CheckedReply& reply)
+Outcome LineSession::sendAndWait(const QString& station, const QString& request, ReplyTarget target,
+                                 CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
     m_lineError = 0;

@@ -31,8 +31,7 @@ int terminalWidth()
 
 } // namespace
 
-QString progressLine(int done, int total, const QString& what, const QString& station,
-                     int columns)
+QString progressLine(int done, int total, const QString& what, const QString& station, int columns)
 {
     // A narrow terminal gets a shorter bar, so that the count still shows.
     const int width = std::clamp(columns / 4, 1, kBarWidth);
@@ -51,9 +50,9 @@ void ProgressBar::show(int done, int total, const QString& what, const QString& 
     if (!m_enabled || total <= 0)
         return;
     // "\033[K" clears what a longer earlier line left to the right.
-    const QByteArray line =
-        ('\r' + progressLine(done, total, what, station, terminalWidth()) + QStringLiteral("\033[K"))
-            .toUtf8();
+    const QByteArray line = ('\r' + progressLine(done, total, what, station, terminalWidth())
+                             + QStringLiteral("\033[K"))
+                                .toUtf8();
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
     m_shown = true;

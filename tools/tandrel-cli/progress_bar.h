@@ -25,7 +25,6 @@ private:
 
 // The bar's line for a terminal of `columns` columns: it takes at most columns - 1 of them, as a
 // line that fills the last column makes some terminals wrap.
-QString progressLine(int done, int total, const QString& what, const QString& station,
-                     int columns);
+QString progressLine(int done, int total, const QString& what, const QString& station, int columns);
 
 } // namespace tandrel::cli

@@ -103,9 +103,9 @@ int writeCommand(const QStringList& arguments, Console& console)
         console.result(printable(QStringLiteral("%1: written %2, read %3")
                                      .arg(parameterLabel(d.number, d.linkRange), d.left, d.right)));
     if (!differences.empty()) {
-        console.error(QStringLiteral("station %1: %2 read back different")
-                          .arg(station, counted(qsizetype(differences.size()), "parameter",
-                                                "parameters")));
+        console.error(
+            QStringLiteral("station %1: %2 read back different")
+                .arg(station, counted(qsizetype(differences.size()), "parameter", "parameters")));
         return kDifferent;
     }
     console.info(

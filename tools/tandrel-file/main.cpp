@@ -114,8 +114,8 @@ int main(int argc, char* argv[])
     }
     const std::size_t rows = content.table.rows.size();
     const std::size_t replaced = rows - std::size_t(content.passedOver) - content.cells.size();
-    out << printable(path) << ": can be opened: " << counted(qsizetype(rows), "row", "rows")
-        << ", " << counted(qsizetype(content.cells.size()), "value", "values") << " to load, "
+    out << printable(path) << ": can be opened: " << counted(qsizetype(rows), "row", "rows") << ", "
+        << counted(qsizetype(content.cells.size()), "value", "values") << " to load, "
         << counted(content.passedOver, "row", "rows") << " passed over, "
         << counted(qsizetype(replaced), "row", "rows")
         << " replaced by a later row for the same cell\n";
