@@ -1,7 +1,10 @@
 #include "app/window_controller.h"
 
 #include "link/line_error_text.h"
+#include "model/frame_text_rules.h"
 #include "model/station_number.h"
+
+#include <optional>
 
 namespace tandrel {
 
@@ -90,6 +93,10 @@ void WindowController::sendTypedRequest()
     const QString request = m_view.text(TextBox::Request);
     if (request.isEmpty()) {
         m_view.msgBox(QStringLiteral("送信ﾃﾞｰﾀが必要です。"));
+        return;
+    }
+    if (const std::optional<QString> refusal = frameTextRefusal(station, request)) {
+        m_view.msgBox(*refusal);
         return;
     }
     // No wait: the reply reaches the log whenever it comes.

@@ -1,5 +1,6 @@
 #include "params/transfer_controller.h"
 
+#include "model/frame_text_rules.h"
 #include "model/quick_boxes.h"
 #include "model/station_number.h"
 #include "model/value_rules.h"
@@ -116,6 +117,12 @@ void TransferController::run(Kind kind)
         m_view.msgBox(kStationRequired);
         return;
     }
+    // The request box is the transfer's own to fill; each request's texts are judged again as
+    // they go out.
+    if (const std::optional<QString> refusal = frameTextRefusal(station, QStringView())) {
+        m_view.msgBox(*refusal);
+        return;
+    }
     if (!m_port.portOpen()) {
         m_view.msgBox(kPortClosed);
         return;
@@ -155,8 +162,16 @@ void TransferController::run(Kind kind)
         // Counts the request that goes out now against those the run will send.
         m_view.setProgress(++done, total);
         m_requestCarriedOut.reset();
-        // The texts are taken from the boxes as each request goes out, as typed.
-        switch (m_link.exchange(m_view.text(TextBox::Station), m_view.text(TextBox::Request))) {
+        // The texts are taken from the boxes as each request goes out, as typed: the station may
+        // have been edited while the transfer ran.
+        const QString requestStation = m_view.text(TextBox::Station);
+        const QString request = m_view.text(TextBox::Request);
+        if (const std::optional<QString> refusal = frameTextRefusal(requestStation, request)) {
+            finish(End::Refused);
+            m_view.msgBox(*refusal);
+            return;
+        }
+        switch (m_link.exchange(requestStation, request)) {
         case ExchangeResult::Replied:
             if (item.kind == TransferItem::Kind::ParameterRequest
                 && !m_requestCarriedOut.value_or(false))
@@ -190,6 +205,7 @@ void TransferController::finish(End end, int failedRequests)
         m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n")
                       + m_link.portFailure() + QStringLiteral("\r\n転送を中止します。"));
         break;
+    case End::Refused: // the caller says why
     case End::Stopped:
     case End::Ending: break;
     }

@@ -20,8 +20,10 @@ public:
     TransferController(View& view, CommPort& port, InverterLink& link, ValueTable& values);
 
     // Each checks the station number, the port and (for the writes) the five boxes, then runs to
-    // its end inside a nested event loop. Does nothing while another transfer runs: a second one
-    // would share the one exchange and file its replies under the wrong parameters.
+    // its end inside a nested event loop; a request whose station or request text holds a
+    // control character ends it before that request goes out. Does nothing while another
+    // transfer runs: a second one would share the one exchange and file its replies under the
+    // wrong parameters.
     void readAll();
     void writeAll();
     void writeQuickBoxes();
@@ -42,7 +44,7 @@ public:
 
 private:
     enum class Kind { Read, Write, QuickWrite };
-    enum class End { Complete, Stopped, NoReply, PortFailed, Ending };
+    enum class End { Complete, Stopped, NoReply, PortFailed, Refused, Ending };
     void run(Kind kind);
     void finish(End end, int failedRequests = 0);
     void setBusyControlsEnabled(bool enabled);

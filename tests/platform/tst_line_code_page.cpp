@@ -154,6 +154,16 @@ private slots:
         QTest::newRow("U+00A6 broken bar") << u"\u00A6"_s << QByteArray("\x7C");
         QTest::newRow("U+00E9 e acute") << u"\u00E9"_s << QByteArray("e");
         QTest::newRow("U+3094 hiragana vu") << u"\u3094"_s << QByteArray("\x83\x94");
+        // Every character without a code is "?" wherever it stands: after another one, and
+        // between coded ones (あ 82 A0, 設 90 DD, ｱ B1, 亜 88 9F).
+        QTest::newRow("two wave dashes") << u"\u301C\u301C"_s << QByteArray("??");
+        QTest::newRow("em dash, minus sign, euro sign")
+            << u"\u2014\u2212\u20AC"_s << QByteArray("???");
+        QTest::newRow("mixed with kana, kanji and ASCII")
+            << u"あ\u301C設\u2014ｱ\u2212A\u20AC1\u301C\u301C亜"_s
+            << QByteArray("\x82\xA0?\x90\xDD?\xB1?A?1??\x88\x9F");
+        QTest::newRow("after a near character")
+            << u"\u00A2\u2016\u00E9\u2016"_s << QByteArray("\x81\x91?e?");
         QTest::newRow("in a frame") << u"\u0005"
                                        "01\u2212\u00A5ｱ\r\n"_s
                                     << QByteArray("\x05"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,19 +42,25 @@ struct DecodeTable {
     std::vector<char16_t> pairs = std::vector<char16_t>(0x10000, kNoCharacter);
 };
 
-// An ICU converter keeps its error flag through resetState(), so after an error it is replaced.
-template <typename Converter> void renewAfterError(Converter& icu)
+// An ICU converter keeps its error flag through resetState(), so after an error it is replaced
+// by a new one built in its place, never assigned: Qt 6.4 hands ICU a wrong address for the
+// error count of a moved converter, so its error flag would stay down and ICU's own stand-in for
+// a character without a code (FC FC) would be taken for the code.
+template <typename Converter> void openConverter(std::optional<Converter>& icu)
 {
-    if (icu.hasError())
-        icu = Converter(kIcuCodePage932, QStringConverter::Flag::Stateless);
+    icu.emplace(kIcuCodePage932, QStringConverter::Flag::Stateless);
 }
 
-char16_t icuCharacter(QStringDecoder& icu, QByteArrayView code)
+template <typename Converter> void renewAfterError(std::optional<Converter>& icu)
 {
-    const QString text = icu.decode(code);
-    // ICU makes U+FFFD of a code in an empty place of the table, without an error.
-    const bool decoded =
-        !icu.hasError() && text.size() == 1 && text[0] != QChar::ReplacementCharacter;
+    if (icu->hasError())
+        openConverter(icu);
+}
+
+char16_t icuCharacter(std::optional<QStringDecoder>& icu, QByteArrayView code)
+{
+    const QString text = icu->decode(code);
+    const bool decoded = !icu->hasError() && text.size() == 1;
     renewAfterError(icu);
     return decoded ? text[0].unicode() : kNoCharacter;
 }
@@ -61,7 +68,8 @@ char16_t icuCharacter(QStringDecoder& icu, QByteArrayView code)
 DecodeTable buildDecodeTable()
 {
     DecodeTable table;
-    QStringDecoder icu(kIcuCodePage932, QStringConverter::Flag::Stateless);
+    std::optional<QStringDecoder> icu;
+    openConverter(icu);
     for (int byte = 0; byte < 0x100; ++byte) {
         const auto code = static_cast<unsigned char>(byte);
         if (byte < 0x80)
@@ -116,7 +124,8 @@ QByteArray toLineBytes(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    QStringEncoder icu(kIcuCodePage932, QStringConverter::Flag::Stateless);
+    std::optional<QStringEncoder> icu;
+    openConverter(icu);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t character = text[i].unicode();
         if (character < 0x80) {
@@ -131,9 +140,8 @@ QByteArray toLineBytes(QStringView text)
         const qsizetype length =
             text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
                                                                                              : 1;
-        const QByteArray code = icu.encode(text.sliced(i, length));
-        bytes +=
-            icu.hasError() ? QByteArray(1, kNoCode) : code; // rather than ICU's undefined FC FC
+        const QByteArray code = icu->encode(text.sliced(i, length));
+        bytes += icu->hasError() ? QByteArray(1, kNoCode) : code; // rather than ICU's FC FC
         renewAfterError(icu);
         i += length - 1;
     }
