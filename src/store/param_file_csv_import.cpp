@@ -1,5 +1,6 @@
 #include "store/param_file_csv_import.h"
 
+#include "model/shown_text.h"
 #include "model/value_rules.h"
 #include "store/param_file_format.h"
 #include "store/param_file_number.h"
@@ -91,9 +92,10 @@ std::optional<QString> openRefusal(const jet::Row& row, const CsvField& linkRang
 std::optional<CsvFault> readRow(const CsvRecord& record, const ColumnFields& columns, jet::Row& row)
 {
     if (record.fields.size() != columns.size())
-        return CsvFault{record.line, QStringLiteral("%1 fields, the header has %2")
-                                         .arg(record.fields.size())
-                                         .arg(columns.size())};
+        return CsvFault{record.line,
+                        QStringLiteral("%1, the header has %2")
+                            .arg(counted(qsizetype(record.fields.size()), "field", "fields"))
+                            .arg(columns.size())};
     row.assign(kFieldCount, jet::Null{});
     const CsvField* linkRange = nullptr;
     for (std::size_t column = 0; column < columns.size(); ++column) {

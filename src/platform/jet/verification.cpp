@@ -14,6 +14,12 @@ namespace jet {
 
 namespace {
 
+// "1 page", "2 pages".
+QString counted(std::size_t count, const char* singular, const char* plural)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
+}
+
 // The table's definition with only the columns its indexes name.
 TableDefinition indexedColumnsOnly(TableDefinition definition,
                                    const std::vector<IndexDefinition>& indexes)
@@ -65,8 +71,9 @@ void verifyFile(const PageFile& file, Verification& verification)
         verification.rows += table.rows.size();
         if (table.definition.rowCount != table.rows.size())
             addFault(verification, table.name, {},
-                     "the definition records " + std::to_string(table.definition.rowCount)
-                         + " rows, the data pages hold " + std::to_string(table.rows.size()));
+                     "the definition records "
+                         + counted(table.definition.rowCount, "row", "rows").toStdString()
+                         + ", the data pages hold " + std::to_string(table.rows.size()));
         for (const IndexDefinition& index : table.indexes) {
             ++verification.indexes;
             checkIndex(file, inUse, table, index, verification);
@@ -85,16 +92,6 @@ QString Fault::describe() const
         where += QStringLiteral(", index \"%1\"").arg(index);
     return where.isEmpty() ? what : where + QStringLiteral(": ") + what;
 }
-
-namespace {
-
-// "1 page", "2 pages".
-QString counted(std::size_t count, const char* singular, const char* plural)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
-}
-
-} // namespace
 
 QString Verification::summary() const
 {
