@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Tandrel need, only what is missing:
-# Debian packages (compiler, Qt 6, mdbtools, a Japanese font, Xvfb) and the npm test tools.
+# Installs what Tandrel needs, only what is missing.
+#   scripts/install-deps.sh --run   building and running the window and the tools: compiler,
+#                                   Qt 6 and its Japanese texts, a Japanese font
+#   scripts/install-deps.sh         also testing and packaging: mdbtools, Xvfb, help2man,
+#                                   desktop-file-utils, dpkg-dev, man, and the npm test tools
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-          mdbtools fonts-ipafont-gothic xvfb xauth)
-command -v node >/dev/null 2>&1 || packages+=(nodejs)
-command -v npm >/dev/null 2>&1 || packages+=(npm)
+          qt6-translations-l10n fonts-ipafont-gothic)
+full=true
+[ "${1:-}" = "--run" ] && full=false
+if $full; then
+    packages+=(mdbtools xvfb xauth help2man desktop-file-utils dpkg-dev man-db)
+    command -v node >/dev/null 2>&1 || packages+=(nodejs)
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -25,6 +33,6 @@ if ((${#missing[@]})); then
 fi
 
 # The independent Jet reader the tests compare against.
-if [ -f tests/tools/package-lock.json ] && [ ! -d tests/tools/node_modules/mdb-reader ]; then
+if $full && [ -f tests/tools/package-lock.json ] && [ ! -d tests/tools/node_modules/mdb-reader ]; then
     npm ci --prefix tests/tools --no-audit --no-fund --loglevel=error
 fi

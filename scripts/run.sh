@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds Tandrel and starts it. Without a real port (TANDREL_COM1 unset) it first starts the
-# simulated inverter on a pseudo-terminal and connects "Com1" to it.
+# Builds the window and the tools (no tests) and starts the window. Without a real port
+# (TANDREL_COM1 unset) it first starts the simulated inverter on a pseudo-terminal and connects
+# "Com1" to it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --run
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target tandrel inverter-sim
+cmake --build build -j"$(nproc)" --target tandrel tandrel-cli tandrel-file inverter-sim
 
 if [ -z "${TANDREL_COM1:-}" ]; then
     link="${XDG_RUNTIME_DIR:-/tmp}/tandrel-sim-$$"

@@ -423,6 +423,15 @@ private slots:
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
+    void everyToolPrintsTheProjectVersion()
+    {
+        for (const char* tool : {"tandrel-cli", "tandrel-file", "inverter-sim"}) {
+            const Run run = runBuiltProgram(QLatin1String(tool), {"--version"});
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, QLatin1String(tool) + QStringLiteral(" " TANDREL_VERSION "\n"));
+        }
+    }
+
     void helpOfEveryCommand()
     {
         for (const char* command : {"read", "write", "diff", "scan", "backup"}) {

@@ -4,6 +4,7 @@
 #include "platform/qt/qt_file_dialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -26,6 +27,7 @@ struct Shown {
     bool confirmsOverwrite = true;
     QString defaultSuffix;
     bool askedAQuestion = false;
+    QString folder;
 };
 
 // Runs show() while answering the dialog it opens: choose `file`, or cancel when it is empty.
@@ -42,7 +44,8 @@ Shown answer(const std::function<void()>& show, const QString& file)
                  dialog->fileMode(),
                  !dialog->testOption(QFileDialog::DontConfirmOverwrite),
                  dialog->defaultSuffix(),
-                 false};
+                 false,
+                 dialog->directory().absolutePath()};
         if (file.isEmpty()) {
             dialog->reject();
             return;
@@ -70,8 +73,27 @@ class QtFileDialogTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_documents;
+
+    QString makeFolder(const QString& name)
+    {
+        const QString folder = m_dir.filePath(name);
+        QDir().mkpath(folder);
+        return folder;
+    }
 
 private slots:
+    // The settings file and the documents folder of a user of our own, in the test's folder.
+    void initTestCase()
+    {
+        const QString config = makeFolder(QStringLiteral("config"));
+        m_documents = makeFolder(QStringLiteral("documents"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        QFile userDirs(config + QStringLiteral("/user-dirs.dirs"));
+        QVERIFY(userDirs.open(QIODevice::WriteOnly));
+        userDirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(m_documents) + "\"\n");
+    }
+
     void theFilterBecomesNameFilters_data()
     {
         QTest::addColumn<QString>("filter");
@@ -89,10 +111,10 @@ private slots:
         QCOMPARE(QtFileDialog::nameFilters(filter), nameFilters);
     }
 
-    // Saving over an existing file asks nothing and adds no extension to the typed name.
+    // Saving over an existing file asks nothing.
     void saveChoosesAnExistingFileWithoutAQuestion()
     {
-        const QString existing = m_dir.filePath(QStringLiteral("params"));
+        const QString existing = m_dir.filePath(QStringLiteral("params.mdb"));
         QFile file(existing);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
@@ -109,8 +131,71 @@ private slots:
         QCOMPARE(shown.acceptMode, QFileDialog::AcceptSave);
         QVERIFY(!shown.confirmsOverwrite);
         QVERIFY(!shown.askedAQuestion);
-        QCOMPARE(shown.defaultSuffix, QString());
         QCOMPARE(adapter.fileName(), existing);
+    }
+
+    // A name typed without an extension gets the filter's, so that the open dialog's filter
+    // shows the file; a name with one is kept as typed.
+    void saveAddsTheExtensionToANameWithoutOne_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        // clang-format off
+        QTest::newRow("no extension") << "drive01" << "drive01.mdb";
+        QTest::newRow("the filter's") << "drive01.mdb" << "drive01.mdb";
+        QTest::newRow("another") << "drive01.bak" << "drive01.bak";
+        // clang-format on
+    }
+    void saveAddsTheExtensionToANameWithoutOne()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QtFileDialog adapter;
+        adapter.setFilter(QStringLiteral("Access ﾌｧｲﾙ(*.mdb)|*.mdb"));
+        const Shown shown = answer([&] { adapter.showSave(); }, m_dir.filePath(typed));
+        QCOMPARE(shown.defaultSuffix, QStringLiteral("mdb"));
+        QCOMPARE(adapter.fileName(), m_dir.filePath(saved));
+
+        const Shown opened = answer([&] { adapter.showOpen(); }, m_dir.filePath(typed));
+        QCOMPARE(opened.defaultSuffix, QString());
+        QCOMPARE(adapter.fileName(), m_dir.filePath(typed));
+    }
+
+    // The first time in the documents folder; then, in this run and the next (a new adapter),
+    // where the last file was chosen; in the documents folder again once that folder is gone.
+    void theDialogsStartInTheFolderUsedLast()
+    {
+        // The cases before chose files too: this one starts as a first run does.
+        QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tandrel/Tandrel.ini");
+        const QString filter = QStringLiteral("Access ﾌｧｲﾙ(*.mdb)|*.mdb");
+        QtFileDialog first;
+        first.setFilter(filter);
+        const QString site = makeFolder(QStringLiteral("site"));
+        QCOMPARE(answer([&] { first.showSave(); }, site + "/drive01.mdb").folder, m_documents);
+        QCOMPARE(answer([&] { first.showOpen(); }, QString()).folder, site);
+
+        QtFileDialog nextRun;
+        nextRun.setFilter(filter);
+        QCOMPARE(answer([&] { nextRun.showOpen(); }, QString()).folder, site);
+
+        QVERIFY(QDir(site).removeRecursively());
+        QtFileDialog afterwards;
+        QCOMPARE(answer([&] { afterwards.showOpen(); }, QString()).folder, m_documents);
+    }
+
+    // A settings file that cannot be read or written (here a folder stands in its place) changes
+    // nothing else: the dialog opens in the documents folder and the choice is taken.
+    void aBrokenSettingsFileChangesNothingElse()
+    {
+        const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tandrel/Tandrel.ini";
+        QFile::remove(settings);
+        QVERIFY(QDir().mkpath(settings));
+        const QString site = makeFolder(QStringLiteral("broken-site"));
+        QtFileDialog adapter;
+        adapter.setFilter(QStringLiteral("Access ﾌｧｲﾙ(*.mdb)|*.mdb"));
+        QCOMPARE(answer([&] { adapter.showSave(); }, site + "/drive02").folder, m_documents);
+        QCOMPARE(adapter.fileName(), site + "/drive02.mdb");
+        QVERIFY(QDir(settings).removeRecursively());
     }
 
     // The open dialog takes a name that does not exist; the caller tells the user.

@@ -4,6 +4,8 @@
 #include "pty_pair.h"
 
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -68,11 +70,19 @@ private slots:
         qputenv("TANDREL_COM8", "/nonexistent/tty-for-tandrel-tests");
     }
 
-    void devicePathFollowsTheEnvironment()
+    // The environment first, then the device saved in the settings file (port_device.h has the
+    // whole rule).
+    void devicePathFollowsTheEnvironmentThenTheSettingsFile()
     {
         QCOMPARE(SerialCommPort::devicePath(kPtyPort), m_pty.devicePath());
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        QSettings saved(config.filePath(QStringLiteral("Tandrel/Tandrel.ini")), QSettings::IniFormat);
+        saved.setValue(QStringLiteral("ports/com3"), m_pty.devicePath());
+        saved.sync();
         qunsetenv("TANDREL_COM3");
-        QCOMPARE(SerialCommPort::devicePath(3), QStringLiteral("/dev/ttyS2"));
+        QCOMPARE(SerialCommPort::devicePath(3), m_pty.devicePath());
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     // A device named directly wins over the port number's, and can be taken back.

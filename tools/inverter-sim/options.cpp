@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "program_version.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -9,8 +11,9 @@ namespace inverter_sim {
 
 namespace {
 
-const char* const kUsage =
-    "usage: inverter-sim [options]\n"
+// Follows "usage: NAME [options]", NAME as the program was started: the package installs the
+// simulator as tandrel-inverter-sim.
+const char* const kOptions =
     "  --link PATH           make PATH a symlink to the pseudo-terminal (e.g. for TANDREL_COM1)\n"
     "  --station NN[,NN...]  the stations on the line, each with its own values (default 01)\n"
     "  --reply-delay MS      waiting time before each answer (default 0)\n"
@@ -31,7 +34,14 @@ const char* const kUsage =
     "  --nak R:P             answers about it are a NAK (data error); a write is not done\n"
     "  --drop-write R:P      a write of it is acknowledged but not done\n"
     "  --late N:MS           the Nth answer on the line comes MS milliseconds late\n"
+    "  --version             print the version\n"
     "Prints the pseudo-terminal's path on stdout once it is ready.\n";
+
+std::string programName(const char* argv0)
+{
+    const std::string path = argv0 ? argv0 : "inverter-sim";
+    return path.substr(path.find_last_of('/') + 1);
+}
 
 long number(const std::string& text, const std::string& option)
 {
@@ -102,10 +112,16 @@ void fail(const std::string& message)
 Options parseOptions(int argc, char** argv)
 {
     Options options;
+    const std::string program = programName(argv[0]);
+    const std::string usage = "usage: " + program + " [options]\n" + kOptions;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            std::cout << usage;
+            std::exit(0);
+        }
+        if (arg == "--version") {
+            std::cout << program << ' ' << kProgramVersion << '\n';
             std::exit(0);
         }
         if (arg == "--no-lf") {
@@ -113,7 +129,7 @@ Options parseOptions(int argc, char** argv)
             continue;
         }
         if (i + 1 >= argc)
-            fail("unknown option or missing value: " + arg + "\n" + kUsage);
+            fail("unknown option or missing value: " + arg + "\n" + usage);
         const std::string value = argv[++i];
         using Kind = ParameterFault::Kind;
         if (arg == "--link")
@@ -150,7 +166,7 @@ Options parseOptions(int argc, char** argv)
             const auto [answer, ms] = numberPair(value, arg);
             options.late[answer] = std::chrono::milliseconds(ms);
         } else
-            fail("unknown option: " + arg + "\n" + kUsage);
+            fail("unknown option: " + arg + "\n" + usage);
     }
     for (const StationFile& load : options.loads)
         if (!load.station.empty()

@@ -74,8 +74,8 @@ int backupCommand(const QStringList& arguments, Console& console)
         try {
             writeParamFile(path, *values, station);
         } catch (const std::exception& error) {
-            console.error(QStringLiteral("cannot write %1: %2")
-                              .arg(path, QString::fromLocal8Bit(error.what())));
+            console.error(
+                QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(error.what())));
             ++failed;
             continue;
         }

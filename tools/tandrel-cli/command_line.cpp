@@ -2,6 +2,8 @@
 
 #include "exit_code.h"
 
+#include "platform/api/line_code_page.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -176,6 +178,11 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
         std::chrono::milliseconds(
             wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms")))};
     m_session = std::make_unique<LineSession>(settings, m_log, m_progress);
+    if (!lineCodePageAvailable()) {
+        m_failure = QStringLiteral("this build's Qt has no converter for code page 932 (ICU's "
+                                   "windows-31j): nothing is sent");
+        return;
+    }
     m_failure = m_session->open();
     if (m_session->settingsRefused())
         throw UsageError{m_failure};

@@ -14,5 +14,6 @@ int writeCommand(const QStringList& arguments, Console& console);
 int diffCommand(const QStringList& arguments, Console& console);
 int scanCommand(const QStringList& arguments, Console& console);
 int backupCommand(const QStringList& arguments, Console& console);
+int portsCommand(const QStringList& arguments, Console& console);
 
 } // namespace tandrel::cli

@@ -6,6 +6,9 @@
 #include "console.h"
 #include "exit_code.h"
 
+#include "binary_output.h"
+#include "program_version.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -25,24 +28,27 @@ constexpr char kHelp[] =
     "  diff    A B                                     two parameter files or inverters (DEV@NN)\n"
     "  scan    --port DEV [--stations 00-31]           which stations answer\n"
     "  backup  --port DEV --stations LIST --dir D      stations into D/station-NN.mdb\n"
-    "tandrel-cli COMMAND --help tells more about each.\n"
+    "  ports                                           the serial ports of this computer\n"
+    "tandrel-cli COMMAND --help tells more about each; tandrel-cli --version prints the version.\n"
     "Exit status: 0 done and equal, 1 differences found or stations failed, 2 wrong usage,\n"
     "3 the port or the line failed.\n";
 
 using Command = int (*)(const QStringList&, Console&);
 
-constexpr std::array<std::pair<const char*, Command>, 5> kCommands = {{
+constexpr std::array<std::pair<const char*, Command>, 6> kCommands = {{
     {"read", readCommand},
     {"write", writeCommand},
     {"diff", diffCommand},
     {"scan", scanCommand},
     {"backup", backupCommand},
+    {"ports", portsCommand},
 }};
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    useBinaryOutput();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tandrel-cli"));
     Console console;
@@ -50,6 +56,10 @@ int main(int argc, char* argv[])
     const QString command = arguments.value(0);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         console.result(QString::fromLatin1(kHelp).chopped(1));
+        return kDone;
+    }
+    if (command == QLatin1String("--version")) {
+        console.result(QStringLiteral("tandrel-cli ") + QLatin1String(kProgramVersion));
         return kDone;
     }
     for (const auto& [name, run] : kCommands) {

@@ -75,7 +75,7 @@ int readCommand(const QStringList& arguments, Console& console)
         writeParamFile(path, *values, station);
     } catch (const std::exception& error) {
         console.error(
-            QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(error.what())));
+            QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(error.what())));
         return kDifferent;
     }
     console.info(QStringLiteral("station %1 read into %2").arg(station, path));

@@ -5,10 +5,12 @@
 //   tandrel-file export FILE.mdb [-o OUT] [--format csv|json]   the file as text
 //   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text
 
+#include "binary_output.h"
 #include "exit_code.h"
 #include "model/shown_text.h"
 #include "param_file_csv.h"
 #include "platform/jet/jet.h"
+#include "program_version.h"
 #include "store/param_file_reader.h"
 #include "text_commands.h"
 
@@ -55,7 +57,7 @@ constexpr char kUsageText[] =
     "Exit status: show, check, verify: 0 the file can be opened (verify: is sound), 1 it cannot\n"
     "(verify: has faults), 2 wrong usage. export, import: 0 done, 2 wrong usage, a file that\n"
     "cannot be read or a csv that is not one (the message names the line); nothing is then\n"
-    "written and no file is replaced.\n";
+    "written and no file is replaced. tandrel-file --version prints the version.\n";
 
 int verify(const QString& path, QTextStream& out)
 {
@@ -70,6 +72,7 @@ int verify(const QString& path, QTextStream& out)
 
 int main(int argc, char* argv[])
 {
+    useBinaryOutput();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -78,6 +81,10 @@ int main(int argc, char* argv[])
     if (args.size() == 1
         && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         out << kUsageText;
+        return kOk;
+    }
+    if (args.size() == 1 && args[0] == QLatin1String("--version")) {
+        out << "tandrel-file " << kProgramVersion << '\n';
         return kOk;
     }
     const QString command = args.value(0);

@@ -120,6 +120,11 @@ void appendCode(QByteArray& bytes, unsigned short code)
 
 } // namespace
 
+bool lineCodePageAvailable()
+{
+    return QStringEncoder(kIcuCodePage932).isValid() && QStringDecoder(kIcuCodePage932).isValid();
+}
+
 QByteArray toLineBytes(QStringView text)
 {
     QByteArray bytes;

@@ -16,6 +16,11 @@ constexpr bool isLeadByte(unsigned char byte)
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+// Whether this build's Qt has the converter the code page is made from (ICU's "windows-31j").
+// Without it every character outside ASCII would go out as "?", so a front end that finds it
+// missing says so at start-up and sends nothing.
+bool lineCodePageAvailable();
+
 // The text as it goes on the line. A character that code page 932 has no code for goes out as
 // the near character the system's conversion picks for it, and otherwise as "?".
 QByteArray toLineBytes(QStringView text);

@@ -1,10 +1,43 @@
 #include "platform/qt/qt_file_dialog.h"
 
 #include "platform/api/control_error.h"
+#include "platform/qt/user_settings.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace tandrel {
+
+namespace {
+
+// The extension of the filter's first pattern: "mdb" of "Access ﾌｧｲﾙ(*.mdb)|*.mdb".
+QString firstExtension(const QString& filter)
+{
+    const QString pattern = filter.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(';'), 0, 0);
+    const QString extension = pattern.mid(2);
+    return pattern.startsWith(QLatin1String("*.")) && !extension.isEmpty()
+                   && !extension.contains(QLatin1Char('*')) && !extension.contains(QLatin1Char('?'))
+               ? extension
+               : QString();
+}
+
+// The first of the folders that exists: the one shown last in this run, the one saved from an
+// earlier run, the user's documents, the home folder.
+QString startFolder(const QString& shownLast)
+{
+    const QStringList candidates{
+        shownLast, openUserSettings()->value(setting::kDialogFolder).toString(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+    for (const QString& folder : candidates) {
+        if (!folder.isEmpty() && QDir(folder).exists())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+} // namespace
 
 QtFileDialog::QtFileDialog(QWidget* parent) : m_parent(parent) {}
 
@@ -66,14 +99,17 @@ void QtFileDialog::show(Mode mode)
     const QStringList filters = nameFilters(m_filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
-    if (!m_directory.isEmpty())
-        dialog.setDirectory(m_directory);
+    if (mode == Mode::Save)
+        dialog.setDefaultSuffix(firstExtension(m_filter));
+    dialog.setDirectory(startFolder(m_directory));
     if (!m_fileName.isEmpty())
         dialog.selectFile(m_fileName);
 
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     m_directory = dialog.directory().absolutePath();
     m_fileName = chosen ? dialog.selectedFiles().constFirst() : QString();
+    if (chosen)
+        openUserSettings()->setValue(setting::kDialogFolder, QFileInfo(m_fileName).absolutePath());
     if (!chosen && m_cancelError)
         throw ControlError{kCancelErrorNumber, QStringLiteral("キャンセルが選択されました。")};
 }

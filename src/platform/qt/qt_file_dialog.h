@@ -9,10 +9,12 @@ class QWidget;
 
 namespace tandrel {
 
-// The file dialog control over QFileDialog. Each show opens a modal dialog in the folder of the
-// previous choice. Like the control it stands in for, it adds no extension to a typed name, never
-// asks before an existing file is chosen for saving, and lets the open dialog accept a name that
-// does not exist (the caller checks and says so).
+// The file dialog control over QFileDialog. Each show opens a modal dialog in the folder used
+// last, kept in the settings file across runs (the first time, and when that folder is gone, in
+// the user's documents folder). The save dialog adds the extension of the filter's first pattern
+// to a name typed without one ("drive01" is saved as drive01.mdb; "drive01.bak" stays as typed).
+// Like the control it stands in for, it never asks before an existing file is chosen for saving,
+// and lets the open dialog accept a name that does not exist (the caller checks and says so).
 class QtFileDialog : public FileDialog {
 public:
     // The number of the error a cancel raises when CancelError is set.

@@ -1,5 +1,7 @@
 #include "platform/qt/serial_comm_port.h"
 
+#include "platform/qt/port_device.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -130,15 +132,7 @@ SerialCommPort::~SerialCommPort()
 
 QString SerialCommPort::devicePath(int number)
 {
-    const QString configured =
-        qEnvironmentVariable(qPrintable(QStringLiteral("TANDREL_COM%1").arg(number)));
-    if (!configured.isEmpty())
-        return configured;
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(number);
-#else
-    return QStringLiteral("/dev/ttyS%1").arg(number - 1);
-#endif
+    return portDevice(number);
 }
 
 void SerialCommPort::setCommPort(int number)
@@ -214,9 +208,13 @@ void SerialCommPort::setPortOpen(bool open)
     const QString device = m_device.isEmpty() ? devicePath(m_commPort) : m_device;
     // Told apart before opening: a missing device would otherwise surface as a lock failure when
     // another program happens to try the same name.
-    if (!QFileInfo::exists(device))
+    if (deviceIsMissing(device))
         throw error(comm_error::kInvalidPortNumber);
+#ifdef Q_OS_WIN
+    m_serial.setPortName(windowsPortName(device));
+#else
     m_serial.setPortName(device);
+#endif
     if (!m_serial.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError cause = m_serial.error();
         m_serial.clearError();

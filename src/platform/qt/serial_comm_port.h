@@ -12,10 +12,11 @@
 
 namespace tandrel {
 
-// The communications control over QSerialPort. Port n is the device named by the environment
-// variable TANDREL_COM<n> when it is set (any path, a pseudo-terminal too), otherwise COM<n> on
-// Windows and /dev/ttyS<n-1> elsewhere. Notifications come from Qt's event loop on the thread
-// that owns the object, one per turn of the loop.
+// The communications control over QSerialPort. Port n is the device that portDevice(n) chooses
+// (port_device.h): the environment variable TANDREL_COM<n> (any path, a pseudo-terminal too),
+// the device saved for it in the settings file, the n-th serial device, or /dev/ttyS<n-1> (COM<n>
+// on Windows). Notifications come from Qt's event loop on the thread that owns the object, one
+// per turn of the loop.
 class SerialCommPort : public QObject, public CommPort {
     Q_OBJECT
 public:

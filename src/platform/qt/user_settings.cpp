@@ -1,0 +1,16 @@
+#include "platform/qt/user_settings.h"
+
+namespace tandrel {
+
+std::unique_ptr<QSettings> openUserSettings()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Tandrel"), QStringLiteral("Tandrel"));
+}
+
+QString setting::portDevice(int number)
+{
+    return QStringLiteral("ports/com%1").arg(number);
+}
+
+} // namespace tandrel
