@@ -411,6 +411,9 @@ private slots:
         QTest::newRow("what cannot be seen in a name is escaped") << QStringList{
             "write", "/nonexistent\x1b[2J\u0085\uE000.mdb", "--port", "/dev/null", "--station",
             "01"} << 2 << "/nonexistent\\x1b[2J\\u0085\\ue000.mdb: no such file";
+        QTest::newRow("a log in no folder")
+            << QStringList{"scan", "--port", "/dev/null", "--log", "/nonexistent/x.log"} << 2
+            << "cannot write the log /nonexistent/x.log: No such file or directory";
         QTest::newRow("no device") << QStringList{"scan", "--port", "/nonexistent/tty"} << 3
                                    << "/nonexistent/tty: no such device";
     }

@@ -167,7 +167,7 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
     requireListedBaud(parser.value(QStringLiteral("baud")));
     const QString logPath = parser.value(QStringLiteral("log"));
     if (!m_log.open(logPath))
-        throw UsageError{QStringLiteral("cannot write the log ") + logPath};
+        throw UsageError{m_log.failure()};
 
     const LineSettings settings{
         m_device,

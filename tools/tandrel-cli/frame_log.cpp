@@ -40,8 +40,11 @@ bool FrameLog::open(const QString& path)
     // A device or a pipe (/dev/stderr, a FIFO) cannot seek to an end to append at.
     const QFileInfo info(path);
     const bool regular = !info.exists() || info.isFile();
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Text
-                       | (regular ? QIODevice::Append : QIODevice::NotOpen));
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Text
+                    | (regular ? QIODevice::Append : QIODevice::NotOpen)))
+        return true;
+    m_failure = QStringLiteral("cannot write the log %1: %2").arg(path, m_file.errorString());
+    return false;
 }
 
 void FrameLog::line(const QString& direction, const QString& text)

@@ -11,7 +11,8 @@ namespace tandrel::cli {
 
 class FrameLog {
 public:
-    // No path: nothing is logged. False from open() when the file cannot be written.
+    // No path: nothing is logged. False from open() when the file cannot be written; failure()
+    // then says why.
     bool open(const QString& path);
 
     // The line that starts a run: the command as it was given and the port it talks on.
