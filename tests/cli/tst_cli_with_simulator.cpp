@@ -318,7 +318,9 @@ private slots:
         QVERIFY2(
             write.err.contains(csv + QStringLiteral(", line 3: ﾘﾝｸﾊﾟﾗﾒｰﾀ is \"x\", not a number")),
             qPrintable(write.err));
-        const Run diff = cli({"diff", csv, inverter.devicePath() + QStringLiteral("@01")});
+        // Also when the inverter is named first.
+        const Run diff =
+            cli({"diff", inverter.devicePath() + QStringLiteral("@01"), csv, "--log", log});
         QCOMPARE(diff.exitCode, 2);
         QVERIFY2(diff.err.contains(csv + QStringLiteral(", line 3: ")), qPrintable(diff.err));
         QCOMPARE(inverter.finish(), m_seeded);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <array>
 #include <map>
 
 namespace tandrel::cli {
@@ -41,13 +42,17 @@ public:
     {
     }
 
+    // An existing file of that name is a file, even with an "@" in its name.
+    static bool isFile(const QString& side)
+    {
+        return QFileInfo(side).isFile() || !inverterSide(side).hasMatch();
+    }
+
     Side values(const QString& side)
     {
-        // An existing file of that name is a file, even with an "@" in its name.
-        static const QRegularExpression kInverter(QStringLiteral("^(.+)@([0-9]{2})$"));
-        const QRegularExpressionMatch inverter = kInverter.match(side);
-        if (QFileInfo(side).isFile() || !inverter.hasMatch())
+        if (isFile(side))
             return {valuesFromFile(side)};
+        const QRegularExpressionMatch inverter = inverterSide(side);
         Line& line = lineOf(inverter.captured(1));
         if (!line.failure().isEmpty()) {
             m_console.error(line.failure());
@@ -64,6 +69,12 @@ public:
     }
 
 private:
+    static QRegularExpressionMatch inverterSide(const QString& side)
+    {
+        static const QRegularExpression kInverter(QStringLiteral("^(.+)@([0-9]{2})$"));
+        return kInverter.match(side);
+    }
+
     // Two stations on one bus share its line.
     Line& lineOf(const QString& device)
     {
@@ -107,13 +118,18 @@ int diffCommand(const QStringList& arguments, Console& console)
         throw UsageError{QStringLiteral("diff takes two sides, A and B")};
 
     Sides reader(parser, console);
-    const Side a = reader.values(sides[0]);
-    if (!a.values)
-        return a.failure;
-    const Side b = reader.values(sides[1]);
-    if (!b.values)
-        return b.failure;
-    const std::vector<ValueDifference> differences = valueDifferences(*a.values, *b.values);
+    // A file side first, so that a file that cannot be used ends the command before anything is
+    // sent.
+    std::array<Side, 2> read;
+    const bool fileLast = Sides::isFile(sides[1]) && !Sides::isFile(sides[0]);
+    for (const std::size_t side :
+         fileLast ? std::array<std::size_t, 2>{1, 0} : std::array<std::size_t, 2>{0, 1}) {
+        read[side] = reader.values(sides[side]);
+        if (!read[side].values)
+            return read[side].failure;
+    }
+    const std::vector<ValueDifference> differences =
+        valueDifferences(*read[0].values, *read[1].values);
     for (const ValueDifference& d : differences)
         console.result(printable(valueLine(d)));
     if (differences.empty()) {
