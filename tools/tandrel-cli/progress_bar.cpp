@@ -29,8 +29,8 @@ int terminalWidth()
     return ok && columns > 0 ? columns : kAssumedColumns;
 }
 
-} // namespace
-
+// The bar's line for a terminal of `columns` columns: it takes at most columns - 1 of them, as a
+// line that fills the last column makes some terminals wrap.
 QString progressLine(int done, int total, const QString& what, const QString& station, int columns)
 {
     // A narrow terminal gets a shorter bar, so that the count still shows.
@@ -42,6 +42,8 @@ QString progressLine(int done, int total, const QString& what, const QString& st
         QStringLiteral("[%1] %2/%3 station %4 %5").arg(bar).arg(done).arg(total).arg(station, what),
         columns - 1);
 }
+
+} // namespace
 
 ProgressBar::ProgressBar(bool quiet) : m_enabled(!quiet && ::isatty(STDERR_FILENO)) {}
 

@@ -23,8 +23,4 @@ private:
     bool m_shown = false;
 };
 
-// The bar's line for a terminal of `columns` columns: it takes at most columns - 1 of them, as a
-// line that fills the last column makes some terminals wrap.
-QString progressLine(int done, int total, const QString& what, const QString& station, int columns);
-
 } // namespace tandrel::cli
