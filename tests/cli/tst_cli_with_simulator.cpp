@@ -407,6 +407,9 @@ private slots:
         QTest::newRow("a baud rate the help does not list")
             << QStringList{"scan", "--port", "/dev/null", "--baud", "115200"} << 2
             << "--baud needs 1200, 2400, 4800, 9600 or 19200, not \"115200\"";
+        QTest::newRow("a baud rate the help does not list, where no line is opened")
+            << QStringList{"diff", "a.mdb", "b.mdb", "--baud", "115200"} << 2
+            << "--baud needs 1200, 2400, 4800, 9600 or 19200, not \"115200\"";
         QTest::newRow("missing file")
             << QStringList{"write", "/nonexistent.mdb", "--port", "/dev/null", "--station", "01"}
             << 2 << "/nonexistent.mdb: no such file";

@@ -118,6 +118,13 @@ bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
         Console().result(help.chopped(1));
         return false;
     }
+    // Checked as it is read, so that also a command that opens no line (diff of two files)
+    // refuses a rate the help does not list.
+    const auto takesBaud = [](const QCommandLineOption& option) {
+        return option.names().contains(QStringLiteral("baud"));
+    };
+    if (std::any_of(options.begin(), options.end(), takesBaud))
+        requireListedBaud(parser.value(QStringLiteral("baud")));
     return true;
 }
 
@@ -164,7 +171,6 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
 {
     if (m_device.isEmpty())
         throw UsageError{QStringLiteral("--port DEV is needed")};
-    requireListedBaud(parser.value(QStringLiteral("baud")));
     const QString logPath = parser.value(QStringLiteral("log"));
     if (!m_log.open(logPath))
         throw UsageError{m_log.failure()};

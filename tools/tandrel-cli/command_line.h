@@ -36,7 +36,8 @@ QList<QCommandLineOption> line();
 extern const char* const kLineOptionsHelp;
 
 // Parses the command's arguments (those after its name) with `options` and --help. False when
-// --help was asked for: `help` has then been printed. Throws UsageError.
+// --help was asked for: `help` has then been printed. Throws UsageError, also for a --baud rate
+// that the help does not list.
 bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
                   const QList<QCommandLineOption>& options, const QString& help);
 
