@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds a libFuzzer target of the Jet engine in its own folder and runs it for a given time,
-# seeded with the reader fixtures and with databases our writer makes.
+# seeded with the reader fixtures (Jackcess's index trees of three levels among them) and with
+# databases our writer makes.
 #   bench/fuzz-jet-reader.sh [SECONDS] [BUILD_DIR] [TARGET]
 # Defaults: 600, build-fuzz, jet_reader_fuzz (the reader); jet_verify_fuzz fuzzes the verification.
 # Findings (crash-*, leak-*, timeout-*, oom-*) land in BUILD_DIR/findings-TARGET; the grown corpus
@@ -16,9 +17,10 @@ fixtures=$root/../shared/fixtures
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DTANDREL_FUZZ=ON -DTANDREL_SANITIZE=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target "$target" jet_fuzz_seeds
+build=$(cd "$build" && pwd) # the fuzzer runs from its findings folder
 
 mkdir -p "$build/corpus-$target" "$build/seeds" "$build/findings-$target"
-cp "$fixtures"/jet4/*.mdb "$fixtures"/paramfile/*.mdb "$build/seeds/"
+cp "$fixtures"/jet4/*.mdb "$fixtures"/paramfile/*.mdb "$fixtures"/jackcess/*.mdb "$build/seeds/"
 "$build/jet_fuzz_seeds" "$build/seeds"
 
 cd "$build/findings-$target"

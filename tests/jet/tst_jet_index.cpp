@@ -1,11 +1,15 @@
-// Index reading, the lookup by key and the verification of a whole file: every Access-made fixture
-// verifies clean, one damaged entry or page is found and named, trees with intermediate nodes and
-// prefix compression read as their leaves do, and damaged files give faults, never a crash.
+// Index reading, the lookup by key and the verification of a whole file: every fixture verifies
+// clean, one damaged entry or page is found and named, trees with intermediate nodes, tail pages
+// and prefix compression read as their leaves do and are searched by descent, every damaged link
+// of a tree is found, and damaged files give faults, never a crash.
 
 #include "catalog_index_entries.h"
 #include "fixture_files.h"
 #include "fixture_surgery.h"
+#include "index_tree_builder.h"
 
+#include "platform/jet/entry_key.h"
+#include "platform/jet/error_context.h"
 #include "platform/jet/index_keys.h"
 #include "platform/jet/index_lookup.h"
 #include "platform/jet/jet.h"
@@ -14,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <map>
 #include <random>
 
 using namespace jet;
@@ -40,121 +45,58 @@ std::uint32_t catalogIndexRoot(const Bytes& bytes, const char* index)
     return test::catalogIndex(PageFile(bytes), QString::fromLatin1(index)).rootPage;
 }
 
-// Offset in the catalog's definition page of a real index's definition block.
-std::size_t realIndexBlock(const Bytes& bytes, const char* index)
+// The catalog's Id index rebuilt as a tree of `shape`; returns its root.
+std::uint32_t rebuildIdIndexAsTree(Bytes& bytes, const test::TreeShape& shape)
+{
+    return test::buildIndexTree(bytes, format::CatalogTdefPage, QStringLiteral("Id"), shape).root;
+}
+
+IndexDefinition userTableIndex(const Bytes& bytes, const QString& table, const QString& name)
 {
     const PageFile file(bytes);
-    const TableDefinition catalog = readTableDefinition(file, format::CatalogTdefPage);
-    const auto indexes = readIndexDefinitions(file, catalog);
-    const auto found = std::find_if(indexes.begin(), indexes.end(),
-                                    [&](const auto& i) { return i.name == QLatin1String(index); });
-    return catalog.indexSectionOffset
-           + static_cast<std::size_t>(found - indexes.begin()) * format::RealIndexDefinitionSize;
+    for (const IndexDefinition& index : readIndexDefinitions(
+             file, readTableDefinition(file, test::tableDefinitionPage(bytes, table)))) {
+        if (index.name == name)
+            return index;
+    }
+    throw Error("no index " + name.toStdString());
 }
 
-Bytes wholeEntry(const IndexPageEntry& entry, std::optional<std::uint32_t> child = {})
-{
-    Bytes bytes = entry.key;
-    for (const unsigned shift : {16u, 8u, 0u})
-        bytes.push_back(static_cast<std::uint8_t>(entry.row.page >> shift));
-    bytes.push_back(entry.row.row);
-    if (child) {
-        for (const unsigned shift : {24u, 16u, 8u, 0u})
-            bytes.push_back(static_cast<std::uint8_t>(*child >> shift));
-    }
-    return bytes;
-}
+const QString threeLevels = QStringLiteral("jackcess/three-level-min.mdb");
+const QString descendingText = QStringLiteral("jackcess/desc-text-min.mdb");
 
-struct IndexPageLayout {
-    format::PageType type;
-    std::uint32_t owner;
-    std::uint32_t previous;
-    std::uint32_t next;
-    std::vector<Bytes> entries; // whole, in order
-};
-
-// Stores entries with the longest prefix they all share left out of every entry but the first.
-void storeIndexPage(MutableBytes page, const IndexPageLayout& layout)
+// The fixture's tree of three levels: table T, text column K, index PrimaryKey.
+IndexTree threeLevelTree(const Bytes& bytes)
 {
-    std::fill(page.begin(), page.end(), 0);
-    page[format::OffsetPageType] = static_cast<std::uint8_t>(layout.type);
-    page[format::OffsetPageMarker] = format::PageMarker;
-    writeU32(page, format::OffsetLeafOwner, layout.owner);
-    writeU32(page, format::OffsetIndexPreviousPage, layout.previous);
-    writeU32(page, format::OffsetIndexNextPage, layout.next);
-    std::size_t prefix = layout.entries.front().size();
-    for (const Bytes& entry : layout.entries) {
-        const auto differ =
-            std::mismatch(entry.begin(), entry.end(), layout.entries.front().begin(),
-                          layout.entries.front().end());
-        prefix = std::min(prefix, static_cast<std::size_t>(differ.first - entry.begin()));
-    }
-    writeU16(page, format::OffsetIndexPrefixLength, static_cast<std::uint16_t>(prefix));
-    std::size_t at = format::LeafEntriesStart;
-    for (std::size_t i = 0; i < layout.entries.size(); ++i) {
-        const std::size_t skip = i == 0 ? 0 : prefix;
-        std::copy(layout.entries[i].begin() + static_cast<long>(skip), layout.entries[i].end(),
-                  page.begin() + static_cast<long>(at));
-        at += layout.entries[i].size() - skip;
-        const std::size_t bit = at - format::LeafEntriesStart;
-        page[format::OffsetLeafEntryBitmap + bit / 8] |= static_cast<std::uint8_t>(1u << (bit % 8));
-    }
-    writeU16(page, format::OffsetLeafFreeSpace, static_cast<std::uint16_t>(format::PageSize - at));
-}
-
-// Marks `page` in use in the global map and in the inline usage map at `mapPointer`.
-void claimPage(Bytes& bytes, std::uint32_t mapPointer, std::uint32_t page)
-{
-    const auto setBit = [&](MutableBytes map, bool value) {
-        const std::size_t bit = page - readU32(map, format::OffsetInlineMapStartPage);
-        auto& byte = map[format::OffsetInlineMapBitmap + bit / 8];
-        const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
-        byte = static_cast<std::uint8_t>(value ? byte | mask : byte & ~mask);
-    };
-    setBit(test::rowAt(bytes, format::GlobalUsageMapPage << format::RowPointerPageShift), false);
-    setBit(test::rowAt(bytes, mapPointer), true);
-}
-
-// The catalog's Id index rebuilt as an intermediate node over `leafCount` leaves, every page with
-// prefix compression, on pages appended to the file. Returns the node's page.
-std::uint32_t rebuildIdIndexAsTree(Bytes& bytes, std::size_t leafCount)
-{
-    const auto original = readIndexTree(PageFile(bytes), catalogIndexRoot(bytes, "Id"));
-    std::vector<IndexPageEntry> entries = original.leaves.front().entries;
-    const std::size_t block = realIndexBlock(bytes, "Id");
-    const std::uint32_t map = readU32(test::pageOf(bytes, format::CatalogTdefPage),
-                                      block + format::OffsetRealIndexUsageMap);
-    const std::uint32_t node = test::appendPage(bytes);
-    std::vector<std::uint32_t> leaves;
-    for (std::size_t i = 0; i < leafCount; ++i)
-        leaves.push_back(test::appendPage(bytes));
-    IndexPageLayout nodeLayout{format::PageType::IndexNode, format::CatalogTdefPage, 0, 0, {}};
-    for (std::size_t i = 0; i < leafCount; ++i) {
-        const std::size_t first = entries.size() * i / leafCount;
-        const std::size_t last = entries.size() * (i + 1) / leafCount;
-        IndexPageLayout leaf{format::PageType::IndexLeaf,
-                             format::CatalogTdefPage,
-                             i == 0 ? 0 : leaves[i - 1],
-                             i + 1 == leafCount ? 0 : leaves[i + 1],
-                             {}};
-        for (std::size_t e = first; e < last; ++e)
-            leaf.entries.push_back(wholeEntry(entries[e]));
-        storeIndexPage(test::pageOf(bytes, leaves[i]), leaf);
-        nodeLayout.entries.push_back(wholeEntry(entries[last - 1], leaves[i]));
-        claimPage(bytes, map, leaves[i]);
-    }
-    storeIndexPage(test::pageOf(bytes, node), nodeLayout);
-    claimPage(bytes, map, node);
-    writeU32(test::pageOf(bytes, format::CatalogTdefPage), block + format::OffsetRealIndexRootPage,
-             node);
-    return node;
+    return readIndexTree(
+        PageFile(bytes),
+        userTableIndex(bytes, QStringLiteral("T"), QStringLiteral("PrimaryKey")).rootPage);
 }
 
 using Damage = void (*)(Bytes&);
 
+// A page number stored in an index page: little-endian in the header, big-endian in a node entry.
+struct LinkField {
+    std::size_t at; // in the file
+    bool bigEndian = false;
+};
+using LinkFields = std::vector<LinkField> (*)(const IndexTree&);
+
+LinkField headerField(std::uint32_t page, std::size_t offset)
+{
+    return {std::size_t{page} * format::PageSize + offset};
+}
+
+// The leaves a link test damages: the first, one in the middle and the last.
+std::vector<const IndexPage*> someLeaves(const IndexTree& tree)
+{
+    return {&tree.leaves.front(), &tree.leaves[tree.leaves.size() / 2], &tree.leaves.back()};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
+Q_DECLARE_METATYPE(LinkFields)
 
 class IndexTest : public QObject {
     Q_OBJECT
@@ -164,8 +106,17 @@ private slots:
     void fixturesVerifyClean();
     void damageIsFoundAndNamed_data();
     void damageIsFoundAndNamed();
+    void nodesAndPrefixCompressionReadAsLeaves_data();
     void nodesAndPrefixCompressionReadAsLeaves();
     void lookupFindsEveryRowAndNoOther();
+    void entriesOfOneKeyOnSeveralLeavesAreAllFound();
+    void threeLevelsAreWalkedAndSearchedThroughTheirTails();
+    void descendingTextKeysAreJackcesss();
+    void builtTreesVerifyCleanAndFindEveryRow_data();
+    void builtTreesVerifyCleanAndFindEveryRow();
+    void everyDamagedLinkIsFound_data();
+    void everyDamagedLinkIsFound();
+    void aTailLeadingElsewhereIsNamed();
     void damagedIndexPagesGiveFaultsNotCrashes();
 };
 
@@ -241,12 +192,21 @@ void IndexTest::damageIsFoundAndNamed()
     QVERIFY2(faults.indexOf(QRegularExpression(fault)) >= 0, qPrintable(faults.join(u'\n')));
 }
 
+void IndexTest::nodesAndPrefixCompressionReadAsLeaves_data()
+{
+    QTest::addColumn<bool>("lastChildInTail");
+    QTest::newRow("last child in the tail") << true;
+    QTest::newRow("every child named by an entry") << false;
+}
+
 void IndexTest::nodesAndPrefixCompressionReadAsLeaves()
 {
+    QFETCH(bool, lastChildInTail);
     Bytes bytes = test::fixtureBytes(jetObjects);
     QVERIFY(!bytes.empty());
     const auto before = test::catalogIndexEntries(PageFile(bytes), QStringLiteral("Id"));
-    const std::uint32_t node = rebuildIdIndexAsTree(bytes, 3);
+    const std::uint32_t node =
+        rebuildIdIndexAsTree(bytes, {(before.size() + 2) / 3, lastChildInTail});
 
     const PageFile file(bytes);
     const IndexTree tree = readIndexTree(file, node);
@@ -305,6 +265,249 @@ void IndexTest::lookupFindsEveryRowAndNoOther()
     QVERIFY(lookupRows(file, root, longKey(0x7FFFFFFF)).empty());
 }
 
+// MSysACEs lists several rows under each object; on leaves of two entries the entries of one key
+// run over several leaves, and a lookup follows them along the chain.
+void IndexTest::entriesOfOneKeyOnSeveralLeavesAreAllFound()
+{
+    Bytes bytes = test::fixtureBytes(jetObjects);
+    QVERIFY(!bytes.empty());
+    constexpr std::uint32_t accessEntries = 3; // MSysACEs' definition page
+    const auto index = [&] {
+        const PageFile file(bytes);
+        return readIndexDefinitions(file, readTableDefinition(file, accessEntries)).front();
+    };
+    std::map<KeyBytes, std::vector<RowAddress>> rowsByKey;
+    for (const IndexPage& leaf : readIndexTree(PageFile(bytes), index().rootPage).leaves) {
+        for (const IndexPageEntry& entry : leaf.entries)
+            rowsByKey[entry.key].push_back(entry.row);
+    }
+    QVERIFY(std::any_of(rowsByKey.begin(), rowsByKey.end(),
+                        [](const auto& key) { return key.second.size() > 2; }));
+    const auto root = test::buildIndexTree(bytes, accessEntries, index().name, {2, true}).root;
+    QCOMPARE(verifyDatabase(bytes).faultLines(), QStringList{});
+    const PageFile file(bytes);
+    for (const auto& [key, rows] : rowsByKey) {
+        const std::vector<RowAddress> found = lookupRows(file, root, key);
+        QCOMPARE(found.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            QVERIFY(found[i].page == rows[i].page && found[i].row == rows[i].row);
+    }
+}
+
+// The fixture's three levels: the root names three nodes by entries and a fourth by its tail, each
+// of them leaves in the same way. Every row is found by descending the tree alone, with the leaf
+// chain cut.
+void IndexTest::threeLevelsAreWalkedAndSearchedThroughTheirTails()
+{
+    Bytes bytes = test::fixtureBytes(threeLevels);
+    QVERIFY(!bytes.empty());
+    const IndexTree tree = threeLevelTree(bytes);
+    QCOMPARE(tree.nodes.size(), std::size_t{5});
+    QVERIFY(std::all_of(tree.nodes.begin(), tree.nodes.end(),
+                        [](const IndexPage& node) { return node.tail != 0; }));
+    std::size_t entries = 0;
+    for (const IndexPage& leaf : tree.leaves)
+        entries += leaf.entries.size();
+    QCOMPARE(entries, std::size_t{400});
+    QCOMPARE(tree.faults, std::vector<std::string>{});
+
+    const Table table = Database::fromBytes(bytes).readTable(QStringLiteral("T"));
+    QCOMPARE(table.rows.size(), std::size_t{400});
+    for (const IndexPage& leaf : tree.leaves)
+        writeU32(test::pageOf(bytes, leaf.number), format::OffsetIndexNextPage, 0);
+    const Database cut = Database::fromBytes(bytes);
+    const QString index = QStringLiteral("PrimaryKey");
+    for (const Row& row : table.rows) {
+        const std::vector<Row> found = cut.findRows(QStringLiteral("T"), index, {row[0]});
+        QCOMPARE(found.size(), std::size_t{1});
+        QCOMPARE(std::get<QString>(found[0][0]), std::get<QString>(row[0]));
+    }
+    // Before the first key, between two and past the last: nothing.
+    for (const char* absent : {"0", "001", "999"})
+        QVERIFY(cut.findRows(QStringLiteral("T"), index, {QString::fromLatin1(absent)}).empty());
+}
+
+// Expected bytes from Jackcess's file: the descending key of "A" is the ascending key complemented
+// and one 00 more.
+void IndexTest::descendingTextKeysAreJackcesss()
+{
+    const Bytes bytes = test::fixtureBytes(descendingText);
+    QVERIFY(!bytes.empty());
+    const PageFile file(bytes);
+    const IndexDefinition index =
+        userTableIndex(bytes, QStringLiteral("T"), QStringLiteral("SDesc"));
+    QCOMPARE(index.columns.size(), std::size_t{1});
+    QVERIFY(!index.columns[0].ascending);
+    const TableDefinition table =
+        readTableDefinition(file, test::tableDefinitionPage(bytes, QStringLiteral("T")));
+    const auto rows = scanRows(file, table);
+    const auto leaves = readIndexTree(file, index.rootPage).leaves;
+    QCOMPARE(rows.size(), std::size_t{1});
+    QCOMPARE(leaves.size(), std::size_t{1});
+    QCOMPARE(leaves[0].entries.size(), std::size_t{1});
+    const RowKey computed = rowKey(table, index, rows[0].values);
+    QVERIFY(computed.key);
+    QCOMPARE(hexBytes(*computed.key), hexBytes(leaves[0].entries[0].key));
+    QCOMPARE(Database::fromBytes(bytes)
+                 .findRows(QStringLiteral("T"), QStringLiteral("SDesc"), {QStringLiteral("a")})
+                 .size(),
+             std::size_t{1});
+}
+
+void IndexTest::builtTreesVerifyCleanAndFindEveryRow_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("entriesPerPage");
+    QTest::addColumn<bool>("lastChildInTail");
+    QTest::addColumn<int>("levels");
+    QTest::newRow("no rows: one empty leaf") << 0 << 0 << true << 1;
+    QTest::newRow("one leaf") << 50 << 0 << true << 1;
+    QTest::newRow("full pages, two levels") << 2000 << 0 << true << 2;
+    QTest::newRow("50 entries a page, three levels") << 3000 << 50 << true << 3;
+    QTest::newRow("two entries a page, five levels") << 100 << 2 << true << 5;
+    QTest::newRow("three entries a page, no tails, six levels") << 300 << 3 << false << 6;
+}
+
+void IndexTest::builtTreesVerifyCleanAndFindEveryRow()
+{
+    QFETCH(int, rows);
+    QFETCH(int, entriesPerPage);
+    QFETCH(bool, lastChildInTail);
+    QFETCH(int, levels);
+    const Bytes bytes = test::databaseWithIndexTree(
+                            rows, {static_cast<std::size_t>(entriesPerPage), lastChildInTail})
+                            .bytes;
+    const Verification verification = verifyDatabase(bytes);
+    QCOMPARE(verification.faultLines(), QStringList{});
+    QVERIFY(verification.keysNotComputed.isEmpty());
+
+    const QString table = QString::fromLatin1(test::keysTable);
+    const QString name = QString::fromLatin1(test::nameIndex);
+    const PageFile file(bytes);
+    IndexPage page = readIndexPage(file, userTableIndex(bytes, table, name).rootPage);
+    int depth = 1;
+    for (; !page.isLeaf; ++depth)
+        page = readIndexPage(file, page.entries.empty() ? page.tail : page.entries[0].child);
+    QCOMPARE(depth, levels);
+
+    const Database database = Database::fromBytes(bytes);
+    for (int id = 0; id < rows; ++id) {
+        const auto found = database.findRows(table, name, {test::nameOfRow(id)});
+        QCOMPARE(found.size(), std::size_t{1});
+        QCOMPARE(std::get<std::int32_t>(found[0][0]), id);
+    }
+    for (const QString& absent :
+         {QStringLiteral("k"), test::nameOfRow(1) + u'0', test::nameOfRow(rows)})
+        QVERIFY(database.findRows(table, name, {absent}).empty());
+}
+
+void IndexTest::everyDamagedLinkIsFound_data()
+{
+    QTest::addColumn<LinkFields>("fields");
+    QTest::newRow("tail of the root and of two nodes below it") << LinkFields(
+        [](const IndexTree& tree) {
+            std::vector<LinkField> fields;
+            for (const std::size_t node :
+                 {std::size_t{0}, tree.nodes.size() - 2, tree.nodes.size() - 1})
+                fields.push_back(headerField(tree.nodes[node].number, format::OffsetIndexTailPage));
+            return fields;
+        });
+    QTest::newRow("next leaf") << LinkFields([](const IndexTree& tree) {
+        std::vector<LinkField> fields;
+        for (const IndexPage* leaf : someLeaves(tree))
+            fields.push_back(headerField(leaf->number, format::OffsetIndexNextPage));
+        return fields;
+    });
+    QTest::newRow("previous leaf") << LinkFields([](const IndexTree& tree) {
+        std::vector<LinkField> fields;
+        for (const IndexPage* leaf : someLeaves(tree))
+            fields.push_back(headerField(leaf->number, format::OffsetIndexPreviousPage));
+        return fields;
+    });
+    // The child page closes each node entry; the root is reached last.
+    QTest::newRow("child of a node entry") << LinkFields([](const IndexTree& tree) {
+        std::vector<LinkField> fields;
+        for (const IndexPage* node : {&tree.nodes.front(), &tree.nodes.back()}) {
+            const std::size_t end = node->entriesEnd - format::NodeEntryChildPageSize;
+            fields.push_back({std::size_t{node->number} * format::PageSize + end, true});
+        }
+        return fields;
+    });
+}
+
+// Each link's bits flipped one at a time in the Jackcess file of three levels: bits 0 to 8, which
+// send the link to every kind of page in the file (it has 122), and two that send it beyond the
+// file. The verification names the index every time.
+void IndexTest::everyDamagedLinkIsFound()
+{
+    QFETCH(LinkFields, fields);
+    const Bytes original = test::fixtureBytes(threeLevels);
+    QVERIFY(!original.empty());
+    const QString where = QStringLiteral("table \"T\", index \"PrimaryKey\": ");
+    QStringList missed;
+    for (const LinkField& field : fields(threeLevelTree(original))) {
+        for (const unsigned bit : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 16u, 31u}) {
+            const std::size_t byte = field.bigEndian ? 3 - bit / 8 : bit / 8;
+            Bytes damaged = original;
+            damaged[field.at + byte] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+            const QStringList faults = verifyDatabase(damaged).faultLines();
+            if (!std::any_of(faults.begin(), faults.end(),
+                             [&](const QString& line) { return line.startsWith(where); }))
+                missed.append(QStringLiteral("offset %1 bit %2").arg(field.at).arg(bit));
+        }
+    }
+    QCOMPARE(missed, QStringList{});
+}
+
+void IndexTest::aTailLeadingElsewhereIsNamed()
+{
+    const Bytes original = test::fixtureBytes(threeLevels);
+    QVERIFY(!original.empty());
+    const IndexTree tree = threeLevelTree(original);
+    const IndexPage& root = tree.nodes.back();
+    const IndexPage& first = tree.nodes[0];
+    const IndexPage& second = tree.nodes[1];
+    const std::uint32_t dataPage = test::dataPages(original, QStringLiteral("T")).front();
+    // Verifies the file with the tails of nodes changed: (node, tail) pairs.
+    const auto faultsAfter = [&](std::vector<std::pair<std::uint32_t, std::uint32_t>> tails) {
+        Bytes bytes = original;
+        for (const auto& [node, tail] : tails)
+            writeU32(test::pageOf(bytes, node), format::OffsetIndexTailPage, tail);
+        return verifyDatabase(bytes).faultLines();
+    };
+    const auto expect = [](const QStringList& faults, const QString& pattern) {
+        QVERIFY2(faults.indexOf(QRegularExpression(pattern)) >= 0, qPrintable(faults.join(u'\n')));
+    };
+    const QString index = QStringLiteral(R"(^table "T", index "PrimaryKey": )");
+    const QString names = index + QStringLiteral("node page %1 names page %2 as its tail");
+
+    expect(faultsAfter({{root.number, dataPage}}),
+           names.arg(root.number).arg(dataPage)
+               + QStringLiteral(": index page %1: page type 0x01, expected 0x03 or 0x04$")
+                     .arg(dataPage));
+
+    // The catalog's Id leaf: a page of another table, and a leaf where the root's children are
+    // nodes.
+    const std::uint32_t foreignLeaf = catalogIndexRoot(original, "Id");
+    const QStringList onForeignLeaf = faultsAfter({{root.number, foreignLeaf}});
+    expect(onForeignLeaf, names.arg(root.number).arg(foreignLeaf)
+                              + QStringLiteral(", a leaf, but the children its entries name are "
+                                               "nodes$"));
+    expect(onForeignLeaf, index
+                              + QStringLiteral("page %1 is owned by page %2, expected page %3$")
+                                    .arg(foreignLeaf)
+                                    .arg(format::CatalogTdefPage)
+                                    .arg(test::tableDefinitionPage(original, QStringLiteral("T"))));
+
+    // The tails of the first two nodes swapped: the second node's new tail holds keys that sort
+    // before its entries.
+    expect(faultsAfter({{first.number, second.tail}, {second.number, first.tail}}),
+           names.arg(second.number).arg(first.tail)
+               + QStringLiteral(R"(, but the first entry below it, 7F [0-9A-F ]+ -> page \d+ )"
+                                R"(row \d+, does not sort after the node's last entry, )"
+                                R"(7F [0-9A-F ]+ -> page \d+ row \d+$)"));
+}
+
 // Byte flips on the index pages of an Access-made file and of a tree with nodes: the verification
 // always returns (under the sanitizers: without a memory fault), and the undamaged pages still
 // give it enough to report.
@@ -312,7 +515,7 @@ void IndexTest::damagedIndexPagesGiveFaultsNotCrashes()
 {
     Bytes original = test::fixtureBytes(jetObjects);
     QVERIFY(!original.empty());
-    rebuildIdIndexAsTree(original, 2);
+    rebuildIdIndexAsTree(original, {3, true});
     std::vector<std::uint32_t> indexPages;
     for (std::uint32_t page = 0; page < original.size() / format::PageSize; ++page) {
         const auto type = test::pageOf(original, page)[format::OffsetPageType];

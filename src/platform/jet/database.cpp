@@ -84,18 +84,24 @@ QStringList Database::userTables() const
     return names;
 }
 
-Table Database::readTable(const QString& name) const
+const Database::TableEntry& Database::tableEntry(const QString& name) const
 {
     const auto entry = std::find_if(m_tables.begin(), m_tables.end(), [&](const auto& table) {
         return table.name.compare(name, Qt::CaseInsensitive) == 0;
     });
     if (entry == m_tables.end())
         throw Error("the database has no user table \"" + name.toStdString() + "\"");
+    return *entry;
+}
+
+Table Database::readTable(const QString& name) const
+{
+    const TableEntry& entry = tableEntry(name);
     const PageFile file(m_bytes);
-    return withContext("table \"" + entry->name.toStdString() + "\"", [&] {
-        const auto definition = readTableDefinition(file, entry->definitionPage);
+    return withContext("table \"" + entry.name.toStdString() + "\"", [&] {
+        const auto definition = readTableDefinition(file, entry.definitionPage);
         Table table;
-        table.name = entry->name;
+        table.name = entry.name;
         for (const auto& column : definition.columns)
             table.fields.push_back(fieldDefinition(column));
         table.rows = readRows(file, definition);

@@ -86,10 +86,14 @@ RowKey rowKey(const TableDefinition& table, const IndexDefinition& index, const 
         RowKey part = valueKey(table.columns[position], row[position]);
         if (!part.key)
             return part;
-        // A descending column stores its key complemented, so that it sorts in reverse.
+        // A descending column stores its key complemented, so that it sorts in reverse; a text
+        // key then ends in one byte more.
         if (!indexed.ascending) {
             for (auto& byte : *part.key)
                 byte = static_cast<std::uint8_t>(~byte);
+            if (table.columns[position].type == ColumnType::Text
+                && !std::holds_alternative<Null>(row[position]))
+                part.key->push_back(format::DescendingTextKeyEnd);
         }
         key.insert(key.end(), part.key->begin(), part.key->end());
     }

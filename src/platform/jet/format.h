@@ -281,6 +281,9 @@ inline constexpr std::size_t OffsetLeafFreeSpace = 2;      // u16
 inline constexpr std::size_t OffsetLeafOwner = 4;          // u32: the table's TDEF page
 inline constexpr std::size_t OffsetIndexPreviousPage = 12; // u32: same level, 0 = none
 inline constexpr std::size_t OffsetIndexNextPage = 16;     // u32: same level, 0 = none
+// u32, nodes only: the last child, which no entry of the node names (its keys sort after the
+// node's last entry); 0 = none, every child named by an entry.
+inline constexpr std::size_t OffsetIndexTailPage = 20;
 // The first entry is stored whole; every later one leaves out the first this many bytes, which
 // it shares with the first.
 inline constexpr std::size_t OffsetIndexPrefixLength = 24; // u16
@@ -295,6 +298,8 @@ inline constexpr std::uint8_t IndexKeyNull = 0x00;           // a NULL column: t
 // Text keys: the character codes, TextKeyEnd, the (here empty) extra bytes, TextKeyExtraEnd.
 inline constexpr std::uint8_t TextKeyEnd = 0x01;
 inline constexpr std::uint8_t TextKeyExtraEnd = 0x00;
+// A descending text column's key is the ascending key complemented, then this one byte more.
+inline constexpr std::uint8_t DescendingTextKeyEnd = 0x00;
 
 // ---- Catalog rows that the Jet engine writes into every database ------------------------------
 inline constexpr std::int16_t ObjectTypeDatabase = 2;

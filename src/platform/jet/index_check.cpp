@@ -22,6 +22,11 @@ std::string rowName(RowAddress address)
     return rowLocation(address.page, address.row);
 }
 
+std::string pageOrNone(std::uint32_t page)
+{
+    return page == 0 ? std::string("none") : pageLocation(page);
+}
+
 class IndexCheck {
 public:
     IndexCheck(const PageFile& file, const std::vector<bool>& inUse, const CheckedTable& table,
@@ -34,8 +39,8 @@ public:
     {
         const IndexTree tree = readIndexTree(m_file, m_index.rootPage);
         checkPages(tree);
-        for (const std::string& mismatch : tree.nodeMismatches)
-            fault(mismatch);
+        for (const std::string& what : tree.faults)
+            fault(what);
         std::vector<IndexPageEntry> entries;
         for (const IndexPage& leaf : tree.leaves)
             entries.insert(entries.end(), leaf.entries.begin(), leaf.entries.end());
@@ -71,12 +76,24 @@ private:
                 checkPage(page);
             }
         }
-        for (std::size_t i = 0; i < tree.leaves.size(); ++i) {
-            const std::uint32_t previous = i == 0 ? 0 : tree.leaves[i - 1].number;
-            if (tree.leaves[i].previous != previous)
-                fault("leaf " + pageLocation(tree.leaves[i].number) + " names "
-                      + pageLocation(tree.leaves[i].previous) + " as the previous leaf, expected "
-                      + pageLocation(previous));
+        checkLeafChain(tree.leaves);
+    }
+
+    // Each leaf names its neighbours in the order the walk down the tree meets them, so that the
+    // leaves are reached the same way along the chain, in both directions.
+    void checkLeafChain(const std::vector<IndexPage>& leaves)
+    {
+        for (std::size_t i = 0; i < leaves.size(); ++i) {
+            const std::uint32_t previous = i == 0 ? 0 : leaves[i - 1].number;
+            const std::uint32_t next = i + 1 == leaves.size() ? 0 : leaves[i + 1].number;
+            if (leaves[i].previous != previous)
+                fault("leaf " + pageLocation(leaves[i].number) + " names "
+                      + pageOrNone(leaves[i].previous) + " as the previous leaf, expected "
+                      + pageOrNone(previous));
+            if (leaves[i].next != next)
+                fault("leaf " + pageLocation(leaves[i].number) + " names "
+                      + pageOrNone(leaves[i].next) + " as the next leaf, expected "
+                      + pageOrNone(next));
         }
     }
 

@@ -3,7 +3,7 @@
 // Index keys as Jet 4.0 sorts them, one column's key each: the fixed-size numbers (integers,
 // currency, floating point and dates), and text under the General (legacy) sort order of Jet 4.0
 // (LCID 0x0409, version 0). Each key starts with the ascending flag; a descending column stores
-// every byte of its key complemented.
+// every byte of its key complemented (entry_key.h), and a descending text key ends in one more 00.
 // The text key codes are known only for the characters the catalog's names use: ASCII letters
 // (case-insensitive), digits, and the characters of the parameter file's table name; any other
 // character is refused rather than given a key Jet would not find.

@@ -22,13 +22,14 @@ public:
     {
         IndexPage page = read(root);
         while (!page.isLeaf) {
-            if (page.entries.empty())
-                throw Error("the node " + pageLocation(page.number) + " has no entries");
             const auto child = std::find_if(
                 page.entries.begin(), page.entries.end(),
                 [&](const IndexPageEntry& entry) { return !keyBelow(entry.key, m_key); });
-            // Past every node entry the key can only be on a tail leaf, after the last child.
-            page = read(child == page.entries.end() ? page.entries.back().child : child->child);
+            const std::uint32_t next = child == page.entries.end() ? page.tail : child->child;
+            // Past every entry of a node without a tail: the key sorts after the whole index.
+            if (next == 0)
+                return {};
+            page = read(next);
         }
         std::vector<RowAddress> rows;
         while (true) {

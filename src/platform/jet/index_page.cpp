@@ -79,6 +79,8 @@ IndexPage readIndexPage(const PageFile& file, std::uint32_t number)
         page.owner = readU32(bytes, format::OffsetLeafOwner);
         page.previous = readU32(bytes, format::OffsetIndexPreviousPage);
         page.next = readU32(bytes, format::OffsetIndexNextPage);
+        if (!page.isLeaf)
+            page.tail = readU32(bytes, format::OffsetIndexTailPage);
         page.prefixLength = readU16(bytes, format::OffsetIndexPrefixLength);
         page.freeSpace = readU16(bytes, format::OffsetLeafFreeSpace);
 

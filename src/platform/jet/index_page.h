@@ -1,7 +1,8 @@
 #pragma once
 
 // One index page: a leaf (type 0x04), whose entries point at rows, or an intermediate node (type
-// 0x03), whose entries each repeat the last entry below one child page and name that page. Entries
+// 0x03), whose entries each repeat the last entry below one child page and name that page; a node
+// may name one more child, its last, in its tail field instead of by an entry. Entries
 // start at 0x1E0 and follow each other; a bitmap marks where each later entry starts and where the
 // last one ends. With prefix compression every entry after the first leaves out the bytes it
 // shares with the first; they are put back here, so each entry is whole.
@@ -28,6 +29,7 @@ struct IndexPage {
     std::uint32_t owner = 0; // the table's TDEF page
     std::uint32_t previous = 0;
     std::uint32_t next = 0;
+    std::uint32_t tail = 0; // nodes: the last child, named by no entry; 0 = none
     std::size_t prefixLength = 0;
     std::uint16_t freeSpace = 0; // as recorded
     std::size_t entriesEnd = 0;  // page offset where the last entry ends

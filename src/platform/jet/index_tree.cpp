@@ -16,20 +16,18 @@ std::string describeEntry(const IndexPageEntry& entry)
     return hexBytes(entry.key) + " -> " + rowLocation(entry.row.page, entry.row.row);
 }
 
+std::string kindOf(bool isLeaf)
+{
+    return isLeaf ? "a leaf" : "a node";
+}
+
 class TreeWalk {
 public:
     explicit TreeWalk(const PageFile& file) : m_file(file) {}
 
     IndexTree run(std::uint32_t root)
     {
-        visit(root, 0);
-        // Leaves chained after the last one the nodes reach.
-        while (!m_tree.leaves.empty() && m_tree.leaves.back().next != 0) {
-            IndexPage leaf = read(m_tree.leaves.back().next);
-            if (!leaf.isLeaf)
-                throw Error("the leaf chain leads to the node " + pageLocation(leaf.number));
-            m_tree.leaves.push_back(std::move(leaf));
-        }
+        visit(read(root), 0);
         return std::move(m_tree);
     }
 
@@ -43,20 +41,55 @@ private:
         return page;
     }
 
-    void visit(std::uint32_t number, std::size_t depth)
+    // Reads a page that `node`, `depth` levels below the root, names as its `role`.
+    IndexPage readChild(const IndexPage& node, std::size_t depth, std::uint32_t child,
+                        const char* role)
     {
-        if (depth > maxDepth)
+        if (depth + 1 > maxDepth)
             throw Error("the tree is deeper than " + std::to_string(maxDepth) + " levels");
-        IndexPage page = read(number);
+        return withContext("node " + pageLocation(node.number) + " names " + pageLocation(child)
+                               + " as its " + role,
+                           [&] { return read(child); });
+    }
+
+    void visit(IndexPage page, std::size_t depth)
+    {
         if (page.isLeaf) {
             m_tree.leaves.push_back(std::move(page));
             return;
         }
-        for (const IndexPageEntry& entry : page.entries) {
-            visit(entry.child, depth + 1);
-            checkNodeEntry(page.number, entry);
+        bool childrenAreLeaves = false;
+        for (std::size_t i = 0; i < page.entries.size(); ++i) {
+            IndexPage child = readChild(page, depth, page.entries[i].child, "child");
+            if (i == 0)
+                childrenAreLeaves = child.isLeaf;
+            visit(std::move(child), depth + 1);
+            checkNodeEntry(page.number, page.entries[i]);
         }
+        if (page.tail != 0)
+            visitTail(page, depth, childrenAreLeaves);
         m_tree.nodes.push_back(std::move(page));
+    }
+
+    void visitTail(const IndexPage& node, std::size_t depth, bool childrenAreLeaves)
+    {
+        IndexPage tail = readChild(node, depth, node.tail, "tail");
+        const std::string names = "node " + pageLocation(node.number) + " names "
+                                  + pageLocation(node.tail) + " as its tail";
+        if (!node.entries.empty() && tail.isLeaf != childrenAreLeaves)
+            m_tree.faults.push_back(names + ", " + kindOf(tail.isLeaf)
+                                    + ", but the children its entries name are "
+                                    + (childrenAreLeaves ? "leaves" : "nodes"));
+        const std::size_t leavesBefore = m_tree.leaves.size();
+        visit(std::move(tail), depth + 1);
+        if (node.entries.empty())
+            return;
+        const IndexPageEntry* first = firstLeafEntry(leavesBefore);
+        if (first != nullptr && !entryBefore(node.entries.back(), *first))
+            m_tree.faults.push_back(names + ", but the first entry below it, "
+                                    + describeEntry(*first)
+                                    + ", does not sort after the node's last entry, "
+                                    + describeEntry(node.entries.back()));
     }
 
     void checkNodeEntry(std::uint32_t node, const IndexPageEntry& entry)
@@ -65,10 +98,10 @@ private:
         if (last != nullptr && last->key == entry.key && last->row.page == entry.row.page
             && last->row.row == entry.row.row)
             return;
-        m_tree.nodeMismatches.push_back(
-            "node " + pageLocation(node) + " names child " + pageLocation(entry.child)
-            + " by the entry " + describeEntry(entry) + ", but the last entry below it is "
-            + (last == nullptr ? std::string("none") : describeEntry(*last)));
+        m_tree.faults.push_back("node " + pageLocation(node) + " names child "
+                                + pageLocation(entry.child) + " by the entry "
+                                + describeEntry(entry) + ", but the last entry below it is "
+                                + (last == nullptr ? std::string("none") : describeEntry(*last)));
     }
 
     const IndexPageEntry* lastLeafEntry() const
@@ -76,6 +109,16 @@ private:
         for (auto leaf = m_tree.leaves.rbegin(); leaf != m_tree.leaves.rend(); ++leaf) {
             if (!leaf->entries.empty())
                 return &leaf->entries.back();
+        }
+        return nullptr;
+    }
+
+    // The first entry on the leaves reached from leaf number `from` on, or nullptr.
+    const IndexPageEntry* firstLeafEntry(std::size_t from) const
+    {
+        for (std::size_t i = from; i < m_tree.leaves.size(); ++i) {
+            if (!m_tree.leaves[i].entries.empty())
+                return &m_tree.leaves[i].entries.front();
         }
         return nullptr;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
-// Walks a whole index from its root page: through the intermediate nodes, in key order, down to
-// the leaves, and then along the leaf chain past the last leaf the tree reaches (Jet fills a new
-// tail leaf before it enters it into the nodes). Each page is read once: a page reached twice, or a
-// tree deeper than any index can be, ends the walk with an error. A node entry repeats the last
-// entry below its child; where it does not, the walk records it and goes on.
+// Walks a whole index from its root page, in key order, down to the leaves: a node's children are
+// the pages its entries name and then the page its tail field names. Each page is read once: a
+// page reached twice, a child or tail that is no index page, or a tree deeper than any index can
+// be ends the walk with an error that names the node. What is wrong but can still be walked is
+// recorded and the walk goes on: a node entry that does not repeat the last entry below its child,
+// a tail of another kind than the node's other children, a tail whose entries do not sort after
+// the node's last entry.
 
 #include "platform/jet/index_page.h"
 
@@ -17,7 +19,7 @@ struct IndexTree {
     std::vector<IndexPage> leaves;    // in key order
     std::vector<IndexPage> nodes;     // without their entries' subtrees, in the order reached
     std::vector<std::uint32_t> pages; // every page reached
-    std::vector<std::string> nodeMismatches; // node entries that do not match their child
+    std::vector<std::string> faults;  // what is wrong in the nodes
 };
 
 IndexTree readIndexTree(const PageFile& file, std::uint32_t rootPage);

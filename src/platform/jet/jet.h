@@ -2,7 +2,8 @@
 
 // The Jet 4.0 database engine: the narrow public face that the parameter file uses.
 // Creating a database builds it in memory and writes the whole file on write(); opening reads a
-// database (ours or one written by Jet itself) and hands out its user tables' rows.
+// database (ours or one written by Jet itself) and hands out its user tables' rows, whole or
+// found through an index by key.
 // Verifying checks a whole database, beyond what opening it needs, and lists what is wrong.
 // Every failure is a jet::Error whose message names what was wrong and where; nothing is printed.
 
@@ -127,6 +128,12 @@ public:
     QStringList userTables() const;
     // The whole table; throws when there is no such user table (names compared case-insensitively).
     Table readTable(const QString& name) const;
+    // The rows of the user table whose values in the columns of its index `index` are `key` (one
+    // value per column of the index, in the index's order, of the types readTable gives), found
+    // by descending the index, in its order. Throws when there is no such table or index, when
+    // the engine cannot compute the index's key for these values (text under a sort order it does
+    // not know), or on a malformed index.
+    std::vector<Row> findRows(const QString& table, const QString& index, const Row& key) const;
 
 private:
     // A user table as the catalog lists it: read once on opening, so that reading several tables
@@ -137,6 +144,8 @@ private:
     };
 
     Database() = default;
+    const TableEntry& tableEntry(const QString& name) const;
+
     std::vector<std::uint8_t> m_bytes;
     std::vector<TableEntry> m_tables;
 };

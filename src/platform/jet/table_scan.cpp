@@ -44,38 +44,12 @@ private:
         if (slot.isDeleted() || slot.isOverflowTarget())
             return;
         try {
-            if (slot.isOverflowPointer())
-                slot = followOverflow(slot);
+            slot = followOverflow(m_file, m_definition.page, slot, m_overflowTargets);
             m_rows.push_back({{page.number(), static_cast<std::uint8_t>(index)},
                               decodeRow(m_definition, slot.bytes, m_longValues)});
         } catch (const Error& error) {
             throw Error(rowLocation(page.number(), index) + ": " + error.what());
         }
-    }
-
-    // The moved row, which must belong to this table and be reached through one pointer only.
-    RowSlot followOverflow(RowSlot slot)
-    {
-        while (slot.isOverflowPointer()) {
-            const auto pointer = readU32(slot.bytes, 0);
-            const auto target = RowAddress::fromPointer(pointer);
-            if (!m_overflowTargets.insert(pointer).second) {
-                throw Error("overflow pointer leads to " + rowLocation(target.page, target.row)
-                            + ", which was already reached");
-            }
-            const DataPage page(m_file, target.page);
-            if (page.owner() != m_definition.page) {
-                throw Error("overflow pointer leads to " + pageLocation(target.page) + ", owned by "
-                            + pageLocation(page.owner()) + ", expected "
-                            + pageLocation(m_definition.page));
-            }
-            slot = page.row(target.row);
-            if (slot.isDeleted()) {
-                throw Error("overflow pointer leads to the deleted "
-                            + rowLocation(target.page, target.row));
-            }
-        }
-        return slot;
     }
 
     const PageFile& m_file;
@@ -86,6 +60,31 @@ private:
 };
 
 } // namespace
+
+RowSlot followOverflow(const PageFile& file, std::uint32_t definitionPage, RowSlot slot,
+                       std::set<std::uint32_t>& reached)
+{
+    while (slot.isOverflowPointer()) {
+        const auto pointer = readU32(slot.bytes, 0);
+        const auto target = RowAddress::fromPointer(pointer);
+        if (!reached.insert(pointer).second) {
+            throw Error("overflow pointer leads to " + rowLocation(target.page, target.row)
+                        + ", which was already reached");
+        }
+        const DataPage page(file, target.page);
+        if (page.owner() != definitionPage) {
+            throw Error("overflow pointer leads to " + pageLocation(target.page) + ", owned by "
+                        + pageLocation(page.owner()) + ", expected "
+                        + pageLocation(definitionPage));
+        }
+        slot = page.row(target.row);
+        if (slot.isDeleted()) {
+            throw Error("overflow pointer leads to the deleted "
+                        + rowLocation(target.page, target.row));
+        }
+    }
+    return slot;
+}
 
 std::vector<ScannedRow> scanRows(const PageFile& file, const TableDefinition& definition)
 {

@@ -9,6 +9,7 @@
 #include "platform/jet/page_file.h"
 #include "platform/jet/table_definition.h"
 
+#include <set>
 #include <vector>
 
 namespace jet {
@@ -22,5 +23,12 @@ struct ScannedRow {
 
 std::vector<ScannedRow> scanRows(const PageFile& file, const TableDefinition& definition);
 std::vector<Row> readRows(const PageFile& file, const TableDefinition& definition);
+
+// The row that `slot`, a pointer left where a row of the table on `definitionPage` was first
+// stored, leads to (through further pointers if need be); `slot` itself when it is no pointer.
+// Each pointer target is recorded in `reached`; one reached before, a page of another table or a
+// deleted row throws.
+RowSlot followOverflow(const PageFile& file, std::uint32_t definitionPage, RowSlot slot,
+                       std::set<std::uint32_t>& reached);
 
 } // namespace jet
