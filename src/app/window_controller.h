@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/parameter_file_store.h"
 #include "app/port_setup.h"
 #include "link/inverter_link.h"
 #include "model/value_table.h"
@@ -7,7 +8,6 @@
 #include "platform/api/comm_port.h"
 #include "platform/api/file_dialog.h"
 #include "platform/api/view.h"
-#include "store/parameter_file_store.h"
 
 #include <chrono>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <QStringView>
 
 #include <algorithm>
@@ -20,13 +19,19 @@ inline bool holdsControlCharacter(QStringView value)
                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
-// Why `value` cannot be kept, in the operator's words ("制御文字があります"), or nothing.
-inline std::optional<QString> valueFault(QStringView value)
+// Why a value cannot be kept; each front end words it.
+enum class ValueFault {
+    ControlCharacter,
+    TooLong, // more than kValueCharacters characters
+};
+
+// Why `value` cannot be kept, or nothing.
+inline std::optional<ValueFault> valueFault(QStringView value)
 {
     if (holdsControlCharacter(value))
-        return QStringLiteral("制御文字があります");
+        return ValueFault::ControlCharacter;
     if (value.size() > kValueCharacters)
-        return QStringLiteral("%1 文字を超えています").arg(kValueCharacters);
+        return ValueFault::TooLong;
     return std::nullopt;
 }
 

@@ -1,7 +1,6 @@
 #include "store/param_file_reader.h"
 
 #include "model/value_rules.h"
-
 #include "model/value_table.h"
 #include "store/param_file_format.h"
 #include "store/param_file_number.h"
@@ -17,16 +16,11 @@ using namespace param_file;
 // Link ranges the open loads: column 10 of the value table never receives a file's value.
 constexpr int kLoadableLinkRanges = ValueTable::kLinkRanges - 1;
 
-ParamFileRead refuse(const QString& reason)
-{
-    return {std::nullopt, reason};
-}
+using Reason = ParamFileRefusal::Reason;
 
-QString rowNotANumber(std::size_t row, FieldIndex field)
+ParamFileRead refuse(Reason reason, FieldIndex field = kFieldCount, std::size_t row = 0)
 {
-    return QStringLiteral("%1 行目の「%2」が数値ではありません。")
-        .arg(row + 1)
-        .arg(fieldName(field));
+    return {std::nullopt, {reason, field, row, {}}};
 }
 
 ParamFileRead checkTable(jet::Table table)
@@ -34,11 +28,10 @@ ParamFileRead checkTable(jet::Table table)
     const FieldColumns column = fieldColumns(table);
     for (const FieldIndex field : {kLinkRange, kParameter, kValue}) {
         if (!column[field])
-            return refuse(QStringLiteral("フィールド「%1」がありません。").arg(fieldName(field)));
+            return refuse(Reason::MissingField, field);
     }
     if (table.fields[*column[kValue]].type != jet::FieldType::Text)
-        return refuse(
-            QStringLiteral("フィールド「%1」が文字列型ではありません。").arg(fieldName(kValue)));
+        return refuse(Reason::FieldNotText, kValue);
 
     // Row of the table that fills each loadable cell, or -1; a later row replaces an earlier one.
     std::vector<int> fillingRow(std::size_t(kLoadableLinkRanges) * ValueTable::kNumbers, -1);
@@ -46,13 +39,13 @@ ParamFileRead checkTable(jet::Table table)
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const jet::Row& row = table.rows[r];
         if (row.size() != table.fields.size())
-            return refuse(QStringLiteral("%1 行目が壊れています。").arg(r + 1));
+            return refuse(Reason::DamagedRow, kFieldCount, r + 1);
         const std::optional<double> linkRange = storedNumber(row[*column[kLinkRange]]);
         if (!linkRange)
-            return refuse(rowNotANumber(r, kLinkRange));
+            return refuse(Reason::NotANumber, kLinkRange, r + 1);
         const std::optional<double> number = storedNumber(row[*column[kParameter]]);
         if (!number)
-            return refuse(rowNotANumber(r, kParameter));
+            return refuse(Reason::NotANumber, kParameter, r + 1);
         const std::optional<int> range = wholeNumberWithin(*linkRange, 0, kLoadableLinkRanges - 1);
         const std::optional<int> parameter =
             wholeNumberWithin(*number, 0, ValueTable::kNumbers - 1);
@@ -64,9 +57,7 @@ ParamFileRead checkTable(jet::Table table)
         }
         // Only a value that would be loaded can reach the line.
         if (holdsControlCharacter(*value))
-            return refuse(QStringLiteral("%1 行目の「%2」に制御文字があります。")
-                              .arg(r + 1)
-                              .arg(fieldName(kValue)));
+            return refuse(Reason::ControlCharacter, kValue, r + 1);
         fillingRow[std::size_t(*range) * ValueTable::kNumbers + std::size_t(*parameter)] = int(r);
     }
 
@@ -83,10 +74,9 @@ ParamFileRead checkTable(jet::Table table)
     return {std::move(content), {}};
 }
 
-QString unreadable(const std::exception& error)
+ParamFileRead unreadable(const std::exception& error)
 {
-    return QStringLiteral("Jet データベースとして読めません（%1）。")
-        .arg(QString::fromUtf8(error.what()));
+    return {std::nullopt, {Reason::NotJet, kFieldCount, 0, QString::fromUtf8(error.what())}};
 }
 
 } // namespace
@@ -95,10 +85,10 @@ ParamFileRead readParamFile(const jet::Database& database)
 {
     try {
         if (!database.userTables().contains(kTable, Qt::CaseInsensitive))
-            return refuse(QStringLiteral("テーブル「%1」がありません。").arg(kTable));
+            return refuse(Reason::NoTable);
         return checkTable(database.readTable(kTable));
     } catch (const std::exception& error) {
-        return refuse(unreadable(error));
+        return unreadable(error);
     }
 }
 
@@ -113,7 +103,7 @@ ParamFileRead readParamFile(const QString& path)
     try {
         return readParamFile(jet::Database::open(path));
     } catch (const std::exception& error) {
-        return refuse(unreadable(error));
+        return unreadable(error);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/jet/jet.h"
+#include "store/param_file_format.h"
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -27,10 +29,27 @@ struct ParamFileContent {
     int passedOver = 0;
 };
 
-// What reading a parameter file gave: its content, or the reason an open refuses the file.
+// Why an open refuses a file; each front end words it.
+struct ParamFileRefusal {
+    enum class Reason {
+        NotJet,           // not readable as a Jet database: engineText says why
+        NoTable,          // no table param_file::kTable
+        MissingField,     // no field `field`
+        FieldNotText,     // the field `field` holds no text
+        DamagedRow,       // row `row` lacks fields
+        NotANumber,       // the field `field` of row `row` holds no number
+        ControlCharacter, // the field `field` of row `row` holds a control character
+    };
+    Reason reason = Reason::NotJet;
+    param_file::FieldIndex field = param_file::kFieldCount;
+    std::size_t row = 0; // counted from 1, in the table's order
+    QString engineText;  // the engine's own words (English)
+};
+
+// What reading a parameter file gave: its content, or why an open refuses the file.
 struct ParamFileRead {
     std::optional<ParamFileContent> content;
-    QString refusal;
+    ParamFileRefusal refusal; // when there is no content
 };
 
 // Reads and checks the whole file before anything is applied, so that a file refused halfway

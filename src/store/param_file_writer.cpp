@@ -1,35 +1,42 @@
 #include "store/param_file_writer.h"
 
-#include "model/value_rules.h"
-#include "store/file_replacement.h"
 #include "store/param_file_format.h"
 #include "store/param_file_rows.h"
 
+#include <exception>
+
 namespace tandrel {
 
-void writeParamFileRows(const QString& path, const std::vector<jet::Row>& rows)
+std::optional<SaveFailure> writeParamFileRows(const QString& path,
+                                              const std::vector<jet::Row>& rows)
 {
-    jet::NewDatabase database;
-    jet::NewTable& table = database.createTable(param_file::kTable, param_file::fields());
-    for (const jet::Row& row : rows)
-        table.append(row);
-    ensureReplaceable(path);
-    database.write(path);
+    std::vector<std::uint8_t> bytes;
+    try {
+        jet::NewDatabase database;
+        jet::NewTable& table = database.createTable(param_file::kTable, param_file::fields());
+        for (const jet::Row& row : rows)
+            table.append(row);
+        bytes = database.fileBytes();
+    } catch (const std::exception& error) {
+        // Also a database too large to build in memory (std::bad_alloc).
+        return FileNotBuilt{QString::fromUtf8(error.what())};
+    }
+    if (std::optional<FileFailure> failure = replaceFile(path, bytes))
+        return *failure;
+    return std::nullopt;
 }
 
-void writeParamFile(const QString& path, const ValueTable& values, const QString& station)
+std::optional<SaveFailure> writeParamFile(const QString& path, const ValueTable& values,
+                                          const QString& station)
 {
     const std::vector<jet::Row> rows = paramFileRows(values, station);
     for (const jet::Row& row : rows) {
-        if (const std::optional<QString> fault =
+        if (const std::optional<ValueFault> fault =
                 valueFault(std::get<QString>(row[param_file::kValue])))
-            throw UnsavableValue(QStringLiteral("Pr.%1（ﾘﾝｸﾊﾟﾗﾒｰﾀ %2）の設定値: %3。")
-                                     .arg(std::get<std::int32_t>(row[param_file::kParameter]))
-                                     .arg(std::get<QString>(row[param_file::kLinkRange]))
-                                     .arg(*fault)
-                                     .toStdString());
+            return UnsavableValue{std::get<std::int32_t>(row[param_file::kParameter]),
+                                  std::get<QString>(row[param_file::kLinkRange]).toInt(), *fault};
     }
-    writeParamFileRows(path, rows);
+    return writeParamFileRows(path, rows);
 }
 
 } // namespace tandrel

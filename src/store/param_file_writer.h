@@ -1,32 +1,47 @@
 #pragma once
 
+#include "model/value_rules.h"
 #include "model/value_table.h"
 #include "platform/jet/jet.h"
+#include "store/file_replacement.h"
 
 #include <QString>
 
-#include <stdexcept>
+#include <optional>
+#include <variant>
 #include <vector>
 
 namespace tandrel {
 
-// A value the parameter file cannot hold so that it opens again with the same value; what() is
-// the reason in the operator's words (UTF-8), naming the parameter.
-struct UnsavableValue : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// A value the parameter file cannot hold so that it opens again with the same value.
+struct UnsavableValue {
+    int number;
+    int linkRange;
+    ValueFault fault;
 };
 
+// The engine refused to build the file, e.g. a station number longer than its field: the
+// engine's own words (English).
+struct FileNotBuilt {
+    QString engineText;
+};
+
+// Why a save wrote nothing; each front end words it.
+using SaveFailure = std::variant<UnsavableValue, FileNotBuilt, FileFailure>;
+
 // Writes the parameter file of `values` for `station` to `path`: the database is built whole in
-// memory and replaces the file only once it is complete, so a refused row, a full disk or a crash
-// leaves an existing file as it was and no partial file behind. Throws UnsavableValue before
-// anything is written when a value could not be opened again as it is, and std::exception when
-// the file cannot be written, also when `path` is a folder or a read-only file.
-void writeParamFile(const QString& path, const ValueTable& values, const QString& station);
+// memory and replaces the file only once it is complete (file_replacement.h), so a refused row, a
+// full disk or a crash leaves an existing file as it was and no partial file behind. Returns why
+// nothing was written: a value that could not be opened again as it is, a row the engine refuses,
+// or a target that cannot be replaced or written (a folder, a FIFO, a device, a read-only file,
+// a full disk, ...). Never throws.
+std::optional<SaveFailure> writeParamFile(const QString& path, const ValueTable& values,
+                                          const QString& station);
 
 // Writes a parameter file that holds `rows` (one value per field of param_file::fields()) in this
-// order, built whole in memory before it replaces `path` like writeParamFile. Throws jet::Error
-// for a row the table cannot hold, before anything is written, and std::exception when the file
-// cannot be written.
-void writeParamFileRows(const QString& path, const std::vector<jet::Row>& rows);
+// order, built whole in memory before it replaces `path` like writeParamFile. Returns why nothing
+// was written: FileNotBuilt for a row the table cannot hold, or a FileFailure. Never throws.
+std::optional<SaveFailure> writeParamFileRows(const QString& path,
+                                              const std::vector<jet::Row>& rows);
 
 } // namespace tandrel

@@ -3,6 +3,7 @@
 
 #include "store/param_file_reader.h"
 #include "store/param_file_writer.h"
+#include "support/node_kind.h"
 #include "support/program_run.h"
 #include "support/simulator_rig.h"
 
@@ -208,6 +209,60 @@ private slots:
                  QStringList{"kept.mdb"});
     }
 
+    // A FIFO or a device named by -o is refused before the read and stays what it is.
+    void anOutputThatIsNoRegularFileIsRefusedBeforeTheRead_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("throughALink");
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("character device") << "/dev/null" << false;
+        QTest::newRow("link to a FIFO") << "fifo" << true;
+    }
+    void anOutputThatIsNoRegularFileIsRefusedBeforeTheRead()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, throughALink);
+        if (node == QLatin1String("fifo")) {
+            node = m_dir.filePath(QStringLiteral("output.fifo"));
+            QFile::remove(node);
+            QVERIFY(::mkfifo(QFile::encodeName(node).constData(), 0600) == 0);
+        }
+        QString output = node;
+        if (throughALink) {
+            output = m_dir.filePath(QStringLiteral("output-link.mdb"));
+            QFile::remove(output);
+            QVERIFY(QFile::link(node, output));
+        }
+        const mode_t before = nodeKind(node);
+        const QString log = m_dir.filePath(QStringLiteral("refused.log"));
+        SimulatedInverter inverter({});
+        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o",
+                             output, "--log", log});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: cannot write %1: not a regular "
+                                                   "file (a FIFO, a device or a socket is never "
+                                                   "replaced)\n")
+                                        .arg(output)),
+                 qPrintable(run.err));
+        QCOMPARE(nodeKind(node), before);
+        QVERIFY(!QFileInfo::exists(log)); // nothing was sent
+    }
+
+    // A link to a parameter file keeps pointing at it, and the file gets the new content.
+    void anOutputThatIsALinkReplacesTheFileItNames()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("linked.mdb"));
+        const QString link = m_dir.filePath(QStringLiteral("link.mdb"));
+        writeFile(file, {{{0, 4}, "1770"}});
+        QVERIFY(QFile::link(file, link));
+        SimulatedInverter inverter({});
+        const Run run =
+            cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", link});
+        QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(valuesOfFile(file), m_seeded);
+    }
+
     void diffOfAFileAndItsInverterNamesExactlyWhatChanged()
     {
         SimulatedInverter inverter({}, otherValues(m_seeded));
@@ -383,6 +438,24 @@ private slots:
         QCOMPARE(std::get<QString>(read.content->table.rows.front()[6]), QStringLiteral("02"));
     }
 
+    // A node where a station's file would go is left as it is; the other stations are backed up.
+    void backupLeavesANodeInPlaceOfAFileAsItWas()
+    {
+        SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", {}}});
+        const QString dir = m_dir.filePath(QStringLiteral("backup-with-fifo"));
+        QVERIFY(QDir().mkpath(dir));
+        const QString fifo = dir + QStringLiteral("/station-01.mdb");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const Run run =
+            cli({"backup", "--port", bus.devicePath(), "--stations", "01,02", "--dir", dir});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("cannot write %1: not a regular file").arg(fifo)),
+                 qPrintable(run.err));
+        QCOMPARE(nodeKind(fifo), mode_t(S_IFIFO));
+        QCOMPARE(valuesOfFile(dir + QStringLiteral("/station-02.mdb")).value({1, 117}),
+                 QStringLiteral("0002"));
+    }
+
     void usageAndPortFailures_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -401,6 +474,18 @@ private slots:
             << QStringList{"read", "--port", "/dev/null",         "--station",
                            "01",   "-o",     "/nonexistent/x.mdb"}
             << 2 << "/nonexistent: no such folder";
+        QTest::newRow("output a folder")
+            << QStringList{"read", "--port", "/dev/null", "--station", "01", "-o", "/tmp"} << 2
+            << "cannot write /tmp: it is a folder";
+        QTest::newRow("output name too long")
+            << QStringList{"read",
+                           "--port",
+                           "/dev/null",
+                           "--station",
+                           "01",
+                           "-o",
+                           QStringLiteral("/tmp/%1.mdb").arg(QString(300, u'a'))}
+            << 2 << ".mdb: the file name is too long";
         QTest::newRow("falling range")
             << QStringList{"scan", "--port", "/dev/null", "--stations", "05-01"} << 2
             << "is no rising range";
@@ -419,6 +504,13 @@ private slots:
         QTest::newRow("a log in no folder")
             << QStringList{"scan", "--port", "/dev/null", "--log", "/nonexistent/x.log"} << 2
             << "cannot write the log /nonexistent/x.log: No such file or directory";
+        QTest::newRow("not a parameter file")
+            << QStringList{"write",     TANDREL_SOURCE_DIR "/CMakeLists.txt",
+                           "--port",    "/dev/null",
+                           "--station", "01"}
+            << 2
+            << "CMakeLists.txt: not a parameter file the window can open: not readable as a Jet "
+               "database: ";
         QTest::newRow("no device") << QStringList{"scan", "--port", "/nonexistent/tty"} << 3
                                    << "/nonexistent/tty: no such device";
     }

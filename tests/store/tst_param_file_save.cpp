@@ -4,15 +4,60 @@
 
 #include "model/param_catalogue.h"
 #include "support/external_readers.h"
+#include "support/node_kind.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace tandrel;
 using namespace tandrel::testing;
+
+namespace {
+
+const QString kSaveError = QStringLiteral("エラー発生\r\n");
+
+// A unix socket's node at `path`, which stays when the socket is closed.
+bool makeSocketNode(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (std::size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        socket >= 0
+        && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (socket >= 0)
+        ::close(socket);
+    return bound;
+}
+
+// A small tmpfs mounted on `folder` in a mount namespace of this process alone, so that nothing
+// outlives the test. False where mounting is not permitted.
+bool mountSmallFileSystem(const QString& folder)
+{
+    static const bool ownNamespace =
+        ::unshare(CLONE_NEWNS) == 0
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ownNamespace
+           && ::mount("tandrel-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=16k")
+                  == 0;
+}
+
+} // namespace
 
 class ParamFileSaveTest : public QObject {
     Q_OBJECT
@@ -240,8 +285,9 @@ private slots:
         QTest::newRow("control character in the value")
             << "01" << QStringLiteral("00\u001A0") << false
             << "保存できません。\r\nPr.0（ﾘﾝｸﾊﾟﾗﾒｰﾀ 0）の設定値: 制御文字があります。";
-        QTest::newRow("read-only file") << "01"
-                                        << "0064" << true << "エラー発生";
+        QTest::newRow("read-only file")
+            << "01"
+            << "0064" << true << "エラー発生\r\n書き込みが許可されていません。";
     }
     void aRefusedSaveKeepsTheExistingFile()
     {
@@ -265,21 +311,121 @@ private slots:
         QCOMPARE(filesInFolder(), QStringList{QStringLiteral("params.mdb")});
     }
 
+    // A FIFO, a device or a socket is never replaced by a file, also through a link; only the
+    // message is shown.
+    void aTargetThatIsNoRegularFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("throughALink");
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("character device") << "device" << false;
+        QTest::newRow("socket") << "socket" << false;
+        QTest::newRow("link to a FIFO") << "fifo" << true;
+        QTest::newRow("link to a character device") << "device" << true;
+    }
+    void aTargetThatIsNoRegularFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, throughALink);
+        QString node = m_dir->filePath(QStringLiteral("node.mdb"));
+        if (kind == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(node).constData(), 0600) == 0);
+        else if (kind == QLatin1String("socket"))
+            QVERIFY(makeSocketNode(node));
+        else
+            node = QStringLiteral("/dev/null");
+        const mode_t before = nodeKind(node);
+        QVERIFY(before != 0 && before != S_IFREG);
+        QString target = node;
+        if (throughALink) {
+            target = m_dir->filePath(QStringLiteral("link.mdb"));
+            QVERIFY(QFile::link(node, target));
+        }
+        const QStringList files = filesInFolder();
+
+        Window window;
+        window.window.values().set(0, 0, QStringLiteral("0064"));
+        window.view.setText(TextBox::Station, QStringLiteral("01"));
+        window.dialog.answers << target;
+        window.view.click(Button::Save);
+
+        QCOMPARE(window.messageTexts(),
+                 QStringList{kSaveError + QStringLiteral("通常のファイルではありません。")});
+        QCOMPARE(nodeKind(node), before);
+        QCOMPARE(filesInFolder(), files);
+    }
+
+    // The cause of a failing save on a second line; what was there stays as it was.
+    void aSaveThatFailsSaysWhy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mounted"); // a file system of 16 KiB under the file's folder
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("name too long") << QString(300, u'a') + QStringLiteral(".mdb") << ""
+                                       << "ファイル名が長すぎます。";
+        QTest::newRow("a full disk") << "disk/params.mdb"
+                                     << "read-write"
+                                     << "ディスクの空き容量がありません。";
+        QTest::newRow("a read-only file system") << "disk/params.mdb"
+                                                 << "read-only"
+                                                 << "読み取り専用のファイルシステムです。";
+    }
+    void aSaveThatFailsSaysWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, mounted);
+        QFETCH(QString, cause);
+        const QString path = m_dir->filePath(name);
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        if (!mounted.isEmpty() && !mountSmallFileSystem(folder))
+            QSKIP("mounting a small file system is not permitted here");
+        QFile old(path);
+        if (old.open(QIODevice::WriteOnly))
+            old.write("the file saved before");
+        old.close();
+        if (mounted == QLatin1String("read-only"))
+            QCOMPARE(::mount(nullptr, QFile::encodeName(folder).constData(), nullptr,
+                             MS_REMOUNT | MS_RDONLY, nullptr),
+                     0);
+        const QByteArray before = fileBytes(path);
+        const QStringList filesBefore =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        Window window;
+        for (const ReferenceRow& row : fullReadRows())
+            window.window.values().set(row.number, row.linkRange, row.value);
+        window.view.setText(TextBox::Station, QStringLiteral("01"));
+        save(window, name);
+
+        QCOMPARE(window.messageTexts(), QStringList{kSaveError + cause});
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 filesBefore);
+        if (!mounted.isEmpty())
+            QCOMPARE(::umount(QFile::encodeName(folder).constData()), 0);
+    }
+
+    // Another cause than those the window names is given in the system's words.
     void aFolderOrAMissingFolderGivesTheErrorMessage_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("the name of a folder") << "folder.mdb";
-        QTest::newRow("in a folder that does not exist") << "missing/params.mdb";
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("the name of a folder") << "folder.mdb"
+                                              << "通常のファイルではありません。";
+        QTest::newRow("in a folder that does not exist")
+            << "missing/params.mdb" << QString::fromLocal8Bit(std::strerror(ENOENT));
     }
     void aFolderOrAMissingFolderGivesTheErrorMessage()
     {
         QFETCH(QString, name);
+        QFETCH(QString, cause);
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.mdb")));
         Window window;
         window.view.setText(TextBox::Station, QStringLiteral("01"));
         save(window, name);
 
-        QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("エラー発生")});
+        QCOMPARE(window.messageTexts(), QStringList{kSaveError + cause});
         QCOMPARE(filesInFolder(), QStringList{QStringLiteral("folder.mdb")});
         QVERIFY(QDir(m_dir->filePath(QStringLiteral("folder.mdb"))).isEmpty());
     }

@@ -85,14 +85,14 @@ private slots:
             << "";
         QTest::newRow("a file without the table")
             << QStringList{"check", noTable} << 1 << ""
-            << "ファイルを読み込めません。テーブル「設定値」がありません。";
+            << "empty-v2000.mdb: not a parameter file the window can open: no table \"設定値\"";
         QTest::newRow("show of a refused file") << QStringList{"show", noTable} << 1 << ""
-                                                << "テーブル「設定値」がありません。";
+                                                << "no table \"設定値\"";
         QTest::newRow("not a database")
             << QStringList{"check", QStringLiteral(TANDREL_SOURCE_DIR "/CMakeLists.txt")} << 1 << ""
-            << "Jet データベースとして読めません";
+            << "not readable as a Jet database: ";
         QTest::newRow("no such file") << QStringList{"check", "/no/such/file.mdb"} << 1 << ""
-                                      << "ファイルが見つかりません";
+                                      << "/no/such/file.mdb: no such file";
         QTest::newRow("no arguments") << QStringList{} << 2 << ""
                                       << "usage: tandrel-file show FILE.mdb";
         QTest::newRow("unknown command") << QStringList{"dump", good} << 2 << ""

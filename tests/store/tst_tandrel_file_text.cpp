@@ -3,9 +3,11 @@
 #include "file_tool_run.h"
 #include "param_file_test_data.h"
 
+#include "english/param_file_english.h"
 #include "store/param_file_format.h"
 #include "store/param_file_reader.h"
 #include "support/external_readers.h"
+#include "support/node_kind.h"
 
 #include <QDir>
 #include <QHash>
@@ -121,7 +123,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
         const ParamFileRead read = readParamFile(imported);
-        QVERIFY2(read.content, qPrintable(read.refusal));
+        QVERIFY2(read.content, qPrintable(english::openRefusalText(read.refusal)));
         const QList<QStringList> expected = {
             {kNull, "37", "a \"b\", c\r\nd", "", "25", "0", "01", "0BB8"},
             {"", "-5", kNull, kNull, kNull, " 3", kNull, ""},
@@ -322,10 +324,12 @@ private slots:
             << QStringList{"export", noTable, "-o", "@out"}
             << noTable + ": not a parameter file the window can open";
         QTest::newRow("export into a folder") << QStringList{"export", good, "-o", "@folder"}
-                                              << "@folder: cannot be written: @folder is a folder";
+                                              << "@folder: cannot be written: it is a folder";
+        QTest::newRow("export into a FIFO") << QStringList{"export", good, "-o", "@fifo"}
+                                            << "@fifo: cannot be written: not a regular file";
         QTest::newRow("export over a read-only file")
             << QStringList{"export", good, "-o", "@read-only"}
-            << "@read-only: cannot be written: @read-only is read-only";
+            << "@read-only: cannot be written: writing is not permitted";
         QTest::newRow("import without output")
             << QStringList{"import", "@in.csv"} << "import: -o FILE.mdb is needed";
         QTest::newRow("import with a format")
@@ -334,10 +338,12 @@ private slots:
         QTest::newRow("import of no such file")
             << QStringList{"import", "/no/such.csv", "-o", "@out"} << "/no/such.csv: no such file";
         QTest::newRow("import into a folder") << QStringList{"import", "@in.csv", "-o", "@folder"}
-                                              << "@folder: cannot be written: @folder is a folder";
+                                              << "@folder: cannot be written: it is a folder";
+        QTest::newRow("import into a FIFO") << QStringList{"import", "@in.csv", "-o", "@fifo"}
+                                            << "@fifo: cannot be written: not a regular file";
         QTest::newRow("import over a read-only file")
             << QStringList{"import", "@in.csv", "-o", "@read-only"}
-            << "@read-only: cannot be written: @read-only is read-only";
+            << "@read-only: cannot be written: writing is not permitted";
         QTest::newRow("import into a missing folder")
             << QStringList{"import", "@in.csv", "-o", "@missing/out.mdb"}
             << "@missing/out.mdb: cannot be written: ";
@@ -356,6 +362,8 @@ private slots:
         const QString readOnly = path(QStringLiteral("read-only"));
         writeFile(readOnly, "kept");
         QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+        const QString fifo = path(QStringLiteral("fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
 
         const Run run = runTool(arguments);
 
@@ -365,6 +373,7 @@ private slots:
         QCOMPARE(run.err.count(u'\n'), 1);
         QCOMPARE(filesInFolder(), (QStringList{QStringLiteral("folder"), QStringLiteral("in.csv"),
                                                readOnly.section('/', -1)}));
+        QCOMPARE(nodeKind(fifo), mode_t(S_IFIFO));
         QVERIFY(QDir(path(QStringLiteral("folder"))).isEmpty());
         QCOMPARE(fileBytes(readOnly), QByteArray("kept"));
     }

@@ -4,13 +4,12 @@
 #include "commands.h"
 #include "exit_code.h"
 
+#include "english/param_file_english.h"
 #include "link/inverter_link.h"
 #include "model/shown_text.h"
 #include "store/param_file_writer.h"
 
 #include <QDir>
-
-#include <exception>
 
 namespace tandrel::cli {
 
@@ -71,11 +70,9 @@ int backupCommand(const QStringList& arguments, Console& console)
             continue;
         }
         const QString path = QDir(dir).filePath(QStringLiteral("station-%1.mdb").arg(station));
-        try {
-            writeParamFile(path, *values, station);
-        } catch (const std::exception& error) {
-            console.error(
-                QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(error.what())));
+        if (const std::optional<SaveFailure> failure = writeParamFile(path, *values, station)) {
+            console.error(QStringLiteral("cannot write %1: %2")
+                              .arg(path, english::saveFailureText(*failure)));
             ++failed;
             continue;
         }

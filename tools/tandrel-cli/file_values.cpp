@@ -2,6 +2,7 @@
 
 #include "command_line.h"
 
+#include "english/param_file_english.h"
 #include "store/param_file_csv_import.h"
 #include "store/param_file_format.h"
 #include "store/param_file_reader.h"
@@ -34,10 +35,9 @@ std::unique_ptr<ValueTable> valuesFromFile(const QString& path)
     const ParamFileRead read = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
                                    ? readCsv(path)
                                    : readParamFile(path);
-    // The reasons are the window's own words, which are Japanese.
     if (!read.content)
         throw UsageError{path + QStringLiteral(": not a parameter file the window can open: ")
-                         + read.refusal};
+                         + english::openRefusalText(read.refusal)};
     auto values = std::make_unique<ValueTable>();
     for (const LoadedCell& cell : read.content->cells)
         values->set(cell.number, cell.linkRange, cell.value);

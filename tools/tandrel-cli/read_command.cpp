@@ -4,13 +4,12 @@
 #include "commands.h"
 #include "exit_code.h"
 
+#include "english/param_file_english.h"
 #include "link/inverter_link.h"
 #include "store/file_replacement.h"
 #include "store/param_file_writer.h"
 
 #include <QFileInfo>
-
-#include <exception>
 
 namespace tandrel::cli {
 
@@ -22,7 +21,8 @@ const char* const kHelp =
     "window's continuous read, and writes them to FILE.mdb with the rows the window's save\n"
     "writes. Every reply's form, sum check and station number are checked; the first that fails,\n"
     "a NAK or a missing reply ends the read, and then no file is written or replaced. FILE.mdb is\n"
-    "replaced only once the new file is complete.\n"
+    "replaced only once the new file is complete, and only when it is a regular file or a link to\n"
+    "one: a folder, FIFO, device or socket is refused before the read.\n"
     "  --station NN        the station number, two digits\n"
     "  -o, --output FILE   the parameter file to write\n"
     "%1"
@@ -53,11 +53,9 @@ int readCommand(const QStringList& arguments, Console& console)
     // Found out before the read rather than after it.
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         throw UsageError{QStringLiteral("%1: no such folder").arg(QFileInfo(path).absolutePath())};
-    try {
-        ensureReplaceable(path);
-    } catch (const std::exception&) {
-        throw UsageError{path + QStringLiteral(": is a folder or cannot be replaced")};
-    }
+    if (const std::optional<FileFailure> refusal = replacementRefusal(path))
+        throw UsageError{
+            QStringLiteral("cannot write %1: %2").arg(path, english::fileFailureText(*refusal))};
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
@@ -71,11 +69,9 @@ int readCommand(const QStringList& arguments, Console& console)
         console.error(outcome.message + QStringLiteral("; no file written"));
         return failureExit(outcome);
     }
-    try {
-        writeParamFile(path, *values, station);
-    } catch (const std::exception& error) {
+    if (const std::optional<SaveFailure> failure = writeParamFile(path, *values, station)) {
         console.error(
-            QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(error.what())));
+            QStringLiteral("cannot write %1: %2").arg(path, english::saveFailureText(*failure)));
         return kDifferent;
     }
     console.info(QStringLiteral("station %1 read into %2").arg(station, path));

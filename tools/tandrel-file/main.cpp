@@ -7,8 +7,10 @@
 
 #include "binary_output.h"
 #include "exit_code.h"
-#include "model/shown_text.h"
 #include "param_file_csv.h"
+
+#include "english/param_file_english.h"
+#include "model/shown_text.h"
 #include "platform/jet/jet.h"
 #include "program_version.h"
 #include "store/param_file_reader.h"
@@ -103,13 +105,14 @@ int main(int argc, char* argv[])
     if (command == QLatin1String("verify"))
         return verify(path, out);
     if (!QFileInfo(path).isFile()) {
-        err << "tandrel-file: " << printable(path) << ": ファイルが見つかりません\n";
+        err << "tandrel-file: " << printable(path) << ": no such file\n";
         return kRefused;
     }
     const ParamFileRead read = readParamFile(path);
     if (!read.content) {
         err << "tandrel-file: "
-            << printable(path + QStringLiteral(": ファイルを読み込めません。") + read.refusal)
+            << printable(path + QStringLiteral(": not a parameter file the window can open: ")
+                         + english::openRefusalText(read.refusal))
             << '\n';
         return kRefused;
     }

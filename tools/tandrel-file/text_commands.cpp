@@ -4,17 +4,16 @@
 #include "exit_code.h"
 #include "param_file_csv.h"
 #include "param_file_json.h"
+#include "text_output.h"
+
+#include "english/param_file_english.h"
+#include "model/shown_text.h"
 #include "store/param_file_csv_import.h"
 #include "store/param_file_reader.h"
 #include "store/param_file_writer.h"
-#include "text_output.h"
-
-#include "model/shown_text.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <exception>
 
 namespace tandrel {
 
@@ -52,7 +51,7 @@ int exportParamFile(const QStringList& arguments, QTextStream& err)
     const ParamFileRead read = readParamFile(options.input);
     if (!read.content)
         return fail(err, QStringLiteral("%1: not a parameter file the window can open: %2")
-                             .arg(options.input, read.refusal));
+                             .arg(options.input, english::openRefusalText(read.refusal)));
 
     const jet::Table& table = read.content->table;
     const QByteArray text = options.format == QLatin1String("json") ? paramFileJson(table)
@@ -85,12 +84,9 @@ int importParamFile(const QStringList& arguments, QTextStream& err)
                              .arg(options.input)
                              .arg(csv.fault->line)
                              .arg(csv.fault->what));
-    try {
-        writeParamFileRows(options.output, csv.rows);
-    } catch (const std::exception& error) {
+    if (const std::optional<SaveFailure> failure = writeParamFileRows(options.output, csv.rows))
         return fail(err, QStringLiteral("%1: cannot be written: %2")
-                             .arg(options.output, QString::fromUtf8(error.what())));
-    }
+                             .arg(options.output, english::saveFailureText(*failure)));
     return kOk;
 }
 

@@ -1,12 +1,11 @@
 #include "text_output.h"
 
+#include "english/param_file_english.h"
 #include "store/file_replacement.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
-#include <stdexcept>
 
 namespace tandrel {
 
@@ -19,14 +18,10 @@ std::optional<QString> writeOutput(const QByteArray& bytes, const QString& path)
             return out.errorString();
         return std::nullopt;
     }
-    try {
-        ensureReplaceable(path);
-    } catch (const std::runtime_error& refusal) {
-        return QString::fromUtf8(refusal.what());
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    if (std::optional<FileFailure> failure =
+            replaceFile(path, {data, static_cast<std::size_t>(bytes.size())}))
+        return english::fileFailureText(*failure);
     return std::nullopt;
 }
 

@@ -95,6 +95,9 @@ public:
     // Text and long-integer fields, in order, no index. Throws on a bad definition.
     NewTable& createTable(const QString& name, const std::vector<FieldDef>& fields);
 
+    // The complete file, for a caller that puts it in place itself. Throws when the database
+    // outgrows what the writer can lay out.
+    std::vector<std::uint8_t> fileBytes() const;
     // Writes the complete file. Throws on an I/O failure or when the database outgrows what the
     // writer can lay out; a file is only created (or replaced) once it is complete.
     void write(const QString& path) const;

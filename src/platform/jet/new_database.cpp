@@ -148,13 +148,17 @@ NewTable& NewDatabase::createTable(const QString& name, const std::vector<FieldD
     return m_impl->tables.back().handle;
 }
 
-void NewDatabase::write(const QString& path) const
+std::vector<std::uint8_t> NewDatabase::fileBytes() const
 {
     std::vector<UserTableContent> tables;
     for (const auto& table : m_impl->tables)
         tables.push_back(table.content->content);
-    const Bytes file = buildDatabase(m_impl->locale, tables);
+    return buildDatabase(m_impl->locale, tables);
+}
 
+void NewDatabase::write(const QString& path) const
+{
+    const Bytes file = fileBytes();
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         throw Error("cannot create " + path.toStdString() + ": " + out.errorString().toStdString());

@@ -1,13 +1,12 @@
-#include "store/parameter_file_store.h"
+#include "app/parameter_file_store.h"
 
+#include "app/param_file_dialog.h"
+#include "app/param_file_text.h"
 #include "model/station_number.h"
-#include "store/param_file_dialog.h"
 #include "store/param_file_reader.h"
 #include "store/param_file_writer.h"
 
 #include <QFileInfo>
-
-#include <exception>
 
 namespace tandrel {
 
@@ -54,13 +53,8 @@ void ParameterFileStore::saveTo(const QString& path)
         m_view.msgBox(kStationRequired);
         return;
     }
-    try {
-        writeParamFile(path, m_values, station);
-    } catch (const UnsavableValue& refusal) {
-        m_view.msgBox(QStringLiteral("保存できません。\r\n") + QString::fromUtf8(refusal.what()));
-        return;
-    } catch (const std::exception&) {
-        m_view.msgBox(QStringLiteral("エラー発生"));
+    if (const std::optional<SaveFailure> failure = writeParamFile(path, m_values, station)) {
+        m_view.msgBox(saveFailureMessage(*failure));
         return;
     }
     m_view.msgBox(QStringLiteral("保存完了"));
@@ -83,7 +77,7 @@ void ParameterFileStore::open()
 
     const ParamFileRead read = readParamFile(path);
     if (!read.content) {
-        m_view.msgBox(QStringLiteral("ファイルを読み込めません。\r\n") + read.refusal);
+        m_view.msgBox(openRefusalMessage(read.refusal));
         return;
     }
     QString lines;

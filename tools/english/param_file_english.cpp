@@ -1,0 +1,73 @@
+#include "english/param_file_english.h"
+
+#include "model/value_rules.h"
+#include "store/param_file_format.h"
+
+namespace tandrel::english {
+
+namespace {
+
+QString valueFaultText(ValueFault fault)
+{
+    switch (fault) {
+    case ValueFault::ControlCharacter: return QStringLiteral("holds a control character");
+    case ValueFault::TooLong:
+        return QStringLiteral("is longer than %1 characters").arg(kValueCharacters);
+    }
+    return {};
+}
+
+} // namespace
+
+QString openRefusalText(const ParamFileRefusal& refusal)
+{
+    using Reason = ParamFileRefusal::Reason;
+    const QString field =
+        refusal.field < param_file::kFieldCount ? param_file::fieldName(refusal.field) : QString();
+    switch (refusal.reason) {
+    case Reason::NotJet:
+        return QStringLiteral("not readable as a Jet database: %1").arg(refusal.engineText);
+    case Reason::NoTable: return QStringLiteral("no table \"%1\"").arg(param_file::kTable);
+    case Reason::MissingField: return QStringLiteral("no field \"%1\"").arg(field);
+    case Reason::FieldNotText:
+        return QStringLiteral("the field \"%1\" is not a text field").arg(field);
+    case Reason::DamagedRow: return QStringLiteral("row %1 is damaged").arg(refusal.row);
+    case Reason::NotANumber:
+        return QStringLiteral("row %1: \"%2\" is not a number").arg(refusal.row).arg(field);
+    case Reason::ControlCharacter:
+        return QStringLiteral("row %1: \"%2\" holds a control character")
+            .arg(refusal.row)
+            .arg(field);
+    }
+    return {};
+}
+
+QString fileFailureText(const FileFailure& failure)
+{
+    switch (failure.fault) {
+    case FileFault::Folder: return QStringLiteral("it is a folder");
+    case FileFault::NotRegularFile:
+        return QStringLiteral(
+            "not a regular file (a FIFO, a device or a socket is never replaced)");
+    case FileFault::NoSpace: return QStringLiteral("no space left on the disk");
+    case FileFault::NotPermitted: return QStringLiteral("writing is not permitted");
+    case FileFault::ReadOnlyFileSystem: return QStringLiteral("the file system is read-only");
+    case FileFault::NameTooLong: return QStringLiteral("the file name is too long");
+    case FileFault::SystemError: return failure.systemText;
+    }
+    return {};
+}
+
+QString saveFailureText(const SaveFailure& failure)
+{
+    if (const auto* value = std::get_if<UnsavableValue>(&failure))
+        return QStringLiteral("Pr.%1 (link range %2): the value %3")
+            .arg(value->number)
+            .arg(value->linkRange)
+            .arg(valueFaultText(value->fault));
+    if (const auto* notBuilt = std::get_if<FileNotBuilt>(&failure))
+        return notBuilt->engineText;
+    return fileFailureText(std::get<FileFailure>(failure));
+}
+
+} // namespace tandrel::english
