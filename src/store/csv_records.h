@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/param_file_format.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,10 +20,34 @@ struct CsvRecord {
     std::vector<CsvField> fields;
 };
 
-// What is wrong with a CSV text: the line it concerns and what, in English.
+// What is wrong with a CSV text read as a parameter set: the line it concerns and the reason, which
+// each front end words. The other members hold what the reason names.
 struct CsvFault {
-    int line = 0;
-    QString what;
+    enum class Reason {
+        NotUtf8,              // the line is not UTF-8 text
+        TextAfterQuote,       // the field at `position` has text after its closing quote
+        QuoteInUnquotedField, // a quote inside an unquoted field
+        UnclosedQuote,        // a quoted field that begins on the line is not closed
+        Empty,                // no header line: the text is empty
+        UnknownColumn,        // the header's column `text` is no field of the parameter file
+        ColumnTwice,          // the header names the column `text` twice
+        MissingColumn,        // the header lacks the column of `field`
+        FieldCount,           // `count` fields on the line, `limit` in the header
+        NotWholeNumber,       // `field` is `text`, no whole number a Long field holds
+        TooLong,              // `field` has `count` characters, the file holds at most `limit`
+        NotANumber,           // `field` is `text`, which the open does not read as a number
+        ControlCharacter,     // `field` holds a control character
+    };
+    CsvFault(int atLine, Reason why) : line(atLine), reason(why) {}
+
+    int line;
+    Reason reason;
+    param_file::FieldIndex field = param_file::kFieldCount;
+    qsizetype position = 0; // from 1
+    QString text;           // a column's name, or a field as it stands
+    bool quoted = false;    // the field stood in quotes
+    qsizetype count = 0;
+    qsizetype limit = 0;
 };
 
 struct CsvRecords {

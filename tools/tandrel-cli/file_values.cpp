@@ -2,6 +2,7 @@
 
 #include "command_line.h"
 
+#include "english/csv_fault_english.h"
 #include "english/param_file_english.h"
 #include "store/param_file_csv_import.h"
 #include "store/param_file_format.h"
@@ -21,8 +22,7 @@ ParamFileRead readCsv(const QString& path)
         throw UsageError{QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
     CsvImport csv = paramFileRowsFromCsv(file.readAll());
     if (csv.fault)
-        throw UsageError{
-            QStringLiteral("%1, line %2: %3").arg(path).arg(csv.fault->line).arg(csv.fault->what)};
+        throw UsageError{english::csvFaultText(path, *csv.fault)};
     return readParamTable({param_file::kTable, param_file::fields(), std::move(csv.rows)});
 }
 
