@@ -9,10 +9,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -396,6 +400,41 @@ private slots:
                      QStringLiteral("cannot write the log /dev/full: No space left on device")),
                  qPrintable(run.err));
         QCOMPARE(inverter.finish(), m_seeded);
+    }
+
+    // A log that fills up during the run: the request in flight is finished, and no other is
+    // sent. The limit on file sizes (with its signal ignored, so that a write fails instead)
+    // lets the first lines through.
+    void aLogWriteFailingMidRunStopsAfterTheRequestInFlight()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("log-fills.mdb"));
+        const SimulatedInverter::Values values = otherValues(m_seeded);
+        writeFile(file, values);
+        const QString log = m_dir.filePath(QStringLiteral("fills.log"));
+        constexpr rlim_t kLogLimit = 4096;
+        SimulatedInverter inverter({});
+        QProcess process;
+        process.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{kLogLimit, kLogLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        process.start(
+            QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli"),
+            {"write", file, "--port", inverter.devicePath(), "--station", "01", "--log", log});
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("cannot write the log %1: File too large").arg(log))
+                     && err.contains(QStringLiteral("; stopped after this request")),
+                 qPrintable(err));
+        QVERIFY(QFileInfo(log).size() <= qint64(kLogLimit));
+
+        const SimulatedInverter::Values after = inverter.finish();
+        qsizetype written = 0;
+        for (auto it = after.begin(); it != after.end(); ++it)
+            written += it.value() == values.value(it.key());
+        QVERIFY2(written > 0 && written < values.size(), qPrintable(QString::number(written)));
     }
 
     void scanFindsExactlyTheStationsOnTheLine()

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace tandrel::cli {
 
@@ -56,9 +58,14 @@ void FrameLog::line(const QString& direction, const QString& text)
         (stamp + QLatin1Char(' ') + direction + QLatin1Char(' ') + logged(text) + QLatin1Char('\n'))
             .toUtf8();
     // Written through at once, so that the log tells how far a run got even if it is killed.
-    if (m_file.write(bytes) != bytes.size() || !m_file.flush())
-        m_failure = QStringLiteral("cannot write the log %1: %2")
-                        .arg(m_file.fileName(), m_file.errorString());
+    errno = 0;
+    if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {
+        // After a short write QFile has no reason of its own ("Unknown error"); the system's
+        // is still in errno (a full disk, a file grown beyond its limit).
+        const QString reason =
+            errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : m_file.errorString();
+        m_failure = QStringLiteral("cannot write the log %1: %2").arg(m_file.fileName(), reason);
+    }
 }
 
 } // namespace tandrel::cli
