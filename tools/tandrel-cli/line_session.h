@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace tandrel::cli {
 
@@ -51,8 +52,10 @@ public:
     bool settingsRefused() const { return m_settingsRefused; }
 
     enum class Direction { Read, Write };
-    // The requests of the plan in order. A read files each data reply's field under its parameter
-    // in `values`; a write expects an acknowledgement of each request.
+    // The requests of the plan in order, as a transfer run. A read files each data reply's field
+    // under its parameter in `values`; a write expects an acknowledgement of each request. The
+    // first request that fails ends the run, and so does a log that has failed: before the next
+    // request, or after the one in flight.
     Outcome run(const TransferPlan& plan, Direction direction, const QString& station,
                 ValueTable& values);
 
@@ -60,12 +63,22 @@ public:
     Outcome ask(const QString& station, const QString& request, CheckedReply& reply);
 
 private:
+    class StrictRun;
+
     // One exchange; none once the log has failed, and one during which it failed ends as
     // LogFailed when it is done.
     Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
                      CheckedReply& reply);
     Outcome sendAndWait(const QString& station, const QString& request, ReplyTarget target,
                         CheckedReply& reply);
+    // The log's failure as the outcome that ends the command, or nothing while it writes.
+    std::optional<Outcome> logFailure(const char* when) const;
+    // The parts of an exchange: before its frame goes out; after a reply came, which is then
+    // checked into `reply`; after none came, or the port failed.
+    void frameGoingOut(const QString& station, const QString& request);
+    Outcome replied(const QString& station, CheckedReply& reply);
+    Outcome noReply();
+    static Outcome portFailed();
 
     void replyHandled(const HandledReply& reply) override;
     void lineError(int commEvent) override;
