@@ -534,6 +534,8 @@ private slots:
         QTest::newRow("a baud rate the help does not list, where no line is opened")
             << QStringList{"diff", "a.mdb", "b.mdb", "--baud", "115200"} << 2
             << "--baud needs 1200, 2400, 4800, 9600 or 19200, not \"115200\"";
+        QTest::newRow("parity") << QStringList{"scan", "--port", "/dev/null", "--parity", "X"} << 2
+                                << "--parity needs N, E or O, not \"X\"";
         QTest::newRow("missing file")
             << QStringList{"write", "/nonexistent.mdb", "--port", "/dev/null", "--station", "01"}
             << 2 << "/nonexistent.mdb: no such file";
@@ -569,6 +571,19 @@ private slots:
             QCOMPARE(run.exitCode, 0);
             QCOMPARE(run.out, QLatin1String(tool) + QStringLiteral(" " TANDREL_VERSION "\n"));
         }
+    }
+
+    // Told apart from a missing device and from one the user may not use.
+    void aDeviceHeldByAnotherProgramIsNamedSo()
+    {
+        SimulatedInverter inverter({});
+        SerialCommPort holder;
+        holder.setDevice(inverter.devicePath());
+        holder.setPortOpen(true);
+        const Run run = cli({"scan", "--port", inverter.devicePath(), "--stations", "01"});
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(inverter.devicePath() + ": in use by another program"),
+                 qPrintable(run.err));
     }
 
     void helpOfEveryCommand()
