@@ -339,10 +339,10 @@ private slots:
             << "tandrel-cli: %1/new: cannot be made a folder\n";
         QTest::newRow("read --log")
             << QStringList{"read", "--station", "01", "-o", "%2/x.mdb", "--log", "%1/frames.log"}
-            << "tandrel-cli: cannot write the log %1/frames.log\n";
+            << "tandrel-cli: cannot write the log %1/frames.log: Read-only file system\n";
         QTest::newRow("write --log")
             << QStringList{"write", "%2/source.mdb", "--station", "01", "--log", "%1/frames.log"}
-            << "tandrel-cli: cannot write the log %1/frames.log\n";
+            << "tandrel-cli: cannot write the log %1/frames.log: Read-only file system\n";
     }
     void aReadOnlyOutputPlaceIsFoundBeforeTheLineIsUsed()
     {
@@ -434,8 +434,7 @@ private slots:
                      "station skipped\n")),
                  qPrintable(backup.err));
         QVERIFY2(backup.err.endsWith(QStringLiteral(
-                     "tandrel-cli: 2 of 3 stations backed up, 2 of them with parameters left "
-                     "out\n")),
+                     "tandrel-cli: 2 of 3 stations backed up, 2 with parameters left out\n")),
                  qPrintable(backup.err));
         QCOMPARE(requestsTo(bus, QStringLiteral("02")), 1);
         QCOMPARE(QDir(dir).entryList(QDir::Files),
@@ -619,7 +618,7 @@ private slots:
         QCOMPARE(restore.exitCode, 1);
         QCOMPARE(restore.err,
                  nak + written
-                     + QStringLiteral("station 03: 1 parameters written from %1/station-03.mdb\n"
+                     + QStringLiteral("station 03: 1 parameter written from %1/station-03.mdb\n"
                                       "tandrel-cli: 1 of 2 stations restored; failed: 01; left "
                                       "with a mix of old and new values: 01\n")
                            .arg(dir));

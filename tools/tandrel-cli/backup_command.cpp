@@ -8,6 +8,7 @@
 #include "stop_signals.h"
 
 #include "link/inverter_link.h"
+#include "model/shown_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,9 +99,9 @@ int backupCommand(const QStringList& arguments, Console& console)
                               .arg(stations.size()));
             return stoppedExitCode();
         }
-        if (outcome.kind == Outcome::Kind::PortFailed) {
+        if (outcome.endsCommand()) {
             console.error(outcome.message);
-            return kLineFailure;
+            return failureExit(outcome);
         }
         if (!outcome.done()) {
             console.error(outcome.message + QStringLiteral("; station skipped"));
@@ -124,11 +125,11 @@ int backupCommand(const QStringList& arguments, Console& console)
         }
         console.info(QStringLiteral("station %1 backed up into %2").arg(station, path));
     }
-    QString summary = QStringLiteral("%1 of %2 stations backed up")
+    QString summary = QStringLiteral("%1 of %2 backed up")
                           .arg(stations.size() - failed)
-                          .arg(stations.size());
+                          .arg(counted(stations.size(), "station", "stations"));
     if (leftOut > 0)
-        summary += QStringLiteral(", %1 of them with parameters left out").arg(leftOut);
+        summary += QStringLiteral(", %1 with parameters left out").arg(leftOut);
     if (failed == 0 && leftOut == 0) {
         console.info(summary);
         return kDone;

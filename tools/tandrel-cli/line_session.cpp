@@ -4,6 +4,7 @@
 #include "port_words.h"
 #include "stop_signals.h"
 
+#include "model/shown_text.h"
 #include "model/value_rules.h"
 #include "params/transfer_run.h"
 
@@ -27,14 +28,14 @@ QString replyFault(const CheckedReply& reply, ReplyVerdict expected, const QStri
         return {};
     switch (reply.verdict) {
     case ReplyVerdict::WrongSum:
-        return QStringLiteral("the reply's sum check does not fit: ") + printable(line);
+        return QStringLiteral("the reply's sum check does not fit: ") + line;
     case ReplyVerdict::WrongStation:
         return QStringLiteral("the reply names station ") + reply.station;
     case ReplyVerdict::Refused:
         return QStringLiteral("the inverter refused the request (NAK, error code %1)")
             .arg(reply.errorCode);
     case ReplyVerdict::Malformed:
-        return QStringLiteral("the reply is none of the protocol's forms: ") + printable(line);
+        return QStringLiteral("the reply is none of the protocol's forms: ") + line;
     case ReplyVerdict::Data: return QStringLiteral("a data reply where an acknowledgement was due");
     case ReplyVerdict::Acknowledged:
         return QStringLiteral("an acknowledgement where a data reply was due");
@@ -94,6 +95,7 @@ public:
     Outcome outcome;
     int parametersDone = 0;
     std::vector<LeftOut> leftOut;
+    bool stopped = false; // a signal kept a request back
 
 private:
     bool filed(const TransferItem& item) const
@@ -105,8 +107,14 @@ private:
 
     std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
     {
-        if (stopSignal() != 0)
+        if (stopSignal() != 0) {
+            stopped = true;
             return std::nullopt;
+        }
+        if (std::optional<Outcome> failed = m_session.logFailure("nothing more is sent")) {
+            end(item, std::move(*failed));
+            return std::nullopt;
+        }
         m_session.m_progress.show(count.done, count.total, what(item), m_station);
         m_session.exchangeStarting(item.awaited);
         return Request{m_station, item.text};
@@ -126,13 +134,16 @@ private:
             outcome = {Outcome::Kind::StationFailed, fault};
         else if (filed(item) && !isValueField(m_reply.data))
             outcome = {Outcome::Kind::StationFailed,
-                       QStringLiteral("the reply's data field is no value: ")
-                           + printable(m_reply.data)};
+                       QStringLiteral("the reply's data field is no value: ") + m_reply.data};
         return outcome.done();
     }
 
     bool goOnAfter(const TransferItem& item, RequestOutcome result) override
     {
+        if (std::optional<Outcome> failed = m_session.logFailure("stopped after this request")) {
+            end(item, std::move(*failed));
+            return false;
+        }
         switch (result) {
         case RequestOutcome::CarriedOut:
             if (item.kind == TransferItem::Kind::ParameterRequest)
@@ -145,17 +156,25 @@ private:
         case RequestOutcome::PortFailed:
         case RequestOutcome::Ending: outcome = m_session.portFailed(); break;
         }
-        m_session.m_progress.clear();
-        outcome.message =
-            QStringLiteral("station %1, %2: %3").arg(m_station, what(item), outcome.message);
         // Nothing at all, or a NAK: what a drive variant says of a parameter it lacks. Lines
         // that could not answer the request speak of a fault on the line instead.
         const bool noValue = (result == RequestOutcome::NoReply && !outcome.setAside) || m_refused;
+        end(item, std::move(outcome));
         if (filed(item) && noValue && m_onFailure == OnFailure::LeaveOut) {
             leftOut.push_back({item.number, item.linkRange, outcome.message});
             return true;
         }
         return false;
+    }
+
+    // `item` failed as `failed`, now named by its station and request: the end of the run, unless
+    // the parameter is left out.
+    void end(const TransferItem& item, Outcome failed)
+    {
+        m_session.m_progress.clear();
+        outcome = std::move(failed);
+        outcome.message =
+            QStringLiteral("station %1, %2: %3").arg(m_station, what(item), outcome.message);
     }
 
     LineSession& m_session;
@@ -174,12 +193,10 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
     const TransferEnd end = runTransfer(plan, m_link, strict);
     m_progress.clear();
     Outcome outcome;
-    switch (end.kind) {
-    case TransferEnd::Kind::Complete: break;
-    case TransferEnd::Kind::Stopped:
-    case TransferEnd::Kind::Withheld: outcome.kind = Outcome::Kind::Stopped; break;
-    case TransferEnd::Kind::Ended: outcome = strict.outcome; break;
-    }
+    if (end.kind == TransferEnd::Kind::Stopped || strict.stopped)
+        outcome.kind = Outcome::Kind::Stopped;
+    else if (end.kind != TransferEnd::Kind::Complete)
+        outcome = strict.outcome; // ended by a request, or held back by a failed log
     outcome.parameters =
         static_cast<int>(std::count_if(plan.begin(), plan.end(), [](const TransferItem& item) {
             return item.kind == TransferItem::Kind::ParameterRequest;
@@ -199,6 +216,23 @@ Outcome LineSession::ask(const QString& station, const QString& request, Awaited
 
 Outcome LineSession::exchange(const QString& station, const QString& request, ReplyTarget target,
                               AwaitedReply awaited, CheckedReply& reply)
+{
+    if (std::optional<Outcome> failed = logFailure("nothing more is sent"))
+        return *failed;
+    const Outcome outcome = sendAndWait(station, request, target, awaited, reply);
+    return logFailure("stopped after this request").value_or(outcome);
+}
+
+std::optional<Outcome> LineSession::logFailure(const char* when) const
+{
+    if (m_log.failure().isEmpty())
+        return std::nullopt;
+    return Outcome{Outcome::Kind::LogFailed,
+                   m_log.failure() + QStringLiteral("; ") + QLatin1String(when)};
+}
+
+Outcome LineSession::sendAndWait(const QString& station, const QString& request, ReplyTarget target,
+                                 AwaitedReply awaited, CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
     exchangeStarting(awaited);
@@ -235,9 +269,11 @@ Outcome LineSession::noReply()
     m_log.note(message);
     // What came instead is what the user needs to find the fault.
     if (m_setAside > 0)
-        message += QStringLiteral("; set aside: ") + m_firstSetAside
-                   + (m_setAside > 1 ? QStringLiteral(" (and %1 more lines)").arg(m_setAside - 1)
-                                     : QString());
+        message +=
+            QStringLiteral("; set aside: ") + m_firstSetAside
+            + (m_setAside > 1
+                   ? QStringLiteral(" (and %1 more)").arg(counted(m_setAside - 1, "line", "lines"))
+                   : QString());
     return {Outcome::Kind::StationFailed, message, m_setAside > 0};
 }
 

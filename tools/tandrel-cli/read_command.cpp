@@ -71,7 +71,7 @@ int readCommand(const QStringList& arguments, Console& console)
     }
     if (!outcome.done()) {
         console.error(outcome.message + QStringLiteral("; no file written"));
-        return kLineFailure;
+        return failureExit(outcome);
     }
     if (const QString failure = writeStationFile(path, *values, station); !failure.isEmpty()) {
         console.error(QStringLiteral("cannot write %1: %2").arg(path, failure));

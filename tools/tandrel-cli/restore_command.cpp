@@ -9,6 +9,7 @@
 #include "stop_signals.h"
 
 #include "link/inverter_link.h"
+#include "model/shown_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -141,10 +142,9 @@ int restoreCommand(const QStringList& arguments, Console& console)
             }
             continue;
         }
-        QString done = QStringLiteral("station %1: %2 parameters written from %3")
-                           .arg(station)
-                           .arg(write.parameters())
-                           .arg(files[i].path);
+        QString done = QStringLiteral("station %1: %2 written from %3")
+                           .arg(station, counted(write.parameters(), "parameter", "parameters"),
+                                files[i].path);
         if (parser.isSet(verify)) {
             std::vector<ValueDifference> differences;
             const Outcome readBack = write.compare(line.session(), station, differences);
@@ -166,13 +166,14 @@ int restoreCommand(const QStringList& arguments, Console& console)
                 continue;
             }
             for (const ValueDifference& d : differences)
-                console.result(
+                console.result(printable(
                     QStringLiteral("station %1, %2: written %3, read %4")
-                        .arg(station, parameterLabel(d.number, d.linkRange), d.left, d.right));
+                        .arg(station, parameterLabel(d.number, d.linkRange), d.left, d.right)));
             if (!differences.empty()) {
-                console.error(done
-                              + QStringLiteral("; %1 parameters read back different")
-                                    .arg(differences.size()));
+                console.error(
+                    done
+                    + QStringLiteral("; %1 read back different")
+                          .arg(counted(qsizetype(differences.size()), "parameter", "parameters")));
                 failed << station;
                 continue;
             }

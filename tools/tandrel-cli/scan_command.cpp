@@ -5,6 +5,8 @@
 #include "exit_code.h"
 #include "stop_signals.h"
 
+#include "model/shown_text.h"
+
 namespace tandrel::cli {
 
 namespace {
@@ -60,9 +62,9 @@ int scanCommand(const QStringList& arguments, Console& console)
                               .arg(found));
             return stoppedExitCode();
         }
-        if (outcome.kind == Outcome::Kind::PortFailed) {
+        if (outcome.endsCommand()) {
             console.error(QStringLiteral("station %1: %2").arg(station, outcome.message));
-            return kLineFailure;
+            return failureExit(outcome);
         }
         if (outcome.done() && reply.verdict != ReplyVerdict::WrongSum) {
             console.result(station);
@@ -77,7 +79,10 @@ int scanCommand(const QStringList& arguments, Console& console)
                                             ? QStringLiteral("the reply's sum check does not fit")
                                             : outcome.message));
     }
-    console.info(QStringLiteral("%1 of %2 stations answer").arg(found).arg(stations.size()));
+    console.info(QStringLiteral("%1 of %2 %3")
+                     .arg(found)
+                     .arg(counted(stations.size(), "station", "stations"),
+                          found == 1 ? QStringLiteral("answers") : QStringLiteral("answer")));
     return found > 0 && !garbled ? kDone : kDifferent;
 }
 

@@ -41,11 +41,10 @@ void StationWrite::checkSendable(const QString& file) const
             continue;
         const QString& value = m_cells->at(item.number, item.linkRange);
         if (!isWriteData(value))
-            throw UsageError{
-                QStringLiteral("%1: %2 holds \"%3\", which no write can send: a "
-                               "write's data is four upper-case hexadecimal digits; "
-                               "nothing sent")
-                    .arg(file, parameterLabel(item.number, item.linkRange), printable(value))};
+            throw UsageError{QStringLiteral("%1: %2 holds \"%3\", which no write can send: a "
+                                            "write's data is four upper-case hexadecimal digits; "
+                                            "nothing sent")
+                                 .arg(file, parameterLabel(item.number, item.linkRange), value)};
     }
 }
 

@@ -12,18 +12,21 @@
 #include "stop_signals.h"
 
 #include "link/inverter_link.h"
+#include "model/shown_text.h"
 
 namespace tandrel::cli {
 
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli write FILE.mdb --port DEV --station NN [--verify | --dry-run] [options]\n"
+    "usage: tandrel-cli write FILE --port DEV --station NN [--verify | --dry-run] [options]\n"
     "Writes every value of the parameter file to station NN with the window's continuous write:\n"
     "the same requests in the same order, the file's values only. Every value is checked before\n"
     "the first frame: a write's data is four upper-case hexadecimal digits, and a file holding\n"
     "another value is refused with nothing sent. Each request must be acknowledged; a NAK, a\n"
     "reply that fails its checks or no reply ends the write there.\n"
+    "FILE is a parameter file (.mdb) or, named .csv, the csv text of tandrel-file export; a csv\n"
+    "line that cannot be used is named, and then nothing is sent.\n"
     "  --station NN        the station number, two digits\n"
     "  --verify            then read back every parameter written and list each that differs:\n"
     "                      number, link range, catalogue name, written, read\n"
@@ -52,7 +55,7 @@ int dryRun(const StationWrite& write, LineSession& session, const QString& stati
         return kLineFailure;
     }
     for (const ValueDifference& d : differences)
-        console.result(differenceLine({d.number, d.linkRange, d.right, d.left}));
+        console.result(printable(differenceLine({d.number, d.linkRange, d.right, d.left})));
     console.info(QStringLiteral("station %1: %2 of %3 parameters would change (A station %1, B %4);"
                                 " nothing written")
                      .arg(station)
@@ -100,10 +103,10 @@ int writeCommand(const QStringList& arguments, Console& console)
         }
         console.error(outcome.message);
         console.error(writtenCount(outcome, station));
-        return kLineFailure;
+        return failureExit(outcome);
     }
-    console.info(
-        QStringLiteral("station %1: %2 parameters written").arg(station).arg(write.parameters()));
+    console.info(QStringLiteral("station %1: %2 written")
+                     .arg(station, counted(write.parameters(), "parameter", "parameters")));
     if (!parser.isSet(verify))
         return kDone;
 
@@ -119,15 +122,15 @@ int writeCommand(const QStringList& arguments, Console& console)
             return stoppedExitCode();
         }
         console.error(outcome.message);
-        return kLineFailure;
+        return failureExit(outcome);
     }
     for (const ValueDifference& d : differences)
-        console.result(QStringLiteral("%1: written %2, read %3")
-                           .arg(parameterLabel(d.number, d.linkRange), d.left, d.right));
+        console.result(printable(QStringLiteral("%1: written %2, read %3")
+                                     .arg(parameterLabel(d.number, d.linkRange), d.left, d.right)));
     if (!differences.empty()) {
-        console.error(QStringLiteral("station %1: %2 parameters read back different")
-                          .arg(station)
-                          .arg(differences.size()));
+        console.error(
+            QStringLiteral("station %1: %2 read back different")
+                .arg(station, counted(qsizetype(differences.size()), "parameter", "parameters")));
         return kDifferent;
     }
     console.info(
