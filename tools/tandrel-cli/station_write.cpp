@@ -76,7 +76,9 @@ QString writtenCount(const Outcome& outcome, const QString& station)
                         .arg(outcome.parametersDone)
                         .arg(outcome.parameters)
                         .arg(station);
-    if (outcome.parametersDone > 0 && outcome.parametersDone < outcome.parameters)
+    if (outcome.parametersDone == 0)
+        count += QStringLiteral("; the drive keeps its values");
+    else if (outcome.parametersDone < outcome.parameters)
         count += QStringLiteral("; the drive now holds a mix of old and new values");
     return count;
 }

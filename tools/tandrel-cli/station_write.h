@@ -43,7 +43,8 @@ private:
 };
 
 // How far a write got: "46 of 195 parameters written to station 01", and when some but not all
-// were, "; the drive now holds a mix of old and new values".
+// were, "; the drive now holds a mix of old and new values" (none: "; the drive keeps its
+// values").
 QString writtenCount(const Outcome& outcome, const QString& station);
 
 } // namespace tandrel::cli
