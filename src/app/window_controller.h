@@ -2,9 +2,9 @@
 
 #include "app/parameter_file_store.h"
 #include "app/port_setup.h"
+#include "app/window_transfers.h"
 #include "link/inverter_link.h"
 #include "model/value_table.h"
-#include "params/transfer_controller.h"
 #include "platform/api/comm_port.h"
 #include "platform/api/file_dialog.h"
 #include "platform/api/view.h"
@@ -48,8 +48,8 @@ public:
     const ValueTable& values() const { return m_values; }
     InverterLink& link() { return m_link; }
     const InverterLink& link() const { return m_link; }
-    TransferController& transfers() { return m_transfers; }
-    const TransferController& transfers() const { return m_transfers; }
+    WindowTransfers& transfers() { return m_transfers; }
+    const WindowTransfers& transfers() const { return m_transfers; }
 
     // ViewEvents
     void buttonClicked(Button button) override;
@@ -68,7 +68,7 @@ private:
     CommPort& m_port;
     ValueTable m_values;
     InverterLink m_link;
-    TransferController m_transfers;
+    WindowTransfers m_transfers;
     ParameterFileStore m_files;
     PortSetup m_portSetup;
     bool m_ending = false;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "model/parameter_blocks.h"
+
 #include <QStringView>
 
 #include <cstdint>
-#include <limits>
 #include <span>
 
-// The fixed list of the inverter's parameters that the parameter file describes its values with.
-// The transfers form their instruction codes by their own rule and do not look here.
+// The fixed list of the inverter's parameters that the parameter file describes its values with:
+// their numbers, groups and names. Their link ranges and codes come from the parameter blocks,
+// as do the transfers' requests.
 
 namespace tandrel {
 
@@ -15,26 +17,20 @@ struct CatalogueRow {
     std::int16_t number;
     QStringView group;
     QStringView name;
-    QStringView readCode;   // two upper-case hexadecimal digits
-    QStringView writeCode;  // the read code plus 80 hexadecimal
-    std::int16_t linkRange; // also the ParamData column that holds the value
 };
 
-// A number range of the catalogue. Every number in it has the range's link range, listed or not.
+// The block that the row's number lies in: its link range, which is also the ParamData column
+// of its value, and the offset of its codes (readCode(), writeCode()). Every row lies in one.
+const ParameterBlock& blockOf(const CatalogueRow& row);
+
+// A number range of the parameter file, worked out from the parameter blocks: every number in it
+// has the range's link range, listed or not.
 struct CatalogueRange {
     std::int16_t first;
     std::int16_t last;
-    std::int16_t linkRange;  // also the ParamData column
-    std::int16_t codeOffset; // read code = number - offset
-    // Range 160..251 changes its offset part-way: numbers from laterFrom use laterCodeOffset.
-    std::int16_t laterFrom = std::numeric_limits<std::int16_t>::max();
-    std::int16_t laterCodeOffset = 0;
+    std::int16_t linkRange; // also the ParamData column
 
     constexpr bool contains(int number) const { return number >= first && number <= last; }
-    constexpr int codeOffsetOf(int number) const
-    {
-        return number >= laterFrom ? laterCodeOffset : codeOffset;
-    }
 };
 
 // All 141 rows in ascending number order.

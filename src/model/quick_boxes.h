@@ -9,13 +9,13 @@
 
 // The five boxes of the quick panel, by their captions, and the parameters they stand for. The
 // pairing is the panel's own: the box labelled "高速" is parameter 26, not parameter 4. Which
-// control of the window each box is lies with the transfers, which fill and read them.
+// control of the window each box is lies with the window's front end.
 
 namespace tandrel {
 
 struct QuickBox {
     QStringView label;      // the caption beside the box, used to name it in a refusal
-    std::int16_t parameter; // in link range 0, whose codes have no offset
+    std::int16_t parameter; // in kQuickLinkRange
 };
 
 // In the order in which a write sends them.
@@ -27,9 +27,8 @@ inline constexpr std::array<QuickBox, 5> kQuickBoxes{{
     {u"高速", 26},
 }};
 
-// The link range of the five parameters, whose codes are the numbers themselves.
+// The link range of the five parameters.
 inline constexpr std::int16_t kQuickLinkRange = 0;
-inline constexpr std::int16_t kQuickCodeOffset = 0;
 
 // The place in kQuickBoxes of the box that stands for `parameter` of the quick link range, or
 // nothing for a parameter without a box.

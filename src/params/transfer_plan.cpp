@@ -26,26 +26,28 @@ TransferItem parameterRequest(std::int16_t linkRange, std::int16_t number, const
 
 enum class Direction { Read, Write };
 
-// The shared walk of the sequence. requestText gives a number's request text, or nothing when the
+// The shared walk of the blocks. requestText gives a number's request text, or nothing when the
 // number is passed over.
 template <typename RequestText>
-TransferPlan walkSequence(Direction direction, RequestText requestText)
+TransferPlan walkBlocks(Direction direction, RequestText requestText)
 {
     TransferPlan plan;
-    for (const TransferStep& step : kTransferSequence) {
-        if (step.kind == TransferStep::Kind::RangeSelection) {
-            plan.push_back(rangeSelection(step.linkRange));
-            continue;
+    std::optional<std::int16_t> selected;
+    for (const ParameterBlock& block : kParameterBlocks) {
+        if (block.linkRange != selected) {
+            plan.push_back(rangeSelection(block.linkRange));
+            selected = block.linkRange;
         }
-        for (std::int16_t number = step.first; number <= step.last; ++number) {
-            if (step.stopTest == StopTest::BeforeEachNumber)
+        const StopTest stop = stopTestOf(block);
+        for (std::int16_t number = block.first; number <= block.last; ++number) {
+            if (stop == StopTest::BeforeEachNumber)
                 plan.push_back(stopTest());
-            const std::optional<QString> text = requestText(step, number);
+            const std::optional<QString> text = requestText(block, number);
             if (!text)
                 continue;
-            if (step.stopTest == StopTest::WriteBeforeRequestOnly && direction == Direction::Write)
+            if (stop == StopTest::WriteBeforeRequestOnly && direction == Direction::Write)
                 plan.push_back(stopTest());
-            plan.push_back(parameterRequest(step.linkRange, number, *text));
+            plan.push_back(parameterRequest(block.linkRange, number, *text));
         }
     }
     return plan;
@@ -64,21 +66,21 @@ QString quickFieldOf(const QuickFields& quickFields, int linkRange, int number)
 
 TransferPlan readPlan()
 {
-    return walkSequence(Direction::Read, [](const TransferStep& step, int number) {
-        return std::optional<QString>(readCode(number, step.codeOffset));
+    return walkBlocks(Direction::Read, [](const ParameterBlock& block, int number) {
+        return std::optional<QString>(readCode(block, number));
     });
 }
 
 TransferPlan writePlan(const ValueTable& values, const QuickFields& quickFields)
 {
-    return walkSequence(
-        Direction::Write, [&](const TransferStep& step, int number) -> std::optional<QString> {
-            const QString& cell = values.at(number, step.linkRange);
-            if (cell.isEmpty())
-                return std::nullopt;
-            const QString box = quickFieldOf(quickFields, step.linkRange, number);
-            return writeCode(number, step.codeOffset) + (box.isEmpty() ? cell : box);
-        });
+    return walkBlocks(Direction::Write,
+                      [&](const ParameterBlock& block, int number) -> std::optional<QString> {
+                          const QString& cell = values.at(number, block.linkRange);
+                          if (cell.isEmpty())
+                              return std::nullopt;
+                          const QString box = quickFieldOf(quickFields, block.linkRange, number);
+                          return writeCode(block, number) + (box.isEmpty() ? cell : box);
+                      });
 }
 
 TransferPlan quickWritePlan(const QuickFields& quickFields)
@@ -88,8 +90,9 @@ TransferPlan quickWritePlan(const QuickFields& quickFields)
         if (quickFields[i].isEmpty())
             continue;
         const std::int16_t number = kQuickBoxes[i].parameter;
-        plan.push_back(parameterRequest(kQuickLinkRange, number,
-                                        writeCode(number, kQuickCodeOffset) + quickFields[i]));
+        plan.push_back(
+            parameterRequest(kQuickLinkRange, number,
+                             writeCode(*findParameterBlock(number), number) + quickFields[i]));
     }
     return plan;
 }

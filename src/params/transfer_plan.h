@@ -10,7 +10,7 @@
 
 // What one transfer will do, worked out before its first request: the requests in order, with the
 // places where it looks at the stop request between them. Working it out first gives the progress
-// its total and keeps the window's handler a plain loop.
+// its total and keeps the transfer run (transfer_run.h) a plain loop.
 
 namespace tandrel {
 

@@ -22,8 +22,8 @@ std::vector<jet::Row> paramFileRows(const ValueTable& values, const QString& sta
             if (const CatalogueRow* described = findCatalogueRow(number)) {
                 row[kGroup] = described->group.toString();
                 row[kName] = described->name.toString();
-                row[kReadCode] = described->readCode.toString();
-                row[kWriteCode] = described->writeCode.toString();
+                row[kReadCode] = readCode(blockOf(*described), number);
+                row[kWriteCode] = writeCode(blockOf(*described), number);
             }
             rows.push_back(std::move(row));
         }

@@ -1,8 +1,9 @@
-// The parameter catalogue: its rows, their codes, the ranges the parameter file walks, the lookup,
-// and its agreement with the codes that the transfers form by their own rule.
+// The parameter catalogue: its rows, their codes and link ranges from the parameter blocks, the
+// ranges the parameter file walks, the lookup, and its agreement with the requests of the read.
 
 #include "model/param_catalogue.h"
-#include "params/transfer_sequence.h"
+#include "model/quick_boxes.h"
+#include "params/transfer_plan.h"
 
 #include <QTest>
 
@@ -10,20 +11,11 @@
 
 using namespace tandrel;
 
-namespace {
-
-QString twoHex(int value)
-{
-    return QString::asprintf("%02X", value);
-}
-
-} // namespace
-
 class ParamCatalogueTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyRowFollowsTheCodeRuleOfItsRange()
+    void everyRowLiesInTheRangeOfItsLinkRange()
     {
         const auto rows = catalogueRows();
         QCOMPARE(rows.size(), std::size_t(141));
@@ -36,10 +28,7 @@ private slots:
                 std::find_if(ranges.begin(), ranges.end(),
                              [&](const CatalogueRange& r) { return r.contains(row.number); });
             QVERIFY2(range != ranges.end(), qPrintable(QString::number(row.number)));
-            QCOMPARE(row.linkRange, range->linkRange);
-            const int code = row.number - range->codeOffsetOf(row.number);
-            QCOMPARE(row.readCode.toString(), twoHex(code));
-            QCOMPARE(row.writeCode.toString(), twoHex(code + 0x80));
+            QCOMPARE(blockOf(row).linkRange, range->linkRange);
             QVERIFY(row.group.size() <= 20);
             QVERIFY(row.name.size() <= 50);
         }
@@ -133,8 +122,8 @@ private slots:
         QFETCH(QString, write);
         const CatalogueRow* row = findCatalogueRow(number);
         QVERIFY(row);
-        QCOMPARE(row->readCode.toString(), read);
-        QCOMPARE(row->writeCode.toString(), write);
+        QCOMPARE(readCode(blockOf(*row), number), read);
+        QCOMPARE(writeCode(blockOf(*row), number), write);
     }
 
     void textsAsTheInverterNamesThem_data()
@@ -178,7 +167,7 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->group.toString(), group);
         QCOMPARE(row->name.toString(), name);
-        QCOMPARE(row->linkRange, linkRange);
+        QCOMPARE(blockOf(*row).linkRange, linkRange);
     }
 
     void numbersWithoutRowFindNothing()
@@ -187,19 +176,27 @@ private slots:
             QVERIFY2(!findCatalogueRow(number), qPrintable(QString::number(number)));
     }
 
-    // The transfers form their codes themselves; for every listed parameter they must agree.
-    void transferCodesAgreeWithTheCatalogue()
+    // The parameter file names each row with the code the read asks for it with.
+    void theReadAsksForEveryRowWithItsCode()
     {
+        const TransferPlan plan = readPlan();
         for (const CatalogueRow& row : catalogueRows()) {
-            const auto step = std::find_if(
-                kTransferSequence.begin(), kTransferSequence.end(), [&](const TransferStep& s) {
-                    return s.kind == TransferStep::Kind::Parameters && row.number >= s.first
-                           && row.number <= s.last;
-                });
-            QVERIFY2(step != kTransferSequence.end(), qPrintable(QString::number(row.number)));
-            QCOMPARE(step->linkRange, row.linkRange);
-            QCOMPARE(readCode(row.number, step->codeOffset), row.readCode.toString());
-            QCOMPARE(writeCode(row.number, step->codeOffset), row.writeCode.toString());
+            const auto item = std::find_if(plan.begin(), plan.end(), [&](const TransferItem& i) {
+                return i.kind == TransferItem::Kind::ParameterRequest && i.number == row.number;
+            });
+            QVERIFY2(item != plan.end(), qPrintable(QString::number(row.number)));
+            QCOMPARE(item->linkRange, blockOf(row).linkRange);
+            QCOMPARE(item->text, readCode(blockOf(row), row.number));
+        }
+    }
+
+    // The quick write selects kQuickLinkRange and codes each box's parameter by its block.
+    void quickBoxParametersLieInTheQuickLinkRange()
+    {
+        for (const QuickBox& box : kQuickBoxes) {
+            const ParameterBlock* block = findParameterBlock(box.parameter);
+            QVERIFY(block);
+            QCOMPARE(block->linkRange, kQuickLinkRange);
         }
     }
 };

@@ -4,6 +4,7 @@
 
 #include "link/request_frame.h"
 #include "model/value_rules.h"
+#include "params/transfer_run.h"
 #include "platform/api/comm_port.h"
 
 #include <algorithm>
@@ -104,39 +105,80 @@ QString LineSession::open()
     return {};
 }
 
+// The command line's judgement of a run: every reply checked strictly, and the first request
+// that fails ends the run with an outcome that names it.
+class LineSession::StrictRun : public TransferFrontEnd {
+public:
+    StrictRun(LineSession& session, Direction direction, const QString& station, ValueTable& values)
+        : m_session(session), m_direction(direction), m_station(station), m_values(values)
+    {
+    }
+
+    Outcome outcome;
+
+private:
+    bool filed(const TransferItem& item) const
+    {
+        return item.kind == TransferItem::Kind::ParameterRequest && m_direction == Direction::Read;
+    }
+
+    bool stopRequested() const override { return false; }
+
+    std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
+    {
+        m_session.m_progress.show(count.done, count.total, what(item), m_station);
+        m_session.frameGoingOut(m_station, item.text);
+        return Request{m_station, item.text};
+    }
+
+    bool carriedOut(const TransferItem& item) override
+    {
+        outcome = m_session.replied(m_station, m_reply);
+        if (!outcome.done())
+            return false;
+        const QString fault =
+            replyFault(m_reply, filed(item) ? ReplyVerdict::Data : ReplyVerdict::Acknowledged,
+                       m_session.m_lastLine);
+        if (!fault.isEmpty())
+            outcome = {Outcome::Kind::StationFailed, fault};
+        else if (filed(item) && !isValueField(m_reply.data))
+            outcome = {Outcome::Kind::StationFailed,
+                       QStringLiteral("the reply's data field is no value: ")
+                           + printable(m_reply.data)};
+        return outcome.done();
+    }
+
+    bool goOnAfter(const TransferItem& item, RequestOutcome result) override
+    {
+        switch (result) {
+        case RequestOutcome::CarriedOut:
+            if (filed(item))
+                m_values.set(item.number, item.linkRange, m_reply.data);
+            return true;
+        case RequestOutcome::Refused: break; // judged by carriedOut()
+        case RequestOutcome::NoReply: outcome = m_session.noReply(); break;
+        case RequestOutcome::PortFailed:
+        case RequestOutcome::Ending: outcome = portFailed(); break;
+        }
+        m_session.m_progress.clear();
+        outcome.message =
+            QStringLiteral("station %1, %2: %3").arg(m_station, what(item), outcome.message);
+        return false;
+    }
+
+    LineSession& m_session;
+    Direction m_direction;
+    QString m_station;
+    ValueTable& m_values;
+    CheckedReply m_reply;
+};
+
 Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QString& station,
                          ValueTable& values)
 {
-    const int total = requestCount(plan);
-    int done = 0;
-    for (const TransferItem& item : plan) {
-        if (item.kind == TransferItem::Kind::StopTest)
-            continue;
-        m_progress.show(++done, total, what(item), station);
-        const bool filed =
-            item.kind == TransferItem::Kind::ParameterRequest && direction == Direction::Read;
-        const ReplyTarget target{filed ? item.number : ReplyTarget::kNowhere, item.linkRange};
-        CheckedReply reply;
-        Outcome outcome = exchange(station, item.text, target, reply);
-        if (outcome.done()) {
-            const QString fault = replyFault(
-                reply, filed ? ReplyVerdict::Data : ReplyVerdict::Acknowledged, m_lastLine);
-            if (!fault.isEmpty())
-                outcome = {Outcome::Kind::StationFailed, fault};
-            else if (filed && !isValueField(reply.data))
-                outcome = {Outcome::Kind::StationFailed,
-                           QStringLiteral("the reply's data field is no value: ")
-                               + printable(reply.data)};
-        }
-        if (!outcome.done()) {
-            m_progress.clear();
-            outcome.message =
-                QStringLiteral("station %1, %2: %3").arg(station, what(item), outcome.message);
-            return outcome;
-        }
-        if (filed)
-            values.set(item.number, item.linkRange, reply.data);
-    }
+    StrictRun strict(*this, direction, station, values);
+    if (runTransfer(plan, m_link, strict).kind == TransferEnd::Kind::Ended)
+        return strict.outcome;
     m_progress.clear();
     return {};
 }
@@ -150,22 +192,40 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
                               CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
-    m_lineError = 0;
-    m_log.frameOut(requestFrame(station, request));
+    frameGoingOut(station, request);
     switch (m_link.exchange(station, request)) {
-    case ExchangeResult::Replied:
-        if (m_lineError != 0)
-            return {Outcome::Kind::StationFailed,
-                    QStringLiteral("the port reported %1").arg(lineErrorName(m_lineError))};
-        reply = checkReply(m_lastLine, station);
-        return {};
-    case ExchangeResult::NoReply:
-        m_log.note(QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count()));
-        return {Outcome::Kind::StationFailed,
-                QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count())};
+    case ExchangeResult::Replied: return replied(station, reply);
+    case ExchangeResult::NoReply: return noReply();
     case ExchangeResult::PortFailed:
     case ExchangeResult::Ending: break;
     }
+    return portFailed();
+}
+
+void LineSession::frameGoingOut(const QString& station, const QString& request)
+{
+    m_lineError = 0;
+    m_log.frameOut(requestFrame(station, request));
+}
+
+Outcome LineSession::replied(const QString& station, CheckedReply& reply)
+{
+    if (m_lineError != 0)
+        return {Outcome::Kind::StationFailed,
+                QStringLiteral("the port reported %1").arg(lineErrorName(m_lineError))};
+    reply = checkReply(m_lastLine, station);
+    return {};
+}
+
+Outcome LineSession::noReply()
+{
+    m_log.note(QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count()));
+    return {Outcome::Kind::StationFailed,
+            QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count())};
+}
+
+Outcome LineSession::portFailed()
+{
     return {Outcome::Kind::PortFailed,
             QStringLiteral("the port failed (the device went away or refused the output)")};
 }

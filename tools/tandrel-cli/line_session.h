@@ -48,8 +48,9 @@ public:
     bool settingsRefused() const { return m_settingsRefused; }
 
     enum class Direction { Read, Write };
-    // The requests of the plan in order. A read files each data reply's field under its parameter
-    // in `values`; a write expects an acknowledgement of each request.
+    // The requests of the plan in order, as a transfer run. A read files each data reply's field
+    // under its parameter in `values`; a write expects an acknowledgement of each request. The
+    // first request that fails ends the run.
     Outcome run(const TransferPlan& plan, Direction direction, const QString& station,
                 ValueTable& values);
 
@@ -57,8 +58,16 @@ public:
     Outcome ask(const QString& station, const QString& request, CheckedReply& reply);
 
 private:
+    class StrictRun;
+
     Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
                      CheckedReply& reply);
+    // The parts of an exchange: before its frame goes out; after a reply came, which is then
+    // checked into `reply`; after none came, or the port failed.
+    void frameGoingOut(const QString& station, const QString& request);
+    Outcome replied(const QString& station, CheckedReply& reply);
+    Outcome noReply();
+    static Outcome portFailed();
 
     void replyHandled(const HandledReply& reply) override;
     void lineError(int commEvent) override;

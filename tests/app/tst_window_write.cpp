@@ -1,7 +1,9 @@
-// The continuous write against the fake inverter: what it sends for which cells and boxes, the
-// stop, and the answers it does not look at.
+// The window's continuous write against the fake inverter: the quick boxes' part in what it sends
+// (the requests for the cells alone, and the stop, are tested on the transfer run in
+// tests/params), the busy lock and the progress as each request goes out, and the message that
+// counts the parameters refused.
 
-#include "transfer_rig.h"
+#include "window_transfer_rig.h"
 
 #include <QTest>
 #include <QTimer>
@@ -48,7 +50,7 @@ QStringList cellTexts(const ValueTable& table)
 
 } // namespace
 
-class ContinuousWriteTest : public QObject {
+class WindowWriteTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -57,24 +59,6 @@ private slots:
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QStringList>("requests");
-        QTest::newRow("every cell empty") << QStringList() << QStringList() << kSelectionsOnly;
-        QTest::newRow("171 in column 2")
-            << QStringList{"171/2=0064"} << QStringList()
-            << QStringList{"FF00", "FF01", "FF02", "8B0064", "FF03", "FF01", "FF09"};
-        QTest::newRow("160, 900 and 991")
-            << QStringList{"160/2=0001", "991/9=0000", "900/1=0BB8"} << QStringList()
-            << QStringList{"FF00", "FF01",   "FF02", "800001", "FF03",
-                           "FF01", "DC0BB8", "FF09", "DB0000"};
-        QTest::newRow("first and last of every block")
-            << QStringList{"0/0=0000",   "96/0=0001",  "117/1=0002", "156/1=0003", "160/2=0004",
-                           "171/2=0005", "192/2=0006", "232/2=0007", "251/2=0008", "338/3=0009",
-                           "342/3=000A", "900/1=000B", "905/1=000C", "922/9=000D", "923/9=000E",
-                           "990/9=000F", "991/9=0010"}
-            << QStringList()
-            << QStringList{"FF00", "800000", "E00001", "FF01",   "910002", "B80003",
-                           "FF02", "800004", "8B0005", "A00006", "A80007", "BB0008",
-                           "FF03", "A60009", "AA000A", "FF01",   "DC000B", "E1000C",
-                           "FF09", "96000D", "97000E", "DA000F", "DB0010"};
         QTest::newRow("the box wins over the cell")
             << QStringList{"7/0=1770"} << QStringList{"Up=12000"}
             << QStringList{"FF00", "872EE0"} + kSelectionsOnly.mid(1);
@@ -90,14 +74,6 @@ private slots:
             << QStringList{"FF00", "841770"} + kSelectionsOnly.mid(1);
         QTest::newRow("quick parameter outside range 0 ignores the box")
             << QStringList{"4/1=0001"} << QStringList{"Inting=500"} << kSelectionsOnly;
-        QTest::newRow("cells outside the blocks or their columns")
-            << QStringList{"5/1=0001",   "100/0=0001", "161/2=0001", "193/2=0001",
-                           "252/2=0001", "341/2=0001", "906/1=0001", "924/9=0001",
-                           "999/0=0001", "4/10=0001",  "117/0=0001"}
-            << QStringList() << kSelectionsOnly;
-        QTest::newRow("a cell is sent as it stands")
-            << QStringList{"10/0=12", "20/0=zz!"} << QStringList()
-            << QStringList{"FF00", "8A12", "94zz!"} + kSelectionsOnly.mid(1);
     }
     void writeSends()
     {
@@ -119,40 +95,22 @@ private slots:
             QCOMPARE(rig.view.text(boxOf(box)), box.section('=', 1));
     }
 
-    void stopDuringTheWaitFor_data()
+    // Where each stop ends the write is tested on the run; here what the window shows of it.
+    void stopEndsTheWriteSilently()
     {
-        QTest::addColumn<QString>("request");
-        QTest::addColumn<QStringList>("sent");
-        QTest::addColumn<int>("currentParam");
-        const QStringList head = {"FF00", "E00001", "FF01", "910002", "FF02"};
-        QTest::newRow("parameter 96: FF01 still goes") << "E00001" << head.mid(0, 3) << -1;
-        QTest::newRow("FF02: 160 is not sent") << "FF02" << head << -1;
-        QTest::newRow("parameter 160") << "800003" << head + QStringList{"800003"} << 160;
-        QTest::newRow("parameter 923: nothing for 990 and 991")
-            << "970005" << head + QStringList{"800003", "8B0004", "FF03", "FF01", "FF09", "970005"}
-            << 923;
-    }
-    void stopDuringTheWaitFor()
-    {
-        QFETCH(QString, request);
-        QFETCH(QStringList, sent);
-        QFETCH(int, currentParam);
         TransferRig rig;
-        fill(rig,
-             {"96/0=0001", "117/1=0002", "160/2=0003", "171/2=0004", "923/9=0005", "990/9=0006",
-              "991/9=0007"},
-             {});
+        fill(rig, {"96/0=0001", "117/1=0002", "160/2=0003"}, {});
         rig.inverter.onRequest = [&](const QString& text) {
-            if (text == request)
+            if (text == "FF02")
                 QTimer::singleShot(0, [&] { rig.view.click(Button::StopTransfer); });
         };
         rig.view.click(Button::WriteAll);
 
-        QCOMPARE(rig.inverter.requests, sent);
+        QCOMPARE(rig.inverter.requests, QStringList({"FF00", "E00001", "FF01", "910002", "FF02"}));
         QVERIFY(rig.messageTexts().isEmpty());
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.view.progressVisible);
-        QCOMPARE(rig.replyTarget().parameter, currentParam);
+        QCOMPARE(rig.replyTarget().parameter, -1);
     }
 
     void errorAnswersDoNotStopTheWrite()
@@ -172,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ContinuousWriteTest)
-#include "tst_continuous_write.moc"
+QTEST_GUILESS_MAIN(WindowWriteTest)
+#include "tst_window_write.moc"

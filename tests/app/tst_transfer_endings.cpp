@@ -1,7 +1,7 @@
 // What the three transfers refuse before their first request, and how they end when the
 // inverter falls silent, the port fails, the program closes, or another transfer is clicked.
 
-#include "transfer_rig.h"
+#include "window_transfer_rig.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // The quick panel: its write with the box/parameter pairing, and its clear.
 
-#include "transfer_rig.h"
+#include "window_transfer_rig.h"
 
 #include <QTest>
 #include <QTimer>

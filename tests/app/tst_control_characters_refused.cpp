@@ -3,7 +3,7 @@
 // edited while a transfer runs.
 
 #include "link/request_frame.h"
-#include "transfer_rig.h"
+#include "window_transfer_rig.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
-#include "params/transfer_controller.h"
+#include "app/window_transfers.h"
 
+#include "app/quick_box_controls.h"
 #include "model/frame_text_rules.h"
 #include "model/quick_boxes.h"
 #include "model/station_number.h"
-#include "model/value_rules.h"
+#include "params/reply_filing.h"
 #include "params/transfer_plan.h"
 
-#include <array>
 #include <optional>
 
 namespace tandrel {
@@ -17,11 +17,6 @@ const QString kPortClosed = QStringLiteral("通信ポートが開いていませ
 const QString kNoReply = QStringLiteral("応答がありません。\r\n局番と通信設定を確認してください。");
 const QString kReadComplete = QStringLiteral("読み出し完了");
 const QString kWriteComplete = QStringLiteral("書込完了");
-
-// The window's text box for each entry of kQuickBoxes, in the same order.
-constexpr std::array<TextBox, kQuickBoxes.size()> kQuickBoxControls{
-    TextBox::InchingSpeed, TextBox::LowSpeed, TextBox::AccelerationTime, TextBox::DecelerationTime,
-    TextBox::HighSpeed};
 
 // The completion message; a second line counts the parameters whose reply says they were not
 // read (no data) or not written (no ACK), which the log names one by one.
@@ -40,15 +35,16 @@ QString completionText(bool read, int failedRequests)
 std::optional<QuickFields> quickFieldsOrRefuse(View& view)
 {
     QuickFields fields;
-    for (std::size_t i = 0; i < kQuickBoxes.size(); ++i) {
-        const QString text = view.text(kQuickBoxControls[i]);
+    for (std::size_t i = 0; i < kQuickBoxControls.size(); ++i) {
+        const QuickBoxControl& control = kQuickBoxControls[i];
+        const QString text = view.text(control.box);
         if (text.isEmpty())
             continue;
         const std::optional<QString> field = quickBoxDataField(text);
         if (!field) {
-            view.msgBox(kQuickBoxes[i].label.toString()
+            view.msgBox(control.entry.label.toString()
                         + QStringLiteral("の値が正しくありません。"));
-            view.setFocus(kQuickBoxControls[i]);
+            view.setFocus(control.box);
             return std::nullopt;
         }
         fields[i] = *field;
@@ -58,57 +54,52 @@ std::optional<QuickFields> quickFieldsOrRefuse(View& view)
 
 } // namespace
 
-TransferController::TransferController(View& view, CommPort& port, InverterLink& link,
-                                       ValueTable& values)
+WindowTransfers::WindowTransfers(View& view, CommPort& port, InverterLink& link, ValueTable& values)
     : m_view(view), m_port(port), m_link(link), m_values(values)
 {
 }
 
-void TransferController::readAll()
+void WindowTransfers::readAll()
 {
     run(Kind::Read);
 }
 
-void TransferController::writeAll()
+void WindowTransfers::writeAll()
 {
     run(Kind::Write);
 }
 
-void TransferController::writeQuickBoxes()
+void WindowTransfers::writeQuickBoxes()
 {
     run(Kind::QuickWrite);
 }
 
-void TransferController::requestStop()
+void WindowTransfers::requestStop()
 {
     m_stopRequested = true;
     setBusyControlsEnabled(true);
 }
 
-void TransferController::clearQuickBoxes()
+void WindowTransfers::clearQuickBoxes()
 {
-    for (const TextBox box : kQuickBoxControls)
-        m_view.setText(box, QString());
+    for (const QuickBoxControl& control : kQuickBoxControls)
+        m_view.setText(control.box, QString());
 }
 
-void TransferController::fileReply(const HandledReply& handled)
+void WindowTransfers::fileReply(const HandledReply& handled)
 {
     const ReplyTarget target = handled.target;
     const ReplyLine& reply = handled.reply;
-    // A field the parameter file could not hold, or that could not be sent again, is kept nowhere.
-    const bool keepable = reply.dataField && !valueFault(*reply.dataField);
     if (m_running && target.parameter != ReplyTarget::kNowhere)
-        m_requestCarriedOut = m_kind == Kind::Read ? keepable : reply.acknowledged;
-    if (!keepable || target.parameter == ReplyTarget::kNowhere
-        || !ValueTable::inBounds(target.parameter, target.linkRange))
+        m_requestCarriedOut = m_kind == Kind::Read ? keepsDataField(reply) : reply.acknowledged;
+    if (!tandrel::fileReply(m_values, handled))
         return;
-    m_values.set(target.parameter, target.linkRange, *reply.dataField);
     const std::optional<std::size_t> box = quickBoxIndexOf(target.parameter);
     if (target.linkRange == kQuickLinkRange && box && reply.number)
-        m_view.setText(kQuickBoxControls[*box], QString::number(*reply.number));
+        m_view.setText(kQuickBoxControls[*box].box, QString::number(*reply.number));
 }
 
-void TransferController::run(Kind kind)
+void WindowTransfers::run(Kind kind)
 {
     if (m_running)
         return;
@@ -145,75 +136,66 @@ void TransferController::run(Kind kind)
         m_stopRequested = false;
     setBusyControlsEnabled(false);
     m_running = true;
-    const int total = requestCount(plan);
-    int done = 0;
-    int failed = 0;
-    m_view.setProgress(done, total);
+    m_view.setProgress(0, requestCount(plan));
     m_view.setProgressVisible(true);
-
-    for (const TransferItem& item : plan) {
-        if (item.kind == TransferItem::Kind::StopTest) {
-            if (m_stopRequested)
-                return finish(End::Stopped);
-            continue;
-        }
-        m_link.setReplyTarget({item.number, item.linkRange});
-        m_view.setText(TextBox::Request, item.text);
-        // Counts the request that goes out now against those the run will send.
-        m_view.setProgress(++done, total);
-        m_requestCarriedOut.reset();
-        // The texts are taken from the boxes as each request goes out, as typed: the station may
-        // have been edited while the transfer ran.
-        const QString requestStation = m_view.text(TextBox::Station);
-        const QString request = m_view.text(TextBox::Request);
-        if (const std::optional<QString> refusal = frameTextRefusal(requestStation, request)) {
-            finish(End::Refused);
-            m_view.msgBox(*refusal);
-            return;
-        }
-        switch (m_link.exchange(requestStation, request)) {
-        case ExchangeResult::Replied:
-            if (item.kind == TransferItem::Kind::ParameterRequest
-                && !m_requestCarriedOut.value_or(false))
-                ++failed;
-            break;
-        case ExchangeResult::NoReply: return finish(End::NoReply);
-        case ExchangeResult::PortFailed: return finish(End::PortFailed);
-        case ExchangeResult::Ending: return finish(End::Ending);
-        }
-    }
-    finish(End::Complete, failed);
+    finish(runTransfer(plan, m_link, *this));
 }
 
-void TransferController::finish(End end, int failedRequests)
+std::optional<TransferFrontEnd::Request> WindowTransfers::requestGoingOut(const TransferItem& item,
+                                                                          TransferCount count)
+{
+    m_view.setText(TextBox::Request, item.text);
+    m_view.setProgress(count.done, count.total);
+    m_requestCarriedOut.reset();
+    // The texts are taken from the boxes as each request goes out, as typed: the station may
+    // have been edited while the transfer ran.
+    const Request request{m_view.text(TextBox::Station), m_view.text(TextBox::Request)};
+    m_refusal = frameTextRefusal(request.station, request.text);
+    if (m_refusal)
+        return std::nullopt;
+    return request;
+}
+
+// The reply to a range selection is not looked at.
+bool WindowTransfers::carriedOut(const TransferItem& item)
+{
+    return item.kind != TransferItem::Kind::ParameterRequest || m_requestCarriedOut.value_or(false);
+}
+
+// A parameter refused is counted at the end; no reply or a failed port ends the transfer.
+bool WindowTransfers::goOnAfter(const TransferItem&, RequestOutcome outcome)
+{
+    return outcome == RequestOutcome::CarriedOut || outcome == RequestOutcome::Refused;
+}
+
+void WindowTransfers::finish(const TransferEnd& end)
 {
     m_running = false;
+    const bool ended = end.kind == TransferEnd::Kind::Ended;
     // The window is going away: nothing more is shown.
-    if (end == End::Ending)
+    if (ended && end.lastOutcome == RequestOutcome::Ending)
         return;
     m_view.setProgressVisible(false);
     // The stop has already unlocked the controls; a stopped transfer says nothing and keeps the
     // reply target at the parameter it asked for last.
-    if (end == End::Stopped)
+    if (end.kind == TransferEnd::Kind::Stopped)
         return;
     setBusyControlsEnabled(true);
     m_link.fileRepliesNowhere();
-    switch (end) {
-    case End::Complete: m_view.msgBox(completionText(m_kind == Kind::Read, failedRequests)); break;
-    case End::NoReply: m_view.msgBox(kNoReply); break;
-    case End::PortFailed:
+    if (end.kind == TransferEnd::Kind::Withheld)
+        m_view.msgBox(m_refusal.value_or(QString()));
+    else if (!ended)
+        m_view.msgBox(completionText(m_kind == Kind::Read, end.parametersNotCarriedOut));
+    else if (end.lastOutcome == RequestOutcome::NoReply)
+        m_view.msgBox(kNoReply);
+    else
         m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n")
                       + m_link.portFailure() + QStringLiteral("\r\n転送を中止します。"));
-        break;
-    case End::Refused: // the caller says why
-    case End::Stopped:
-    case End::Ending: break;
-    }
 }
 
 // The controls that must not be used while a transfer runs, in the order they are switched.
 // Everything else, the transfer buttons and the stop button among them, stays usable.
-void TransferController::setBusyControlsEnabled(bool enabled)
+void WindowTransfers::setBusyControlsEnabled(bool enabled)
 {
     m_view.setButtonEnabled(Button::SendRequest, enabled);
     m_view.setButtonEnabled(Button::Save, enabled);

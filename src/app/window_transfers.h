@@ -2,6 +2,7 @@
 
 #include "link/inverter_link.h"
 #include "model/value_table.h"
+#include "params/transfer_run.h"
 #include "platform/api/comm_port.h"
 #include "platform/api/view.h"
 
@@ -9,15 +10,16 @@
 
 #include <optional>
 
-// The transfers of the window: the continuous read and write of the value table and the quick
-// write of the five boxes, with their stop, the busy lock and the progress, and the filing of
-// every reply into the value table and the quick boxes.
+// The window's transfers: the continuous read and write of the value table and the quick write of
+// the five boxes. Each is a transfer run (params/transfer_run.h) to which the window adds its
+// checks before the first request, the busy lock, the request box and the progress bar, its
+// judgement of each reply, the message at the end, and the quick boxes that mirror the replies.
 
 namespace tandrel {
 
-class TransferController {
+class WindowTransfers : private TransferFrontEnd {
 public:
-    TransferController(View& view, CommPort& port, InverterLink& link, ValueTable& values);
+    WindowTransfers(View& view, CommPort& port, InverterLink& link, ValueTable& values);
 
     // Each checks the station number, the port and (for the writes) the five boxes, then runs to
     // its end inside a nested event loop; a request whose station or request text holds a
@@ -32,7 +34,7 @@ public:
     // at once. It ends no wait: the transfer handles the reply it waits for first.
     void requestStop();
 
-    bool stopRequested() const { return m_stopRequested; }
+    bool stopRequested() const override { return m_stopRequested; }
     // The station the last transfer addressed.
     const QString& station() const { return m_station; }
 
@@ -44,10 +46,14 @@ public:
 
 private:
     enum class Kind { Read, Write, QuickWrite };
-    enum class End { Complete, Stopped, NoReply, PortFailed, Refused, Ending };
     void run(Kind kind);
-    void finish(End end, int failedRequests = 0);
+    void finish(const TransferEnd& end);
     void setBusyControlsEnabled(bool enabled);
+
+    // TransferFrontEnd
+    std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override;
+    bool carriedOut(const TransferItem& item) override;
+    bool goOnAfter(const TransferItem& item, RequestOutcome outcome) override;
 
     View& m_view;
     CommPort& m_port;
@@ -60,6 +66,9 @@ private:
     // reply to a read, an ACK to a write. Nothing until a reply has been filed for it.
     std::optional<bool> m_requestCarriedOut;
     Kind m_kind = Kind::Read; // of the running or the last transfer
+    // Why the request on its way was kept back: its station or request text cannot go into a
+    // frame.
+    std::optional<QString> m_refusal;
     QString m_station;
 };
 

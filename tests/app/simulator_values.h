@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/parameter_blocks.h"
 #include "model/value_table.h"
-#include "params/transfer_sequence.h"
 #include "support/simulated_inverter.h"
 
 namespace tandrel::testing {
@@ -11,9 +11,9 @@ namespace tandrel::testing {
 inline SimulatedInverter::Values distinctValues()
 {
     SimulatedInverter::Values values;
-    for (const TransferStep& step : kTransferSequence)
-        for (int n = step.first; n <= step.last; ++n)
-            values[{step.linkRange, n}] = QString::asprintf("%04X", step.linkRange * 0x1000 + n);
+    for (const ParameterBlock& block : kParameterBlocks)
+        for (int n = block.first; n <= block.last; ++n)
+            values[{block.linkRange, n}] = QString::asprintf("%04X", block.linkRange * 0x1000 + n);
     values[{0, 8}] = QStringLiteral("8CA0");
     return values;
 }

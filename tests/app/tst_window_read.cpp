@@ -1,6 +1,11 @@
-// The continuous read with the busy lock and the stop, against the fake inverter.
+// The window's continuous read against the fake inverter: what the window adds to the transfer
+// run (tests/params): the busy lock, the request box and the progress, the quick boxes that mirror
+// the replies, the message at the end, and the stop button. The run's requests, filing and stop
+// tests are tested there.
 
-#include "transfer_rig.h"
+#include "window_transfer_rig.h"
+
+#include "support/complete_read.h"
 
 #include <QTest>
 #include <QTimer>
@@ -8,42 +13,11 @@
 using namespace tandrel;
 using namespace tandrel::testing;
 
-namespace {
-
-QStringList hexRun(int from, int to)
-{
-    QStringList codes;
-    for (int code = from; code <= to; ++code)
-        codes << QString::asprintf("%02X", code);
-    return codes;
-}
-
-// Written out from the read's table, independently of the code under test.
-QStringList completeRead()
-{
-    return QStringList{"FF00"} + hexRun(0x00, 0x60) + QStringList{"FF01"} + hexRun(0x11, 0x38)
-           + QStringList{"FF02", "00"} + hexRun(0x0B, 0x20) + hexRun(0x28, 0x3B)
-           + QStringList{"FF03"} + hexRun(0x26, 0x2A) + QStringList{"FF01"} + hexRun(0x5C, 0x61)
-           + QStringList{"FF09", "16", "17", "5A", "5B"};
-}
-
-struct Block {
-    int first;
-    int last;
-    int linkRange;
-    int offset;
-};
-constexpr Block kReadBlocks[] = {{0, 96, 0, 0},      {117, 156, 1, 100}, {160, 160, 2, 160},
-                                 {171, 192, 2, 160}, {232, 251, 2, 192}, {338, 342, 3, 300},
-                                 {900, 905, 1, 808}, {922, 923, 9, 900}, {990, 991, 9, 900}};
-
-} // namespace
-
-class ContinuousReadTest : public QObject {
+class WindowReadTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void completeReadAsksEveryNumberAndFilesEachReply()
+    void completeReadFillsTheTableAndTheQuickBoxes()
     {
         TransferRig rig;
         rig.view.setText(TextBox::Station, "  "); // blanks are not empty
@@ -59,13 +33,7 @@ private slots:
             for (int r = 0; r < ValueTable::kLinkRanges; ++r)
                 filled += !rig.window.values().at(n, r).isEmpty();
         QCOMPARE(filled, 195); // the range selections store nothing
-        for (const Block& block : kReadBlocks)
-            for (int n = block.first; n <= block.last; ++n)
-                QCOMPARE(rig.window.values().at(n, block.linkRange),
-                         FakeInverter::valueFor(block.linkRange, n - block.offset));
-        // Parameters 0 and 160 share the code 00, 182 and 922 share 16: apart by their range.
-        QVERIFY(rig.window.values().at(0, 0) != rig.window.values().at(160, 2));
-        QVERIFY(rig.window.values().at(182, 2) != rig.window.values().at(922, 9));
+        QCOMPARE(rig.window.values().at(991, 9), FakeInverter::valueFor(9, 0x5B));
 
         const std::pair<TextBox, int> boxes[] = {{TextBox::InchingSpeed, 4},
                                                  {TextBox::LowSpeed, 5},
@@ -118,34 +86,26 @@ private slots:
         QCOMPARE(rig.view.enableCalls, expected);
     }
 
+    // Where each stop ends the run is tested on the run; here what the window shows of it.
     void stopDuringTheWaitFor_data()
     {
-        // The request whose wait the stop falls in, and the parameter it asks for.
+        // The request whose wait the stop falls in, and the parameter it asks for; the requests
+        // sent, and the reply target left: a stopped read keeps the one it set last.
         QTest::addColumn<QString>("request");
         QTest::addColumn<int>("parameter");
         QTest::addColumn<int>("sent");
-        QTest::addColumn<QString>("last");
-        QTest::addColumn<int>("currentParam");
-        QTest::addColumn<int>("linkRange");
+        QTest::addColumn<int>("target");
         QTest::addColumn<bool>("completes");
-        QTest::newRow("parameter 50") << "32" << 50 << 52 << "32" << 50 << 0 << false;
-        QTest::newRow("parameter 96: FF01 still goes")
-            << "60" << 96 << 99 << "FF01" << -1 << 1 << false;
-        QTest::newRow("parameter 156: FF02 and 160 still go")
-            << "38" << 156 << 141 << "00" << 160 << 2 << false;
-        QTest::newRow("parameter 192") << "20" << 192 << 163 << "20" << 192 << 2 << false;
-        QTest::newRow("FF09") << "FF09" << -1 << 197 << "FF09" << -1 << 9 << false;
-        QTest::newRow("parameter 923") << "17" << 923 << 199 << "17" << 923 << 9 << false;
-        QTest::newRow("parameter 991: complete") << "5B" << 991 << 201 << "5B" << -1 << 9 << true;
+        QTest::newRow("parameter 96: FF01 still goes") << "60" << 96 << 99 << -1 << false;
+        QTest::newRow("parameter 923") << "17" << 923 << 199 << 923 << false;
+        QTest::newRow("parameter 991: complete") << "5B" << 991 << 201 << -1 << true;
     }
     void stopDuringTheWaitFor()
     {
         QFETCH(QString, request);
         QFETCH(int, parameter);
         QFETCH(int, sent);
-        QFETCH(QString, last);
-        QFETCH(int, currentParam);
-        QFETCH(int, linkRange);
+        QFETCH(int, target);
         QFETCH(bool, completes);
         TransferRig rig;
         bool unlockedAtOnce = false;
@@ -162,12 +122,10 @@ private slots:
 
         QVERIFY(unlockedAtOnce);
         QCOMPARE(rig.inverter.requests, completeRead().mid(0, sent));
-        QCOMPARE(rig.inverter.requests.last(), last);
         // The reply awaited at the stop was still handled: one log line per request.
         QCOMPARE(rig.view.text(TextBox::ReceiveLog).count("Pr."), sent);
         QCOMPARE(rig.messageTexts(), completes ? QStringList{"読み出し完了"} : QStringList());
-        QCOMPARE(rig.replyTarget().parameter, currentParam);
-        QCOMPARE(rig.replyTarget().linkRange, linkRange);
+        QCOMPARE(rig.replyTarget().parameter, target);
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.view.progressVisible);
 
@@ -179,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ContinuousReadTest)
-#include "tst_continuous_read.moc"
+QTEST_GUILESS_MAIN(WindowReadTest)
+#include "tst_window_read.moc"

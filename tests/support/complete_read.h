@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tandrel::testing {
+
+// The request texts of a complete continuous read, written out from the read's table,
+// independently of the code under test.
+inline QStringList completeRead()
+{
+    const auto hexRun = [](int from, int to) {
+        QStringList codes;
+        for (int code = from; code <= to; ++code)
+            codes << QString::asprintf("%02X", code);
+        return codes;
+    };
+    return QStringList{"FF00"} + hexRun(0x00, 0x60) + QStringList{"FF01"} + hexRun(0x11, 0x38)
+           + QStringList{"FF02", "00"} + hexRun(0x0B, 0x20) + hexRun(0x28, 0x3B)
+           + QStringList{"FF03"} + hexRun(0x26, 0x2A) + QStringList{"FF01"} + hexRun(0x5C, 0x61)
+           + QStringList{"FF09", "16", "17", "5A", "5B"};
+}
+
+} // namespace tandrel::testing
