@@ -31,7 +31,7 @@ struct Round {
     double readSeconds = 0;       // first frame written to last line feed read, from the probe
     double readCpu = 0;           // CPU time from the first frame written to the last
     double turnaroundUs = 0;      // median over its exchanges
-    double allocations = 0;       // per exchange, first frame to last
+    double allocations = 0;       // per exchange, second frame to last
     double repliesLineTime = 0;   // the replies' bytes at 9 bits a character plus the reply delays
 };
 
@@ -72,9 +72,9 @@ inline bool readProbeReport(const QString& path, Round& round)
         const QList<QByteArray> fields = report.readLine().trimmed().split(' ');
         if (fields[0] == "turnaround" && fields.size() == 2) {
             turnarounds.push_back(fields[1].toDouble() / 1e3);
-        } else if (fields[0] == "allocations" && fields.size() == 4 && fields[3].toInt() > 1) {
+        } else if (fields[0] == "allocations" && fields.size() == 4 && fields[3].toInt() > 2) {
             round.allocations = (fields[2].toDouble() - fields[1].toDouble()) /
-                                (fields[3].toDouble() - 1);
+                                (fields[3].toDouble() - 2);
             counted = true;
         } else if (fields[0] == "span" && fields.size() == 3) {
             round.readSeconds = (fields[2].toDouble() - fields[1].toDouble()) / 1e9;

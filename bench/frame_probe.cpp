@@ -3,12 +3,14 @@
 //  - the turnaround: from the return of a read that brought a line feed on the line to the return
 //    of the write of the next request frame (a write starting with ENQ) on the same descriptor;
 //  - the allocations: the process's count of malloc, calloc, realloc and the aligned allocations
-//    at each request frame, so that the count per exchange leaves out start-up and shut-down;
+//    at the second request frame and at the last, so that the count per exchange leaves out
+//    start-up, shut-down and the first exchange, where a program builds what it keeps (a code
+//    page's table, say);
 //  - the read's span, from the first frame written to the last line feed read, and its CPU time
 //    from the first frame written to the last (taken after the frame, outside the turnaround).
 // The figures go to the file that FRAME_PROBE_REPORT names when the program ends, or when a
 // program that loaded the probe into itself asks for them (frame_probe_take).
-// Report lines: "turnaround NS" for each frame after a line feed, "allocations FIRST LAST FRAMES",
+// Report lines: "turnaround NS" for each frame after a line feed, "allocations SECOND LAST FRAMES",
 // "span FIRST_FRAME_NS LAST_LINE_FEED_NS", "cpu FIRST_FRAME_US LAST_FRAME_US".
 
 #include <dlfcn.h>
@@ -41,7 +43,7 @@ int g_lineFd = -1;
 long g_lineFeedReadNs = -1;
 long g_turnaroundNs[kMaxFrames];
 int g_turnarounds = 0;
-long g_firstFrameAllocations = 0;
+long g_secondFrameAllocations = 0;
 long g_lastFrameAllocations = 0;
 int g_frames = 0;
 long g_firstFrameNs = 0;
@@ -82,11 +84,13 @@ void frameWritten(int fd)
     g_lineFeedReadNs = -1;
     g_lastFrameAllocations = allocations;
     g_lastFrameCpuUs = cpuUs();
-    if (g_frames++ == 0) {
-        g_firstFrameAllocations = allocations;
+    if (g_frames == 0) {
         g_firstFrameNs = now;
         g_firstFrameCpuUs = g_lastFrameCpuUs;
+    } else if (g_frames == 1) {
+        g_secondFrameAllocations = allocations;
     }
+    ++g_frames;
 }
 
 template <typename Function> Function next(const char* name)
@@ -101,7 +105,7 @@ void writeReport(const char* path)
         return;
     for (int i = 0; i < g_turnarounds; ++i)
         fprintf(out, "turnaround %ld\n", g_turnaroundNs[i]);
-    fprintf(out, "allocations %ld %ld %d\n", g_firstFrameAllocations, g_lastFrameAllocations,
+    fprintf(out, "allocations %ld %ld %d\n", g_secondFrameAllocations, g_lastFrameAllocations,
             g_frames);
     fprintf(out, "span %ld %ld\n", g_firstFrameNs, g_lastLineFeedNs);
     fprintf(out, "cpu %ld %ld\n", g_firstFrameCpuUs, g_lastFrameCpuUs);
