@@ -24,10 +24,10 @@ struct Block {
 
 // Range selections and the numbers read under each, read code = number - codeOffset.
 constexpr Block kReadPlan[] = {
-    {0, 0, 0, 0},       {-1, 0, 96, 0},      {1, 0, 0, 0},        {-1, 117, 156, 100},
-    {2, 0, 0, 0},       {-1, 160, 160, 160}, {-1, 171, 192, 160}, {-1, 232, 251, 192},
-    {3, 0, 0, 0},       {-1, 338, 342, 300}, {1, 0, 0, 0},        {-1, 900, 905, 808},
-    {9, 0, 0, 0},       {-1, 922, 923, 900}, {-1, 990, 991, 900},
+    {0, 0, 0, 0}, {-1, 0, 96, 0},      {1, 0, 0, 0},        {-1, 117, 156, 100},
+    {2, 0, 0, 0}, {-1, 160, 160, 160}, {-1, 171, 192, 160}, {-1, 232, 251, 192},
+    {3, 0, 0, 0}, {-1, 338, 342, 300}, {1, 0, 0, 0},        {-1, 900, 905, 808},
+    {9, 0, 0, 0}, {-1, 922, 923, 900}, {-1, 990, 991, 900},
 };
 
 std::string frame(const std::string& text)
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     }
     ::cfmakeraw(&mode);
     ::cfsetspeed(&mode, speedOf(std::atol(argv[2])));
-    mode.c_cc[VMIN] = 0; // a read returns what has come, or nothing after VTIME
+    mode.c_cc[VMIN] = 0;   // a read returns what has come, or nothing after VTIME
     mode.c_cc[VTIME] = 50; // tenths of a second
     ::tcsetattr(fd, TCSANOW, &mode);
     char buffer[256];

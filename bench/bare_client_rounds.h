@@ -26,13 +26,13 @@ inline const QString kFrameProbe = QStringLiteral(TANDREL_BUILD_DIR "/libframe_p
 
 // One complete read by one program.
 struct Round {
-    double seconds = 0;           // the program's whole run, or the window's read
-    double cpu = 0;               // its CPU time
-    double readSeconds = 0;       // first frame written to last line feed read, from the probe
-    double readCpu = 0;           // CPU time from the first frame written to the last
-    double turnaroundUs = 0;      // median over its exchanges
-    double allocations = 0;       // per exchange, second frame to last
-    double repliesLineTime = 0;   // the replies' bytes at 9 bits a character plus the reply delays
+    double seconds = 0;         // the program's whole run, or the window's read
+    double cpu = 0;             // its CPU time
+    double readSeconds = 0;     // first frame written to last line feed read, from the probe
+    double readCpu = 0;         // CPU time from the first frame written to the last
+    double turnaroundUs = 0;    // median over its exchanges
+    double allocations = 0;     // per exchange, second frame to last
+    double repliesLineTime = 0; // the replies' bytes at 9 bits a character plus the reply delays
 };
 
 struct Goals {
@@ -73,8 +73,8 @@ inline bool readProbeReport(const QString& path, Round& round)
         if (fields[0] == "turnaround" && fields.size() == 2) {
             turnarounds.push_back(fields[1].toDouble() / 1e3);
         } else if (fields[0] == "allocations" && fields.size() == 4 && fields[3].toInt() > 2) {
-            round.allocations = (fields[2].toDouble() - fields[1].toDouble()) /
-                                (fields[3].toDouble() - 2);
+            round.allocations =
+                (fields[2].toDouble() - fields[1].toDouble()) / (fields[3].toDouble() - 2);
             counted = true;
         } else if (fields[0] == "span" && fields.size() == 3) {
             round.readSeconds = (fields[2].toDouble() - fields[1].toDouble()) / 1e9;
@@ -99,8 +99,8 @@ inline void countReplies(const tandrel::testing::SimulatedInverter& inverter, in
                          int replyDelayMs, Round& round)
 {
     const LineCount line = lineCount(inverter.frameLogPath());
-    round.repliesLineTime = double(line.answerBytes) * kBitsPerCharacter / baud +
-                            line.answers * replyDelayMs / 1000.0;
+    round.repliesLineTime =
+        double(line.answerBytes) * kBitsPerCharacter / baud + line.answers * replyDelayMs / 1000.0;
 }
 
 // A program that does a complete read on the simulator's device, from start to end. `arguments`
@@ -124,8 +124,8 @@ inline bool programRound(const QString& program,
     wall.start();
     child.start(program, arguments(inverter.devicePath()));
     constexpr int kLimitMs = 120000;
-    const bool finished = child.waitForFinished(kLimitMs) && child.exitStatus() == QProcess::NormalExit &&
-                          child.exitCode() == 0;
+    const bool finished = child.waitForFinished(kLimitMs)
+                          && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     round.seconds = double(wall.nsecsElapsed()) / 1e9;
     round.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
     inverter.finish(); // flushes its frame log
@@ -146,7 +146,9 @@ inline bool bareClientRound(int baud, int replyDelayMs, Round& round)
 {
     return programRound(
         QStringLiteral(TANDREL_BUILD_DIR "/bare_client"),
-        [baud](const QString& device) { return QStringList{device, QString::number(baud)}; },
+        [baud](const QString& device) {
+            return QStringList{device, QString::number(baud)};
+        },
         baud, replyDelayMs, round);
 }
 
@@ -187,7 +189,8 @@ inline bool compareWithBareClient(const char* frontEnd, int rounds, int baud, in
                     bare.seconds, bare.cpu, bare.turnaroundUs);
     }
     std::printf("  median of %d rounds:\n", rounds);
-    std::printf("    span %.3f x the bare client (goal: at most %.3f x)\n", median(span), goals.span);
+    std::printf("    span %.3f x the bare client (goal: at most %.3f x)\n", median(span),
+                goals.span);
     std::printf("    CPU of the read %.2f x the bare client's (goal: at most %.0f x)\n",
                 median(cpu), goals.cpu);
     std::printf("    turnaround (reply's line feed read -> next frame written) %.0f us, the bare "

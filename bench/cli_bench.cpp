@@ -25,11 +25,10 @@ int main(int argc, char** argv)
         return bench::programRound(
             QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli"),
             [&](const QString& device) {
-                return QStringList{QStringLiteral("read"),    QStringLiteral("--port"),
-                                   device,                    QStringLiteral("--station"),
-                                   QStringLiteral("01"),      QStringLiteral("--baud"),
-                                   QString::number(kBaud),    QStringLiteral("-o"),
-                                   output};
+                return QStringList{
+                    QStringLiteral("read"),      QStringLiteral("--port"), device,
+                    QStringLiteral("--station"), QStringLiteral("01"),     QStringLiteral("--baud"),
+                    QString::number(kBaud),      QStringLiteral("-o"),     output};
             },
             kBaud, replyDelayMs, round);
     };

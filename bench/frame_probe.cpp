@@ -14,10 +14,10 @@
 // "span FIRST_FRAME_NS LAST_LINE_FEED_NS", "cpu FIRST_FRAME_US LAST_FRAME_US".
 
 #include <dlfcn.h>
-#include <sys/resource.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -62,8 +62,8 @@ long cpuUs()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec +
-           usage.ru_stime.tv_usec;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec
+           + usage.ru_stime.tv_usec;
 }
 
 void readDone(int fd, const void* buffer, ssize_t got)

@@ -146,9 +146,10 @@ int main(int argc, char* argv[])
     const bench::Goals goals{60, 1.015, 3, 0};
     bool ok = true;
     for (const int baud : {4800, 19200})
-        ok = ok && bench::compareWithBareClient(
-                       "window", rounds, baud, replyDelayMs, goals,
-                       [&](bench::Round& round) { return windowRound(baud, replyDelayMs, round); });
+        ok = ok
+             && bench::compareWithBareClient(
+                 "window", rounds, baud, replyDelayMs, goals,
+                 [&](bench::Round& round) { return windowRound(baud, replyDelayMs, round); });
     ok = ok && logAppends();
     return ok ? 0 : 1;
 }
