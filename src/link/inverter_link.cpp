@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace tandrel {
@@ -22,13 +23,46 @@ bool isQuietEvent(int code)
 } // namespace
 
 // The event loop of one waiting exchange. A handler that runs inside the wait may start another
-// exchange, whose wait then sits inside this one; they form a chain, innermost first.
+// exchange, whose wait then sits inside this one; they form a chain, innermost first. The link
+// keeps one for each depth of the chain and every exchange at that depth reuses it.
 struct InverterLink::Wait {
-    explicit Wait(Wait* enclosing) : outer(enclosing) {}
+    explicit Wait(std::chrono::milliseconds replyTimeout) : timeout(replyTimeout)
+    {
+        replyTimer.setSingleShot(true);
+        // A coarse timer may fire up to 5% early; the inverter gets its full time.
+        replyTimer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&replyTimer, &QTimer::timeout, &loop, [this] { replyTimerFired(); });
+    }
 
-    Wait* outer;
+    void begin(Wait* enclosing)
+    {
+        outer = enclosing;
+        settling = false;
+        frameLeft = false;
+        timedOut = false;
+        portFailed = false;
+    }
+
+    // The timer runs from the frame's sending; the timeout counts from when the frame left the
+    // port, so it is only over once that much has passed since then as well.
+    void replyTimerFired()
+    {
+        if (frameLeft) {
+            const std::chrono::milliseconds sinceLeft{sinceFrameLeft.elapsed()};
+            if (sinceLeft < timeout) {
+                replyTimer.start(timeout - sinceLeft);
+                return;
+            }
+        }
+        timedOut = true;
+        loop.quit();
+    }
+
+    const std::chrono::milliseconds timeout;
+    Wait* outer = nullptr;
     QEventLoop loop;
     QTimer replyTimer;
+    QElapsedTimer sinceFrameLeft;
     bool settling = false; // waiting for the line to settle; its frame is not sent yet
     bool frameLeft = false;
     bool timedOut = false;
@@ -48,12 +82,28 @@ InverterLink::~InverterLink()
     m_port.setOnComm({});
 }
 
+InverterLink::Wait& InverterLink::beginWait()
+{
+    if (m_waitDepth == m_waits.size())
+        m_waits.push_back(std::make_unique<Wait>(m_replyTimeout));
+    Wait& wait = *m_waits[m_waitDepth++];
+    wait.begin(m_innermostWait);
+    m_innermostWait = &wait;
+    return wait;
+}
+
+void InverterLink::endWait(Wait& wait)
+{
+    wait.replyTimer.stop();
+    m_innermostWait = wait.outer;
+    --m_waitDepth;
+}
+
 ExchangeResult InverterLink::exchange(const QString& station, const QString& request)
 {
     if (m_shutDown)
         return ExchangeResult::Ending;
-    Wait wait(m_innermostWait);
-    m_innermostWait = &wait;
+    Wait& wait = beginWait();
     // An exchange started inside another one's wait shares that exchange's line as it stands.
     std::optional<ExchangeResult> result = wait.outer ? std::nullopt : settleLine(wait);
     if (!result) {
@@ -66,7 +116,7 @@ ExchangeResult InverterLink::exchange(const QString& station, const QString& req
             result = ExchangeResult::PortFailed;
         }
     }
-    m_innermostWait = wait.outer;
+    endWait(wait);
     if (result == ExchangeResult::NoReply)
         m_sinceLineActivity.restart();
     return *result;
@@ -111,14 +161,8 @@ ExchangeResult InverterLink::waitForReply(Wait& wait)
     // earlier frame: the timeout counts for this one.
     wait.frameLeft = false;
     wait.timedOut = false;
-    wait.replyTimer.setSingleShot(true);
-    // A coarse timer may fire up to 5% early; the inverter gets its full time.
-    wait.replyTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&wait.replyTimer, &QTimer::timeout, &wait.loop, [&wait] {
-        wait.timedOut = true;
-        wait.loop.quit();
-    });
-    // Started now in case the port never tells that the frame has left; restarted when it does.
+    // Started once, now, in case the port never tells that the frame has left; when it does, the
+    // timer, on firing, waits on for what the time since then still lacks.
     wait.replyTimer.start(m_replyTimeout);
 
     // The thread sleeps in the event loop until something that may end the wait happens; every such
@@ -202,7 +246,7 @@ void InverterLink::frameLeftPort()
     // Output leaves the port in order, so every frame written so far has now left.
     for (Wait* wait = m_innermostWait; wait && !wait->frameLeft; wait = wait->outer) {
         wait->frameLeft = true;
-        wait->replyTimer.start(m_replyTimeout);
+        wait->sinceFrameLeft.start();
     }
 }
 

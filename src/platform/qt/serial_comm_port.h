@@ -66,6 +66,7 @@ private:
     int m_rThreshold = 0;
     bool m_pseudoTerminal = false;
     LineDecoder m_decoder; // keeps a double-byte character split between two reads
+    QByteArray m_readBuffer;
     std::optional<LineErrorCounts> m_errorCounts;
 
     std::deque<int> m_pending;
