@@ -32,10 +32,11 @@ public:
 
     void setCommPort(int number) override { m_port.setCommPort(number); }
     int commPort() const override { return m_port.commPort(); }
-    void setSettings(const QString& settings) override { m_port.setSettings(settings); }
-    QString settings() const override { return m_port.settings(); }
-    void setSThreshold(int characters) override { m_port.setSThreshold(characters); }
-    void setRThreshold(int characters) override { m_port.setRThreshold(characters); }
+    void setLineSettings(const LineSettings& settings) override
+    {
+        m_port.setLineSettings(settings);
+    }
+    LineSettings lineSettings() const override { return m_port.lineSettings(); }
     void setPortOpen(bool open) override { m_port.setPortOpen(open); }
     bool portOpen() const override { return m_port.portOpen(); }
     void output(const QString& text) override
@@ -54,8 +55,10 @@ public:
             m_lineFeedAt = Clock::now();
         return text;
     }
-    int commEvent() const override { return m_port.commEvent(); }
-    void setOnComm(std::function<void()> handler) override { m_port.setOnComm(std::move(handler)); }
+    void watch(std::function<void(LineEvent)> handler, PortNotifications wanted) override
+    {
+        m_port.watch(std::move(handler), wanted);
+    }
 
 private:
     CommPort& m_port;

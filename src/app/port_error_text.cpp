@@ -6,15 +6,74 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString errorHeading(const ControlError& error)
+constexpr int kPortAlreadyOpen = 8005;
+constexpr int kSetStateFailed = 8015;
+constexpr int kInvalidPropertyValue = 380;
+constexpr int kPortNotOpen = 8018;
+constexpr int kDeviceIo = 8020;
+constexpr int kCancelled = 32755;
+
+QString errorHeading(const NumberedError& error)
 {
-    return QStringLiteral("エラーが発生しました。") + kCrLf + controlErrorText(error) + kCrLf
+    return QStringLiteral("エラーが発生しました。") + kCrLf + numberedErrorText(error) + kCrLf
            + kCrLf;
 }
 
 } // namespace
 
-QString startupErrorText(const ControlError& error)
+NumberedError numberedError(PortFault fault)
+{
+    switch (fault) {
+    case PortFault::InvalidPortNumber:
+    case PortFault::NoSuchDevice:
+        return {kInvalidPortNumber, QStringLiteral("ポート番号が無効です。")};
+    // A device the user may not use keeps 8005, so that start-up goes on; but it is not "held by
+    // another program", and saying so would send the operator looking for one.
+    case PortFault::NoPermission:
+        return {kPortAlreadyOpen, QStringLiteral("ポートにアクセスする権限がありません。")};
+    case PortFault::InUse:
+    case PortFault::AlreadyOpen:
+        return {kPortAlreadyOpen, QStringLiteral("ポートは既に開いています。")};
+    case PortFault::SettingsRefused:
+        return {kSetStateFailed, QStringLiteral("ポートの状態を設定できません。")};
+    case PortFault::InvalidSettings: return numberedError(ControlFault::InvalidValue);
+    case PortFault::NotOpen:
+        return {kPortNotOpen, QStringLiteral("ポートが開いていないと、この操作は無効です。")};
+    case PortFault::DeviceIo:
+    case PortFault::DeviceLost: break;
+    }
+    return {kDeviceIo, QStringLiteral("通信デバイスの読み書きでエラーが発生しました。")};
+}
+
+NumberedError numberedError(ControlFault fault)
+{
+    switch (fault) {
+    case ControlFault::InvalidValue:
+        return {kInvalidPropertyValue, QStringLiteral("プロパティの値が不正です。")};
+    case ControlFault::Cancelled: break;
+    }
+    return {kCancelled, QStringLiteral("キャンセルが選択されました。")};
+}
+
+QString numberedErrorText(const NumberedError& error)
+{
+    return error.description + QStringLiteral("ErrNo.=") + QString::number(error.number);
+}
+
+QString portFailureText(PortFault fault)
+{
+    if (fault == PortFault::DeviceLost)
+        return QStringLiteral("通信ポートが使用できなくなりました。");
+    return numberedErrorText(numberedError(fault));
+}
+
+bool startupMayContinue(const NumberedError& error)
+{
+    return error.number == kPortAlreadyOpen || error.number == kInvalidPortNumber
+           || error.number == kSetStateFailed;
+}
+
+QString startupErrorText(const NumberedError& error)
 {
     return errorHeading(error)
            + QStringLiteral(
@@ -22,7 +81,7 @@ QString startupErrorText(const ControlError& error)
            + kCrLf + QStringLiteral("その他のエラーの場合、終了します。");
 }
 
-QString settingErrorText(const ControlError& error)
+QString settingErrorText(const NumberedError& error)
 {
     return errorHeading(error)
            + QStringLiteral("エラー番号が 8002 の場合、ポート番号を変更してみて下さい。");

@@ -1,21 +1,11 @@
 #include "app/port_setup.h"
 
-#include "app/port_error_text.h"
+#include "app/line_settings_choices.h"
 
 #include <initializer_list>
+#include <optional>
 
 namespace tandrel {
-
-namespace {
-
-// The three port errors after which start-up goes on; any other error ends the program.
-bool startupMayContinue(int number)
-{
-    return number == comm_error::kPortAlreadyOpen || number == comm_error::kInvalidPortNumber
-           || number == comm_error::kSetStateFailed;
-}
-
-} // namespace
 
 PortSetup::PortSetup(View& view, CommPort& port, std::function<bool()> ending,
                      std::function<void()> endProgram)
@@ -24,17 +14,21 @@ PortSetup::PortSetup(View& view, CommPort& port, std::function<bool()> ending,
 }
 
 void PortSetup::runSteps(const std::vector<Step>& steps,
-                         const std::function<bool(const ControlError&)>& reportFailure)
+                         const std::function<bool(const NumberedError&)>& reportFailure)
 {
     for (const Step& step : steps) {
         if (m_ending())
             return;
+        std::optional<NumberedError> failure;
         try {
             step();
+        } catch (const PortError& error) {
+            failure = numberedError(error.fault);
         } catch (const ControlError& error) {
-            if (!reportFailure(error))
-                return;
+            failure = numberedError(error.fault);
         }
+        if (failure && !reportFailure(*failure))
+            return;
     }
 }
 
@@ -42,9 +36,9 @@ void PortSetup::applyStartupDefaults()
 {
     std::vector<Step> steps{
         [this] { m_port.setCommPort(1); },
-        [this] { m_port.setSettings(QStringLiteral("4800,N,7,1")); },
-        [this] { m_port.setSThreshold(1); },
-        [this] { m_port.setRThreshold(1); },
+        [this] {
+            m_port.setLineSettings({4800, Parity::None, 7, StopBits::One});
+        },
     };
     const auto fill = [&](PortSetting setting, std::initializer_list<const char*> entries) {
         for (const char* entry : entries)
@@ -58,39 +52,31 @@ void PortSetup::applyStartupDefaults()
     fill(PortSetting::StopBits, {"1", "2"});
     fill(PortSetting::LineEnd, {"CR+LF"});
 
-    // The settings text is taken apart field by field, each field a step of its own.
-    QString s;
+    // The settings the port holds are shown field by field, each field a step of its own.
+    LineSettings settings;
     steps.insert(
         steps.end(),
         {
             [this] { m_view.setChoiceIndex(PortSetting::Port, m_port.commPort() - 1); },
-            [&] { s = m_port.settings(); },
-            [&] { m_view.selectChoice(PortSetting::Baud, s.section(QLatin1Char(','), 0, 0)); },
-            [&] { s = s.section(QLatin1Char(','), 1); },
+            [&] { settings = m_port.lineSettings(); },
+            [&] { m_view.selectChoice(PortSetting::Baud, QString::number(settings.baud)); },
             [&] {
-                // Compared case-sensitively: the control reads the letter back in lower case.
-                const QString first = s.left(1);
-                if (first == QLatin1String("e"))
-                    m_view.setChoiceIndex(PortSetting::Parity, 0);
-                else if (first == QLatin1String("o"))
-                    m_view.setChoiceIndex(PortSetting::Parity, 1);
-                else if (first == QLatin1String("n"))
-                    m_view.setChoiceIndex(PortSetting::Parity, 2);
+                // A parity the list does not offer leaves it without a selection.
+                if (const std::optional<int> index = parityChoiceIndex(settings.parity))
+                    m_view.setChoiceIndex(PortSetting::Parity, *index);
             },
-            [&] { s = s.section(QLatin1Char(','), 1); },
-            [&] { m_view.selectChoice(PortSetting::DataBits, s.left(1)); },
-            [&] { s = s.section(QLatin1Char(','), 1); },
-            [&] { m_view.selectChoice(PortSetting::StopBits, s); },
+            [&] { m_view.selectChoice(PortSetting::DataBits, QString::number(settings.dataBits)); },
+            [&] { m_view.selectChoice(PortSetting::StopBits, stopBitsText(settings.stopBits)); },
             [this] { m_view.setChoiceIndex(PortSetting::LineEnd, 0); },
             [this] { m_view.setFrameEnabled(Frame::SendReceive, true); },
             [this] { m_view.setFrameEnabled(Frame::QuickPanel, true); },
             [this] { m_port.setPortOpen(true); },
         });
 
-    runSteps(steps, [this](const ControlError& error) {
+    runSteps(steps, [this](const NumberedError& error) {
         m_view.setFrameEnabled(Frame::SendReceive, false);
         m_view.msgBox(startupErrorText(error));
-        if (startupMayContinue(error.number))
+        if (startupMayContinue(error))
             return true;
         m_endProgram();
         return false;
@@ -114,19 +100,22 @@ void PortSetup::applyChosenSettings()
         },
         [this] { m_port.setCommPort(m_view.choiceIndex(PortSetting::Port) + 1); },
         [this] {
-            const QString parity = m_view.choiceText(PortSetting::Parity).left(1);
-            m_port.setSettings(
-                m_view.choiceText(PortSetting::Baud).trimmed() + QLatin1Char(',') + parity
-                + QLatin1Char(',') + m_view.choiceText(PortSetting::DataBits).trimmed()
-                + QLatin1Char(',') + m_view.choiceText(PortSetting::StopBits).trimmed());
+            const std::optional<LineSettings> chosen = lineSettingsOfChoices(
+                m_view.choiceText(PortSetting::Baud), m_view.choiceText(PortSetting::Parity),
+                m_view.choiceText(PortSetting::DataBits), m_view.choiceText(PortSetting::StopBits));
+            // Lists without a selection stand for no settings: refused like a value the port
+            // does not take.
+            if (!chosen)
+                throw PortError{PortFault::InvalidSettings};
+            m_port.setLineSettings(*chosen);
         },
         [this] { m_port.setPortOpen(true); },
     };
     // Each failure is reported on its own and applying goes on with the next step.
-    runSteps(steps, [this](const ControlError& error) {
+    runSteps(steps, [this](const NumberedError& error) {
         settingChosen();
         m_view.msgBox(settingErrorText(error));
-        if (error.number == comm_error::kInvalidPortNumber)
+        if (error.number == kInvalidPortNumber)
             m_view.focusChoice(PortSetting::Port);
         return true;
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/port_error_text.h"
 #include "platform/api/comm_port.h"
 #include "platform/api/view.h"
 
@@ -27,10 +28,10 @@ public:
 
 private:
     using Step = std::function<void()>;
-    // Runs the steps in turn; a step that fails is reported through `reportFailure`, which tells
-    // whether the steps after it still run.
+    // Runs the steps in turn; a step that fails (the port or a list refuses) is reported through
+    // `reportFailure`, which tells whether the steps after it still run.
     void runSteps(const std::vector<Step>& steps,
-                  const std::function<bool(const ControlError&)>& reportFailure);
+                  const std::function<bool(const NumberedError&)>& reportFailure);
 
     View& m_view;
     CommPort& m_port;

@@ -1,6 +1,8 @@
 #include "app/window_controller.h"
 
-#include "link/line_error_text.h"
+#include "app/line_error_text.h"
+#include "app/port_error_text.h"
+#include "app/receive_log_line.h"
 #include "model/frame_text_rules.h"
 #include "model/station_number.h"
 
@@ -102,8 +104,8 @@ void WindowController::sendTypedRequest()
     // No wait: the reply reaches the log whenever it comes.
     try {
         m_link.send(station, request);
-    } catch (const ControlError& error) {
-        m_view.msgBox(controlErrorText(error), MsgIcon::Warning, kLineErrorTitle);
+    } catch (const PortError& error) {
+        m_view.msgBox(portFailureText(error.fault), MsgIcon::Warning, kLineErrorTitle);
     }
 }
 
@@ -115,19 +117,18 @@ void WindowController::clearReceiveLog()
 
 void WindowController::replyHandled(const HandledReply& reply)
 {
-    m_view.appendLog(QStringLiteral("Pr.") + QString::number(reply.target.parameter)
-                     + QStringLiteral(" = ") + reply.reply.display);
+    m_view.appendLog(receiveLogLine(reply));
     m_transfers.fileReply(reply);
 }
 
-void WindowController::lineError(int commEvent)
+void WindowController::lineError(LineEvent error)
 {
-    m_view.msgBox(lineErrorText(commEvent), MsgIcon::Warning, kLineErrorTitle);
+    m_view.msgBox(lineErrorText(error), MsgIcon::Warning, kLineErrorTitle);
 }
 
-void WindowController::portLost(const QString& text)
+void WindowController::portLost()
 {
-    m_view.msgBox(text, MsgIcon::Warning, kLineErrorTitle);
+    m_view.msgBox(portFailureText(PortFault::DeviceLost), MsgIcon::Warning, kLineErrorTitle);
 }
 
 } // namespace tandrel

@@ -58,8 +58,8 @@ public:
 
     // LinkObserver
     void replyHandled(const HandledReply& reply) override;
-    void lineError(int commEvent) override;
-    void portLost(const QString& text) override;
+    void lineError(LineEvent error) override;
+    void portLost() override;
 
 private:
     void endProgram();

@@ -1,5 +1,6 @@
 #include "app/window_transfers.h"
 
+#include "app/port_error_text.h"
 #include "app/quick_box_controls.h"
 #include "model/frame_text_rules.h"
 #include "model/quick_boxes.h"
@@ -190,7 +191,8 @@ void WindowTransfers::finish(const TransferEnd& end)
         m_view.msgBox(kNoReply);
     else
         m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n")
-                      + m_link.portFailure() + QStringLiteral("\r\n転送を中止します。"));
+                      + portFailureText(m_link.portFailure())
+                      + QStringLiteral("\r\n転送を中止します。"));
 }
 
 // The controls that must not be used while a transfer runs, in the order they are switched.

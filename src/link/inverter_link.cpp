@@ -1,7 +1,6 @@
 #include "link/inverter_link.h"
 
 #include "link/request_frame.h"
-#include "platform/api/left_out_mark.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -11,16 +10,6 @@
 #include <utility>
 
 namespace tandrel {
-
-namespace {
-
-// The notifications other than received characters and line errors carry nothing for the link.
-bool isQuietEvent(int code)
-{
-    return code >= 3 && code <= 7;
-}
-
-} // namespace
 
 // The event loop of one waiting exchange. A handler that runs inside the wait may start another
 // exchange, whose wait then sits inside this one; they form a chain, innermost first. The link
@@ -73,13 +62,16 @@ InverterLink::InverterLink(CommPort& port, LinkObserver& observer,
                            std::chrono::milliseconds replyTimeout)
     : m_port(port), m_observer(observer), m_replyTimeout(replyTimeout)
 {
-    m_port.setOnComm([this] { portNotified(); });
+    // Told of every received character and of every frame that has left the port, from which the
+    // reply timeout counts.
+    m_port.watch([this](LineEvent event) { portNotified(event); },
+                 PortNotifications{.receiveThreshold = 1, .outputDrained = true});
     m_sinceLineActivity.start();
 }
 
 InverterLink::~InverterLink()
 {
-    m_port.setOnComm({});
+    m_port.watch({}, {});
 }
 
 InverterLink::Wait& InverterLink::beginWait()
@@ -111,8 +103,8 @@ ExchangeResult InverterLink::exchange(const QString& station, const QString& req
         try {
             send(station, request);
             result = waitForReply(wait);
-        } catch (const ControlError& error) {
-            m_portFailure = controlErrorText(error);
+        } catch (const PortError& error) {
+            m_portFailure = error.fault;
             result = ExchangeResult::PortFailed;
         }
     }
@@ -185,13 +177,15 @@ void InverterLink::send(const QString& station, const QString& request)
 {
     // Counted before it goes: a port may hand over the reply before output() returns.
     ++m_unansweredFrames;
+    const QString frame = requestFrame(station, request);
     try {
-        m_port.output(requestFrame(station, request));
-    } catch (const ControlError&) {
+        m_port.output(frame);
+    } catch (const PortError&) {
         --m_unansweredFrames;
         throw;
     }
     m_sinceLineActivity.restart();
+    m_observer.frameSent(frame);
 }
 
 void InverterLink::shutDown()
@@ -200,17 +194,18 @@ void InverterLink::shutDown()
     wakeWaits();
 }
 
-void InverterLink::portNotified()
+void InverterLink::portNotified(LineEvent event)
 {
-    const int code = m_port.commEvent();
-    if (code == comm_event::kReceive)
-        receiveChunk();
-    else if (code == comm_event::kSend)
-        frameLeftPort();
-    else if (code == comm_event::kDeviceLost)
-        portLostNotified();
-    else if (!isQuietEvent(code))
-        m_observer.lineError(code);
+    switch (event) {
+    case LineEvent::CharactersReceived: receiveChunk(); break;
+    case LineEvent::OutputDrained: frameLeftPort(); break;
+    case LineEvent::DeviceLost: portLostNotified(); break;
+    case LineEvent::Break:
+    case LineEvent::FramingError:
+    case LineEvent::Overrun:
+    case LineEvent::ReceiveOverflow:
+    case LineEvent::ParityError: m_observer.lineError(event); break;
+    }
 }
 
 void InverterLink::receiveChunk()
@@ -231,11 +226,7 @@ void InverterLink::receiveChunk()
     const bool awaited = m_innermostWait && !m_innermostWait->settling;
     const ReplyTarget target =
         awaited ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
-    ReplyLine reply = readReplyLine(line, logsSixDigits(target.parameter, target.linkRange));
-    // The line's own end was left out with the rest of it; the log's line ends all the same.
-    if (leftOut > 0)
-        reply.display += leftOutMark(leftOut) + QStringLiteral("\r\n");
-    m_observer.replyHandled({target, line, leftOut, reply});
+    m_observer.replyHandled({target, line, leftOut, readReplyLine(line)});
     if (awaited)
         m_replyHandled = true;
     wakeWaits();
@@ -252,13 +243,13 @@ void InverterLink::frameLeftPort()
 
 void InverterLink::portLostNotified()
 {
-    m_portFailure = QStringLiteral("通信ポートが使用できなくなりました。");
+    m_portFailure = PortFault::DeviceLost;
     // A waiting exchange hands the failure to its caller, which reports it; reported here as well,
     // the operator would see two boxes for one unplugged adapter.
     if (m_innermostWait)
         failWaits();
     else
-        m_observer.portLost(m_portFailure);
+        m_observer.portLost();
 }
 
 void InverterLink::wakeWaits()

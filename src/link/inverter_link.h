@@ -47,8 +47,7 @@ struct HandledReply {
     // InverterLink::kLongestLine only its start, the rest counted in leftOut.
     QString line;
     qsizetype leftOut = 0;
-    ReplyLine reply; // the line read: how it is shown (with a mark for what was left out)
-                     // and the data it carries
+    ReplyLine reply; // the data the line carries
 };
 
 // What the link reports. Every call comes from the port's notification, on the thread that owns
@@ -56,14 +55,16 @@ struct HandledReply {
 class LinkObserver {
 public:
     virtual ~LinkObserver() = default;
+    // A frame has been handed to the port, as it went on the line.
+    virtual void frameSent(const QString& /*frame*/) {}
     // A line ended; the waits end once this returns.
     virtual void replyHandled(const HandledReply& reply) = 0;
-    // The port reported a line error: comm_event::kBreak, kFrame, kOverrun, ... (each front end
-    // words it for its own user).
-    virtual void lineError(int commEvent) = 0;
+    // The port reported a line error: LineEvent::Break, FramingError, ... (each front end words
+    // it for its own user).
+    virtual void lineError(LineEvent error) = 0;
     // The device went away while no exchange waited; a waiting exchange ends with PortFailed
-    // instead.
-    virtual void portLost(const QString& text) = 0;
+    // (PortFault::DeviceLost) instead.
+    virtual void portLost() = 0;
 };
 
 class InverterLink {
@@ -96,14 +97,15 @@ public:
     ExchangeResult exchange(const QString& station, const QString& request);
 
     // Sends the frame and returns at once: the reply reaches the observer whenever it comes.
-    // Throws the port's ControlError.
+    // Throws the port's PortError.
     void send(const QString& station, const QString& request);
 
     // The characters received since the last line ended.
     const QString& partialLine() const { return m_receiveBuffer; }
 
-    // What made the last exchange end with PortFailed, in the operator's words.
-    const QString& portFailure() const { return m_portFailure; }
+    // What made the last exchange end with PortFailed: the port's refusal of the output, or
+    // PortFault::DeviceLost.
+    PortFault portFailure() const { return m_portFailure; }
 
     // How long the line must be quiet after its last activity before an unanswered frame counts
     // as lost; and how long an exchange waits at most for that.
@@ -120,7 +122,7 @@ private:
     void endWait(Wait& wait);
     std::optional<ExchangeResult> settleLine(Wait& wait);
     ExchangeResult waitForReply(Wait& wait);
-    void portNotified();
+    void portNotified(LineEvent event);
     void receiveChunk();
     void frameLeftPort();
     void portLostNotified();
@@ -141,7 +143,7 @@ private:
     Wait* m_innermostWait = nullptr;
     std::vector<std::unique_ptr<Wait>> m_waits; // one for each depth of the chain, kept
     std::size_t m_waitDepth = 0;
-    QString m_portFailure;
+    PortFault m_portFailure = PortFault::DeviceLost;
 };
 
 } // namespace tandrel

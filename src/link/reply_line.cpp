@@ -76,19 +76,17 @@ QString loggedNumber(const QString& field, bool sixDigits)
     return displayNumber(field, readDataNumber(field), sixDigits);
 }
 
-ReplyLine readReplyLine(const QString& line, bool sixDigits)
+ReplyLine readReplyLine(const QString& line)
 {
     const bool acknowledged = line.startsWith(kAck);
     const QString tail = line.mid(kHeaderLength);
     // Only an ETX behind the header closes a data field; a line whose only ETX lies in the
-    // header is shown like a line without data.
+    // header reads like a line without data.
     const qsizetype etx = tail.indexOf(kEtx);
     if (etx < 0)
         return {tail, std::nullopt, std::nullopt, acknowledged};
     const QString field = tail.left(etx);
-    const std::optional<std::int32_t> number = readDataNumber(field);
-    return {displayNumber(field, number, sixDigits) + QStringLiteral("\r\n"), field, number,
-            acknowledged};
+    return {tail, field, readDataNumber(field), acknowledged};
 }
 
 } // namespace tandrel

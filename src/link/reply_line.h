@@ -22,16 +22,15 @@ bool logsSixDigits(int parameter, int linkRange);
 // came when its value is too large to be read.
 QString loggedNumber(const QString& field, bool sixDigits);
 
-// How a handled reply line shows in the receive log, and the data it carries.
+// What a handled reply line carries.
 struct ReplyLine {
-    QString display;                  // the log text after "Pr.<n> = "
+    QString tail;                     // everything after the start character and the station
     std::optional<QString> dataField; // for a data reply: the field exactly as received
     std::optional<std::int32_t> number;
     bool acknowledged = false; // the line is an ACK: the request was carried out
 };
 
-// `line` is everything gathered for one line; `sixDigits` as logsSixDigits() gives it for the
-// parameter the line is filed under.
-ReplyLine readReplyLine(const QString& line, bool sixDigits);
+// `line` is everything gathered for one line.
+ReplyLine readReplyLine(const QString& line);
 
 } // namespace tandrel

@@ -1,13 +1,23 @@
-// Replies that come after their exchange gave up, against the simulator and the window's own
-// reply timeout: the next read files every value under its own parameter or ends with a message.
+// Replies that come after their exchange gave up, against the simulator: the next read files every
+// value under its own parameter or ends with a message. The reply timeout is short and the
+// lateness scaled to it: just past the timeout, a quarter past it and twice it, each arriving
+// before the next read or while it waits for the line to settle.
 
 #include "simulator_values.h"
 #include "support/simulator_rig.h"
 
 #include <QTest>
 
+#include <chrono>
+
 using namespace tandrel;
 using namespace tandrel::testing;
+
+namespace {
+
+constexpr std::chrono::milliseconds kReplyTimeout{200};
+
+} // namespace
 
 class LateRepliesTest : public QObject {
     Q_OBJECT
@@ -17,8 +27,9 @@ private slots:
     {
         QTest::addColumn<int>("lateMs");     // how late the first read's first answer comes
         QTest::addColumn<int>("operatorMs"); // from the first read's end to the next click
-        for (const int late : {2100, 2500, 4000})
-            for (const int wait : {0, 300})
+        const int timeout = int(kReplyTimeout.count());
+        for (const int late : {timeout * 21 / 20, timeout * 5 / 4, timeout * 2})
+            for (const int wait : {0, timeout * 3 / 20})
                 QTest::addRow("%d ms late, next read after %d ms", late, wait) << late << wait;
     }
     void nextReadNeverFilesValuesUnderAnotherParameter()
@@ -29,7 +40,7 @@ private slots:
         // Paced like a real line, so that the late answer and the next one arrive apart.
         SimulatorRig rig({QStringLiteral("--baud"), QStringLiteral("19200"),
                           QStringLiteral("--late"), QStringLiteral("1:%1").arg(lateMs)},
-                         values, InverterLink::kReplyTimeout);
+                         values, kReplyTimeout);
         QVERIFY(rig.port.portOpen());
 
         rig.view.click("cmdReadData");

@@ -2,10 +2,14 @@
 
 #include "support/window_on_fakes.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace tandrel;
 using namespace tandrel::testing;
+
+Q_DECLARE_METATYPE(tandrel::PortFault)
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -31,7 +35,11 @@ private slots:
             rig.view.choiceText(PortSetting::Parity),   rig.view.choiceText(PortSetting::DataBits),
             rig.view.choiceText(PortSetting::StopBits), rig.view.choiceText(PortSetting::LineEnd)};
         QCOMPARE(shown, QStringList({"Com1", "4800", "None", "7", "1", "CR+LF"}));
-        QCOMPARE(rig.port.settingsHistory, QStringList({"4800,N,7,1"}));
+        QCOMPARE(rig.port.settingsHistory,
+                 QList<LineSettings>({{4800, Parity::None, 7, StopBits::One}}));
+        // The link asked for what it needs itself.
+        QCOMPARE(rig.port.watched.receiveThreshold, 1);
+        QVERIFY(rig.port.watched.outputDrained);
         QVERIFY(rig.port.portOpen());
         QVERIFY(rig.view.frameEnabled(Frame::SendReceive));
         QVERIFY(rig.view.frameEnabled(Frame::QuickPanel));
@@ -40,10 +48,10 @@ private slots:
         QCOMPARE(rig.replyTarget().parameter, 0);
     }
 
-    void upperCaseParityReadBackLeavesParityUnselected()
+    void parityTheListDoesNotOfferLeavesItUnselected()
     {
         Rig rig;
-        rig.port.settingsReadBack = QStringLiteral("4800,N,7,1");
+        rig.port.settingsReadBack = LineSettings{4800, Parity::Mark, 7, StopBits::One};
         rig.window.start();
 
         QCOMPARE(rig.view.choiceIndex(PortSetting::Parity), -1);
@@ -55,25 +63,30 @@ private slots:
 
     void portErrorsOnOpenLetTheWindowComeUpClosed_data()
     {
-        QTest::addColumn<int>("number");
-        QTest::newRow("8005 held by another program") << 8005;
-        QTest::newRow("8002 no such port") << 8002;
-        QTest::newRow("8015 line state") << 8015;
+        QTest::addColumn<PortFault>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("held by another program")
+            << PortFault::InUse << "ポートは既に開いています。ErrNo.=8005";
+        QTest::newRow("no permission")
+            << PortFault::NoPermission << "ポートにアクセスする権限がありません。ErrNo.=8005";
+        QTest::newRow("no such device")
+            << PortFault::NoSuchDevice << "ポート番号が無効です。ErrNo.=8002";
+        QTest::newRow("line state")
+            << PortFault::SettingsRefused << "ポートの状態を設定できません。ErrNo.=8015";
     }
     void portErrorsOnOpenLetTheWindowComeUpClosed()
     {
-        QFETCH(int, number);
+        QFETCH(PortFault, fault);
+        QFETCH(QString, error);
         Rig rig;
-        rig.port.failOpen = ControlError{number, QStringLiteral("ポートは既に開いています。")};
+        rig.port.failOpen = fault;
         rig.window.start();
 
         QCOMPARE(rig.view.messages.size(), 1);
-        const QString expected =
-            QStringLiteral("エラーが発生しました。\r\nポートは既に開いています。ErrNo.=")
-            + QString::number(number)
-            + QStringLiteral("\r\n\r\nエラー番号が 8005,8002 または 8015 "
-                             "の場合、ポート番号を変更してみて下さい。\r\n"
-                             "その他のエラーの場合、終了します。");
+        const QString expected = QStringLiteral("エラーが発生しました。\r\n") + error
+                                 + QStringLiteral("\r\n\r\nエラー番号が 8005,8002 または 8015 "
+                                                  "の場合、ポート番号を変更してみて下さい。\r\n"
+                                                  "その他のエラーの場合、終了します。");
         QCOMPARE(rig.view.messages[0].text, expected);
         QCOMPARE(rig.view.messages[0].icon, MsgIcon::None);
         QCOMPARE(rig.view.messages[0].title, QStringLiteral("Tandrel"));
@@ -86,11 +99,12 @@ private slots:
     void anotherErrorEndsTheProgramAfterItsMessage()
     {
         Rig rig;
-        rig.port.failSettings = ControlError{380, QStringLiteral("プロパティの値が不正です。")};
+        rig.port.failSettings = PortFault::InvalidSettings;
         rig.window.start();
 
         QCOMPARE(rig.view.messages.size(), 1);
-        QVERIFY(rig.view.messages[0].text.contains(QStringLiteral("ErrNo.=380")));
+        QVERIFY(rig.view.messages[0].text.contains(
+            QStringLiteral("プロパティの値が不正です。ErrNo.=380")));
         QVERIFY(rig.view.ended);
         QVERIFY(rig.window.link().isShutDown());
         QCOMPARE(rig.port.openCount, 0);
@@ -125,6 +139,25 @@ private slots:
         QVERIFY(rig.window.ending());
         QVERIFY(rig.window.link().isShutDown());
         QVERIFY(rig.view.messages.isEmpty());
+    }
+
+    void closingTheWindowEndsAWaitAtOnce()
+    {
+        ReadyWindowOnFakes rig;
+        rig.view.setText(TextBox::Request, "04");
+        rig.port.onOutput = [&](const QString&) {
+            QTimer::singleShot(0, [&] { rig.view.close(); });
+        };
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Ending);
+        QVERIFY(clock.elapsed() < kTestReplyTimeout.count());
+        QVERIFY(rig.view.ended);
+        QVERIFY(!rig.port.portOpen());
+        // Nothing more is sent once the program is ending.
+        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Ending);
+        QCOMPARE(rig.port.frames.size(), 1);
     }
 };
 

@@ -160,15 +160,15 @@ private slots:
         TransferRig rig;
         rig.inverter.onRequest = [&](const QString& request) {
             if (request == "05")
-                rig.port.failOutput =
-                    ControlError{8018, QStringLiteral("ポートが開いていません。")};
+                rig.port.failOutput = PortFault::NotOpen;
         };
         rig.view.click(Button::ReadAll);
 
         QCOMPARE(rig.inverter.requests.last(), QStringLiteral("05"));
         QCOMPARE(rig.messageTexts(),
-                 QStringList{"通信ポートでエラーが発生しました。\r\nポートが開いていません。ErrNo.="
-                             "8018\r\n転送を中止します。"});
+                 QStringList{
+                     "通信ポートでエラーが発生しました。\r\nポートが開いていないと、この操作は無効"
+                     "です。ErrNo.=8018\r\n転送を中止します。"});
         QVERIFY(rig.unlocked());
         QCOMPARE(rig.replyTarget().parameter, -1);
         QVERIFY(!rig.view.progressVisible);

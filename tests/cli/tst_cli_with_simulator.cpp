@@ -397,6 +397,8 @@ private slots:
             << "is no rising range";
         QTest::newRow("baud") << QStringList{"scan", "--port", "/dev/null", "--baud", "1234"} << 2
                               << "the port does not take the line settings 1234,n,7,1";
+        QTest::newRow("parity") << QStringList{"scan", "--port", "/dev/null", "--parity", "X"} << 2
+                                << "--parity needs N, E or O, not \"X\"";
         QTest::newRow("missing file")
             << QStringList{"write", "/nonexistent.mdb", "--port", "/dev/null", "--station", "01"}
             << 2 << "/nonexistent.mdb: no such file";
@@ -417,6 +419,19 @@ private slots:
         QTEST(run.exitCode, "exitCode");
         QFETCH(QString, message);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    // Told apart from a missing device and from one the user may not use.
+    void aDeviceHeldByAnotherProgramIsNamedSo()
+    {
+        SimulatedInverter inverter({});
+        SerialCommPort holder;
+        holder.setDevice(inverter.devicePath());
+        holder.setPortOpen(true);
+        const Run run = cli({"scan", "--port", inverter.devicePath(), "--stations", "01"});
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(inverter.devicePath() + ": in use by another program"),
+                 qPrintable(run.err));
     }
 
     void helpOfEveryCommand()

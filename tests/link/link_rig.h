@@ -1,21 +1,72 @@
 #pragma once
 
-#include "support/window_on_fakes.h"
+#include "link/inverter_link.h"
+#include "support/fake_comm_port.h"
+#include "support/reply_lines.h"
+#include "support/test_reply_timeout.h"
 
-#include <QString>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
 
 namespace tandrel::testing {
 
-using LinkRig = ReadyWindowOnFakes;
+// Everything the link reports, in order.
+struct RecordingObserver : LinkObserver {
+    QStringList framesSent;
+    QList<HandledReply> replies;
+    QList<LineEvent> lineErrors;
+    int portLosses = 0;
+    // Called after each reply is recorded, inside the link's handling of the line.
+    std::function<void(const HandledReply&)> onReply;
+    std::function<void(LineEvent)> onLineError;
 
-// Reply lines as the inverter sends them (the reply's own sum check is not looked at).
-inline QString dataLine(const QString& field)
-{
-    return QChar(0x02) + QStringLiteral("01") + field + QChar(0x03) + QStringLiteral("00\r\n");
-}
-inline QString ackLine()
-{
-    return QChar(0x06) + QStringLiteral("01\r\n");
-}
+    void frameSent(const QString& frame) override { framesSent << frame; }
+    void replyHandled(const HandledReply& reply) override
+    {
+        replies << reply;
+        if (onReply)
+            onReply(reply);
+    }
+    void lineError(LineEvent error) override
+    {
+        lineErrors << error;
+        if (onLineError)
+            onLineError(error);
+    }
+    void portLost() override { ++portLosses; }
+
+    // The handled lines, in order.
+    QStringList lines() const
+    {
+        QStringList texts;
+        for (const HandledReply& reply : replies)
+            texts << reply.line;
+        return texts;
+    }
+    // The parameters the handled lines were filed under, in order.
+    QList<int> targets() const
+    {
+        QList<int> parameters;
+        for (const HandledReply& reply : replies)
+            parameters << reply.target.parameter;
+        return parameters;
+    }
+};
+
+// The link alone, on a fake port that is open, with a short reply timeout.
+struct LinkRig {
+    FakeCommPort port;
+    RecordingObserver observer;
+    InverterLink link{port, observer, kTestReplyTimeout};
+
+    LinkRig() { port.setPortOpen(true); }
+
+    ExchangeResult exchange(const QString& request, const QString& station = QStringLiteral("01"))
+    {
+        return link.exchange(station, request);
+    }
+};
 
 } // namespace tandrel::testing

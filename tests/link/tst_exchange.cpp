@@ -1,4 +1,5 @@
-// The exchange: the frame it sends and every way its wait ends, nested waits included.
+// The exchange on a fake port: the frame it sends, what it reports, and every way its wait ends,
+// nested waits included.
 
 #include "link/request_frame.h"
 #include "link_rig.h"
@@ -11,6 +12,8 @@
 using namespace tandrel;
 using namespace tandrel::testing;
 
+Q_DECLARE_METATYPE(tandrel::PortFault)
+
 class ExchangeTest : public QObject {
     Q_OBJECT
 
@@ -18,128 +21,140 @@ private slots:
     void repliedLineEndsTheWait()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Station, "00");
-        rig.view.setText(TextBox::Request, "01");
-        rig.window.link().setReplyTarget({1, 0});
+        rig.link.setReplyTarget({1, 0});
         rig.port.onOutput = [&](const QString&) {
             rig.port.receive(QChar(0x02) + QStringLiteral("00"));
             rig.port.receive(QStringLiteral("0064") + QChar(0x03) + QStringLiteral("00\r\n"));
         };
 
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
+        QCOMPARE(rig.exchange("01", "00"), ExchangeResult::Replied);
         QCOMPARE(rig.port.frames, QStringList({"\x05"
                                                "0001C1\r\n"}));
-        QCOMPARE(rig.window.values().at(1, 0), QStringLiteral("0064"));
+        QCOMPARE(rig.observer.framesSent, rig.port.frames);
+        QCOMPARE(rig.observer.replies.size(), 1);
+        QCOMPARE(rig.observer.replies[0].target.parameter, 1);
+        QCOMPARE(rig.observer.replies[0].reply.dataField, QStringLiteral("0064"));
+        QCOMPARE(rig.observer.replies[0].reply.number, 100);
     }
 
-    // The texts are taken when the call is made, untouched.
-    void emptyAndOddTextsAreFramedAsTyped()
+    // The texts are framed as given, untouched.
+    void emptyAndOddTextsAreFramedAsGiven()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Station, "");
-        rig.view.setText(TextBox::Request, "ff 0");
-        rig.port.onOutput = [&](const QString&) {
-            rig.view.setText(TextBox::Request, "changed");
-            rig.port.receive(ackLine());
-        };
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
+        rig.port.onOutput = [&](const QString&) { rig.port.receive(ackLine()); };
+        QCOMPARE(rig.exchange("ff 0", ""), ExchangeResult::Replied);
         QCOMPARE(rig.port.frames, QStringList({QStringLiteral("\x05"
                                                               "ff 0")
                                                + sumCheck("", "ff 0") + "\r\n"}));
+        QVERIFY(rig.observer.replies[0].reply.acknowledged);
     }
 
     void refusedOutputSendsNothingAndDoesNotWait_data()
     {
         QTest::addColumn<bool>("portOpen");
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("port closed")
-            << false << QStringLiteral("ポートが開いていません。ErrNo.=8018");
-        QTest::newRow("output refused") << true << QStringLiteral("xErrNo.=8020");
+        QTest::addColumn<PortFault>("failure");
+        QTest::newRow("port closed") << false << PortFault::NotOpen;
+        QTest::newRow("output refused") << true << PortFault::DeviceIo;
     }
     void refusedOutputSendsNothingAndDoesNotWait()
     {
         QFETCH(bool, portOpen);
-        QFETCH(QString, failure);
+        QFETCH(PortFault, failure);
         LinkRig rig;
         rig.port.setPortOpen(portOpen);
-        rig.port.failOutput = ControlError{8020, "x"};
-        rig.view.setText(TextBox::Request, "01");
+        rig.port.failOutput = PortFault::DeviceIo;
 
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::PortFailed);
-        QCOMPARE(rig.window.link().portFailure(), failure);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(rig.exchange("01"), ExchangeResult::PortFailed);
+        QVERIFY(clock.elapsed() < kTestReplyTimeout.count());
+        QCOMPARE(rig.link.portFailure(), failure);
         QVERIFY(rig.port.frames.isEmpty());
+        QVERIFY(rig.observer.framesSent.isEmpty());
+        // Nothing is owed an answer: the next exchange does not wait for the line to settle.
+        rig.port.failOutput.reset();
+        rig.port.setPortOpen(true);
+        rig.port.onOutput = [&](const QString&) { rig.port.receive(ackLine()); };
+        clock.restart();
+        QCOMPARE(rig.exchange("01"), ExchangeResult::Replied);
+        QVERIFY(clock.elapsed() < rig.link.settleTime().count());
     }
 
-    // The reply timeout after the frame has left; a line that comes later is shown and filed
+    // The reply timeout after the frame has left; a line that comes later is reported filed
     // nowhere: no exchange awaits it.
     void silenceTimesOutAndALateLineIsFiledNowhere()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Request, "04");
-        rig.window.link().setReplyTarget({4, 0});
+        rig.link.setReplyTarget({4, 0});
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        QCOMPARE(rig.exchange("04"), ExchangeResult::NoReply);
         QVERIFY2(clock.elapsed() >= kTestReplyTimeout.count(),
                  qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(rig.view.text(TextBox::ReceiveLog).isEmpty());
+        QVERIFY(rig.observer.replies.isEmpty());
 
         rig.port.receive(dataLine("1770"));
-        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.-1 = 6000\r\n"));
-        QVERIFY(rig.window.values().at(4, 0).isEmpty());
+        QTRY_COMPARE(rig.observer.replies.size(), 1);
+        QCOMPARE(rig.observer.replies[0].target.parameter, ReplyTarget::kNowhere);
+        QCOMPARE(rig.observer.replies[0].line, dataLine("1770"));
+        // The target itself stays for the next exchange.
+        QCOMPARE(rig.link.replyTarget().parameter, 4);
     }
 
     void timeoutCountsFromTheFrameLeavingThePort()
     {
         LinkRig rig;
+        QVERIFY(rig.port.watched.outputDrained);
         rig.port.sendEvents = false;
-        rig.view.setText(TextBox::Request, "04");
         rig.port.onOutput = [&](const QString&) {
-            QTimer::singleShot(100, [&] { rig.port.raiseEvent(comm_event::kSend); });
+            QTimer::singleShot(100, [&] { rig.port.raiseEvent(LineEvent::OutputDrained); });
         };
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        QCOMPARE(rig.exchange("04"), ExchangeResult::NoReply);
         QVERIFY2(clock.elapsed() >= 100 + kTestReplyTimeout.count(),
                  qPrintable(QString::number(clock.elapsed())));
     }
 
     // After an exchange gave up, the next one waits for the late reply, files it nowhere, and only
-    // then sends its own frame, whose reply lands under its own parameter.
+    // then sends its own frame, whose reply lands under its own parameter. The frame is reported
+    // when it goes out, not before the wait.
     void nextExchangeWaitsForTheLateReply()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Request, "04");
-        rig.window.link().setReplyTarget({4, 0});
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        rig.link.setReplyTarget({4, 0});
+        QCOMPARE(rig.exchange("04"), ExchangeResult::NoReply);
 
         QTimer::singleShot(100, [&] { rig.port.receive(dataLine("1770")); });
-        QString logWhenSent;
+        QList<int> targetsWhenSent;
+        qsizetype framesReportedWhenLateLineCame = -1;
+        rig.observer.onReply = [&](const HandledReply&) {
+            if (framesReportedWhenLateLineCame < 0)
+                framesReportedWhenLateLineCame = rig.observer.framesSent.size();
+        };
         rig.port.onOutput = [&](const QString&) {
-            logWhenSent = rig.view.text(TextBox::ReceiveLog);
+            targetsWhenSent = rig.observer.targets();
             rig.port.receive(dataLine("000C"));
         };
-        rig.view.setText(TextBox::Request, "05");
-        rig.window.link().setReplyTarget({5, 0});
+        rig.link.setReplyTarget({5, 0});
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
+        QCOMPARE(rig.exchange("05"), ExchangeResult::Replied);
 
-        QCOMPARE(logWhenSent, QStringLiteral("Pr.-1 = 6000\r\n"));
-        QVERIFY2(clock.elapsed() < rig.window.link().settleTime().count(),
+        QCOMPARE(targetsWhenSent, QList<int>{ReplyTarget::kNowhere});
+        QCOMPARE(framesReportedWhenLateLineCame, 1);
+        QVERIFY2(clock.elapsed() < rig.link.settleTime().count(),
                  qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(rig.view.text(TextBox::ReceiveLog),
-                 QStringLiteral("Pr.-1 = 6000\r\nPr.5 = 0012\r\n"));
-        QVERIFY(rig.window.values().at(4, 0).isEmpty());
-        QCOMPARE(rig.window.values().at(5, 0), QStringLiteral("000C"));
+        QCOMPARE(rig.observer.targets(), QList<int>({ReplyTarget::kNowhere, 5}));
+        QCOMPARE(rig.observer.lines(), QStringList({dataLine("1770"), dataLine("000C")}));
+        QCOMPARE(rig.observer.framesSent, rig.port.frames);
     }
 
     // A reply that never comes counts as lost once the line has been quiet for the settle time.
     void lostReplyIsGivenUpOnceTheLineIsQuiet()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Request, "04");
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        QCOMPARE(rig.exchange("04"), ExchangeResult::NoReply);
         QElapsedTimer sinceGivingUp;
         sinceGivingUp.start();
 
@@ -148,8 +163,8 @@ private slots:
             sentAfter = sinceGivingUp.elapsed();
             rig.port.receive(ackLine());
         };
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
-        QVERIFY2(sentAfter >= rig.window.link().settleTime().count(),
+        QCOMPARE(rig.exchange("04"), ExchangeResult::Replied);
+        QVERIFY2(sentAfter >= rig.link.settleTime().count(),
                  qPrintable(QString::number(sentAfter)));
         QCOMPARE(rig.port.frames.size(), 2);
     }
@@ -158,49 +173,50 @@ private slots:
     void lineThatNeverSettlesEndsTheNextExchange()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Request, "04");
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
+        QCOMPARE(rig.exchange("04"), ExchangeResult::NoReply);
         QTimer noise;
         QObject::connect(&noise, &QTimer::timeout, [&] { rig.port.receive(QStringLiteral("x")); });
-        noise.start(rig.window.link().settleTime() / 4);
+        noise.start(rig.link.settleTime() / 4);
 
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
-        QVERIFY(clock.elapsed() >= rig.window.link().settleLimit().count());
+        QCOMPARE(rig.exchange("04"), ExchangeResult::NoReply);
+        QVERIFY(clock.elapsed() >= rig.link.settleLimit().count());
         QCOMPARE(rig.port.frames.size(), 1);
+        QCOMPARE(rig.observer.framesSent.size(), 1);
     }
 
-    // The caller of a waiting exchange reports the failure; the link itself stays quiet.
+    // The caller of a waiting exchange reports the failure; the link itself stays quiet. With no
+    // exchange waiting, the link reports it.
     void lostDeviceEndsTheWaitAndTellsTheCaller()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Request, "04");
         rig.port.onOutput = [&](const QString&) { rig.port.loseDevice(); };
 
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::PortFailed);
-        QCOMPARE(rig.window.link().portFailure(),
-                 QStringLiteral("通信ポートが使用できなくなりました。"));
-        QVERIFY(rig.view.messages.isEmpty());
+        QCOMPARE(rig.exchange("04"), ExchangeResult::PortFailed);
+        QCOMPARE(rig.link.portFailure(), PortFault::DeviceLost);
+        QCOMPARE(rig.observer.portLosses, 0);
         QVERIFY(!rig.port.portOpen());
+
+        rig.port.setPortOpen(true);
+        rig.port.loseDevice();
+        QTRY_COMPARE(rig.observer.portLosses, 1);
     }
 
-    void closingTheWindowEndsTheWaitAtOnce()
+    void shutDownEndsTheWaitAtOnce()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Request, "04");
         rig.port.onOutput = [&](const QString&) {
-            QTimer::singleShot(0, [&] { rig.view.close(); });
+            QTimer::singleShot(0, [&] { rig.link.shutDown(); });
         };
 
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Ending);
-        QVERIFY(clock.elapsed() < 1000);
-        QVERIFY(rig.view.ended);
-        QVERIFY(!rig.port.portOpen());
-        // Nothing more is sent once the program is ending.
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Ending);
+        QCOMPARE(rig.exchange("04"), ExchangeResult::Ending);
+        QVERIFY(clock.elapsed() < kTestReplyTimeout.count());
+        QVERIFY(rig.link.isShutDown());
+        // Nothing more is sent once the link is shut down.
+        QCOMPARE(rig.exchange("04"), ExchangeResult::Ending);
         QCOMPARE(rig.port.frames.size(), 1);
     }
 
@@ -215,10 +231,9 @@ private slots:
                                              "01"
                                              "01"))) {
                 QTimer::singleShot(0, [&] {
-                    rig.view.setText(TextBox::Request, "02");
-                    rig.window.link().setReplyTarget({2, 0});
+                    rig.link.setReplyTarget({2, 0});
                     steps << "inner sends";
-                    const ExchangeResult inner = rig.exchangeTypedRequest();
+                    const ExchangeResult inner = rig.exchange("02");
                     steps << (inner == ExchangeResult::Replied ? "inner replied" : "inner failed");
                     steps << "handler returns";
                 });
@@ -226,55 +241,50 @@ private slots:
                 rig.port.receive(dataLine("0002"));
             }
         };
-        rig.view.setText(TextBox::Request, "01");
-        rig.window.link().setReplyTarget({1, 0});
-        const ExchangeResult outer = rig.exchangeTypedRequest();
+        rig.link.setReplyTarget({1, 0});
+        const ExchangeResult outer = rig.exchange("01");
         steps << (outer == ExchangeResult::Replied ? "outer replied" : "outer failed");
 
         QCOMPARE(steps,
                  QStringList({"inner sends", "inner replied", "handler returns", "outer replied"}));
         QCOMPARE(rig.port.frames.size(), 2);
-        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.2 = 0002\r\n"));
+        QCOMPARE(rig.observer.targets(), QList<int>{2});
     }
 
-    // A line error is reported and the exchange goes on waiting for its line.
+    // A line error is reported as it comes, and the exchange goes on waiting for its line.
     void lineErrorDoesNotEndTheWait()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Request, "04");
-        rig.window.link().setReplyTarget({4, 0});
+        rig.link.setReplyTarget({4, 0});
         rig.port.onOutput = [&](const QString&) {
             rig.port.receive(QChar(0x02) + QStringLiteral("01"));
-            rig.port.raiseEvent(comm_event::kFrame);
+            rig.port.raiseEvent(LineEvent::FramingError);
             rig.port.receive(QStringLiteral("1770") + QChar(0x03) + QStringLiteral("00\r\n"));
         };
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
-        QCOMPARE(rig.view.messages.size(), 1);
-        QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\n"));
+        QCOMPARE(rig.exchange("04"), ExchangeResult::Replied);
+        QCOMPARE(rig.observer.lineErrors, QList<LineEvent>{LineEvent::FramingError});
+        QCOMPARE(rig.observer.lines(), QStringList{dataLine("1770")});
+        QCOMPARE(rig.observer.targets(), QList<int>{4});
     }
 
-    // A real message box runs its own event loop: the reply is handled while the box is open,
-    // and the wait ends once the operator has closed it.
-    void replyHandledWhileALineErrorBoxIsOpenEndsTheWait()
+    // A report that runs its own event loop (a message box): the reply is handled while it is
+    // open, and the wait ends once it has returned.
+    void replyHandledWhileALineErrorReportRunsEndsTheWait()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Request, "04");
-        rig.window.link().setReplyTarget({4, 0});
-        rig.view.onMessage = [&](const FakeView::Message&) {
+        rig.link.setReplyTarget({4, 0});
+        rig.observer.onLineError = [&](LineEvent) {
             QEventLoop box;
-            QTimer::singleShot(0, [&] {
-                rig.port.receive(QChar(0x02) + QStringLiteral("011770") + QChar(0x03)
-                                 + QStringLiteral("00\r\n"));
-            });
-            QTimer::singleShot(200, &box, &QEventLoop::quit); // the operator clicks OK
+            QTimer::singleShot(0, [&] { rig.port.receive(dataLine("1770")); });
+            QTimer::singleShot(100, &box, &QEventLoop::quit); // the operator clicks OK
             box.exec();
-            QCOMPARE(rig.view.text(TextBox::ReceiveLog), QStringLiteral("Pr.4 = 6000\r\n"));
+            QCOMPARE(rig.observer.lines(), QStringList{dataLine("1770")});
         };
-        rig.port.onOutput = [&](const QString&) { rig.port.raiseEvent(comm_event::kFrame); };
+        rig.port.onOutput = [&](const QString&) { rig.port.raiseEvent(LineEvent::Break); };
 
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
-        QCOMPARE(rig.view.messages.size(), 1);
-        QCOMPARE(rig.window.values().at(4, 0), QStringLiteral("1770"));
+        QCOMPARE(rig.exchange("04"), ExchangeResult::Replied);
+        QCOMPARE(rig.observer.lineErrors.size(), 1);
+        QCOMPARE(rig.observer.targets(), QList<int>{4});
     }
 };
 

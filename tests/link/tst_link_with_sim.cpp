@@ -66,8 +66,7 @@ private slots:
         rig.view.setText(TextBox::Request, "04");
         QTimer::singleShot(100, [&] { rig.inverter.kill(); });
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::PortFailed);
-        QCOMPARE(rig.window.link().portFailure(),
-                 QStringLiteral("通信ポートが使用できなくなりました。"));
+        QCOMPARE(rig.window.link().portFailure(), PortFault::DeviceLost);
         QVERIFY(rig.view.messages.isEmpty());
         QVERIFY(!rig.port.portOpen());
     }

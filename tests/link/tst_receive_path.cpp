@@ -1,9 +1,12 @@
-// The receive path: chunks of received characters in during an exchange; the log, the value
-// table, the quick-edit boxes and the link's reply target and partial line out.
+// The receive path of the link on a fake port: chunks of received characters in, one handled
+// reply per line out, with the data it carries, the target it is filed under and what was left
+// out of it; the rest of a line waits in the partial line.
 
 #include "link_rig.h"
 
 #include <QTest>
+
+#include <optional>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -13,169 +16,130 @@ namespace {
 const QChar kStx(0x02);
 const QChar kEtx(0x03);
 
-const TextBox kQuickBoxes[] = {TextBox::InchingSpeed, TextBox::LowSpeed, TextBox::AccelerationTime,
-                               TextBox::DecelerationTime, TextBox::HighSpeed};
-
-QStringList quickBoxTexts(const FakeView& view)
-{
-    QStringList texts;
-    for (const TextBox box : kQuickBoxes)
-        texts << view.text(box);
-    return texts;
-}
-
-// Every cell that holds a value, as "number/range=text".
-QStringList filledCells(const ValueTable& table)
-{
-    QStringList cells;
-    for (int n = 0; n < ValueTable::kNumbers; ++n)
-        for (int r = 0; r < ValueTable::kLinkRanges; ++r)
-            if (!table.at(n, r).isEmpty())
-                cells << QStringLiteral("%1/%2=%3").arg(n).arg(r).arg(table.at(n, r));
-    return cells;
-}
-
-const QStringList kNoBoxes = {"", "", "", "", ""};
-
-QStringList boxes(int index, const QString& text)
-{
-    QStringList texts = kNoBoxes;
-    texts[index] = text;
-    return texts;
-}
-
 } // namespace
 
 class ReceivePathTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void lineHandling_data()
+    void lineIsReadAsItCame_data()
     {
         QTest::addColumn<QStringList>("chunks");
-        QTest::addColumn<int>("currentParam");
-        QTest::addColumn<int>("linkRange");
-        QTest::addColumn<QString>("log");
-        QTest::addColumn<QStringList>("cells");
-        QTest::addColumn<QStringList>("quickBoxes"); // Inting, Low, Up, Down, High
+        QTest::addColumn<QString>("line");  // empty: no line handled
+        QTest::addColumn<QString>("field"); // "-": no data field
+        QTest::addColumn<qint64>("number"); // -1 with no number
+        QTest::addColumn<QString>("tail");
         QTest::addColumn<QString>("partialLine");
 
-        const auto row = [](const char* name, const QStringList& chunks, int param, int range,
-                            const QString& log, const QStringList& cells,
-                            const QStringList& quick = kNoBoxes, const QString& rest = QString()) {
-            QTest::newRow(name) << chunks << param << range << log << cells << quick << rest;
+        const auto row = [](const char* name, const QStringList& chunks, const QString& field,
+                            qint64 number, const QString& tail, const QString& rest = {}) {
+            const QString line = chunks.join(QString()).chopped(rest.size());
+            QTest::newRow(name) << chunks << line << field << number << tail << rest;
         };
-
-        // The display: zero-filled to four digits (Pr.37 in range 0: six), never cut, sign first.
-        row("Pr.4 1770", {dataLine("1770")}, 4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"},
-            boxes(0, "6000"));
-        row("Pr.5 000C", {dataLine("000C")}, 5, 0, "Pr.5 = 0012\r\n", {"5/0=000C"}, boxes(1, "12"));
-        row("Pr.7 2EE0 not cut", {dataLine("2EE0")}, 7, 0, "Pr.7 = 12000\r\n", {"7/0=2EE0"},
-            boxes(2, "12000"));
-        row("Pr.8 8CA0 negative", {dataLine("8CA0")}, 8, 0, "Pr.8 = -29536\r\n", {"8/0=8CA0"},
-            boxes(3, "-29536"));
-        row("Pr.26 FFFE sign in front", {dataLine("FFFE")}, 26, 0, "Pr.26 = -0002\r\n",
-            {"26/0=FFFE"}, boxes(4, "-2"));
-        row("Pr.4 FFFF not set", {dataLine("FFFF")}, 4, 0, "Pr.4 = 9999\r\n", {"4/0=FFFF"},
-            boxes(0, "-1"));
-        row("ffff in lower case is a number", {dataLine("ffff")}, 2, 0, "Pr.2 = -0001\r\n",
-            {"2/0=ffff"});
-        row("Pr.1 empty field", {dataLine("")}, 1, 0, "Pr.1 = 0000\r\n", {});
-        row("Pr.37 0BB8 six digits", {dataLine("0BB8")}, 37, 0, "Pr.37 = 003000\r\n",
-            {"37/0=0BB8"});
-        row("Pr.37 FFFF", {dataLine("FFFF")}, 37, 0, "Pr.37 = -000001\r\n", {"37/0=FFFF"});
-        row("Pr.37 of range 1 has four", {dataLine("0BB8")}, 37, 1, "Pr.37 = 3000\r\n",
-            {"37/1=0BB8"});
-        row("lower-case digits", {dataLine("2ee0")}, 2, 0, "Pr.2 = 12000\r\n", {"2/0=2ee0"});
-        row("read up to a non-digit", {dataLine("12G4")}, 2, 0, "Pr.2 = 0018\r\n", {"2/0=12G4"});
-        row("32-bit value", {dataLine("10000")}, 2, 0, "Pr.2 = 65536\r\n", {"2/0=10000"});
-        // A field longer than the parameter file's six characters is shown and kept nowhere:
-        // a save could not keep it. A value beyond FFFFFFFF is shown as received.
-        row("FFFFFFFF", {dataLine("FFFFFFFF")}, 2, 0, "Pr.2 = -0001\r\n", {});
-        row("beyond FFFFFFFF", {dataLine("100000000")}, 4, 0, "Pr.4 = 100000000\r\n", {});
-        row("leading zeros do not count", {dataLine("0000000001")}, 2, 0, "Pr.2 = 0001\r\n", {});
-        row("six characters are kept", {dataLine("012345")}, 2, 0, "Pr.2 = 74565\r\n",
-            {"2/0=012345"});
-        // A control character would break the request frame the value is written back in.
-        row("control character kept nowhere", {dataLine(QStringLiteral("00\u001A0"))}, 4, 0,
-            QStringLiteral("Pr.4 = 0000\r\n"), {});
-
-        // Lines and chunks.
-        row("reply in four chunks",
-            {kStx + QStringLiteral("01"), "17", "70" + QString(kEtx) + "3F", "\r\n"}, 4, 0,
-            "Pr.4 = 6000\r\n", {"4/0=1770"}, boxes(0, "6000"));
-        row("no line feed yet", {kStx + QStringLiteral("01"), "17"}, 4, 0, "", {}, kNoBoxes,
-            kStx + QStringLiteral("0117"));
-        row("characters after the line feed go with the line",
-            {dataLine("1770") + kStx + QStringLiteral("01")}, 4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"},
-            boxes(0, "6000"));
-        row("no ETX: the tail as it came", {QChar(0x15) + QStringLiteral("01B\r\n")}, 4, 0,
-            "Pr.4 = B\r\n", {});
-        row("acknowledgement", {ackLine()}, 5, 0, "Pr.5 = \r\n", {});
-        row("three characters or fewer", {"01\n"}, 4, 0, "Pr.4 = ", {});
+        row("data", {dataLine("1770")}, "1770", 0x1770,
+            "1770\x03"
+            "00\r\n");
+        row("in four chunks",
+            {kStx + QStringLiteral("01"), "17", "70" + QString(kEtx) + "3F", "\r\n"}, "1770",
+            0x1770,
+            "1770\x03"
+            "3F\r\n");
+        row("negative as 16 bits", {dataLine("8CA0")}, "8CA0", -29536,
+            "8CA0\x03"
+            "00\r\n");
+        row("lower-case digits", {dataLine("2ee0")}, "2ee0", 12000,
+            "2ee0\x03"
+            "00\r\n");
+        row("read up to a non-digit", {dataLine("12G4")}, "12G4", 0x12,
+            "12G4\x03"
+            "00\r\n");
+        row("32-bit value", {dataLine("10000")}, "10000", 65536,
+            "10000\x03"
+            "00\r\n");
+        row("beyond FFFFFFFF", {dataLine("100000000")}, "100000000", -1,
+            "100000000\x03"
+            "00\r\n");
+        row("empty field", {dataLine("")}, "", 0,
+            "\x03"
+            "00\r\n");
+        row("no ETX", {QChar(0x15) + QStringLiteral("01B\r\n")}, "-", -1, "B\r\n");
+        row("acknowledgement", {ackLine()}, "-", -1, "\r\n");
         // Chosen: an ETX inside the first three characters closes no data field.
-        row("ETX among the first three", {kEtx + QStringLiteral("01B\r\n")}, 4, 0, "Pr.4 = B\r\n",
-            {});
+        row("ETX among the first three", {kEtx + QStringLiteral("01B\r\n")}, "-", -1, "B\r\n");
         row("ETX in the header and behind it", {kEtx + QStringLiteral("011770") + kEtx + "3F\r\n"},
-            4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"}, boxes(0, "6000"));
-        row("CurrentParam -1 stores nothing", {dataLine("1770")}, -1, 0, "Pr.-1 = 6000\r\n", {});
-        row("before any request", {dataLine("0064")}, 0, 0, "Pr.0 = 0100\r\n", {"0/0=0064"});
-        row("range 1 does not mirror", {dataLine("1770")}, 4, 1, "Pr.4 = 6000\r\n", {"4/1=1770"});
-        row("range 9 cell", {dataLine("0001")}, 991, 9, "Pr.991 = 0001\r\n", {"991/9=0001"});
-        row("double-byte characters decoded", {QChar(0x15) + QStringLiteral("01設定\r\n")}, 4, 0,
-            "Pr.4 = 設定\r\n", {});
+            "1770", 0x1770,
+            "1770\x03"
+            "3F\r\n");
+        row("three characters or fewer", {"01\n"}, "-", -1, "");
+        row("double-byte characters", {QChar(0x15) + QStringLiteral("01設定\r\n")}, "-", -1,
+            "設定\r\n");
+        // What follows the line feed in the same chunk goes with the line.
+        row("characters after the line feed", {dataLine("1770") + kStx + QStringLiteral("01")},
+            "1770", 0x1770,
+            "1770\x03"
+            "00\r\n\x02"
+            "01");
+        QTest::newRow("no line feed yet")
+            << QStringList{kStx + QStringLiteral("01"), "17"} << QString() << QString()
+            << qint64(-1) << QString() << kStx + QStringLiteral("0117");
     }
-    void lineHandling()
+    void lineIsReadAsItCame()
     {
         QFETCH(QStringList, chunks);
-        QFETCH(int, currentParam);
-        QFETCH(int, linkRange);
-
+        QFETCH(QString, line);
         LinkRig rig;
-        rig.window.link().setReplyTarget({std::int16_t(currentParam), std::int16_t(linkRange)});
-        rig.view.setText(TextBox::Request, QStringLiteral("04"));
+        rig.link.setReplyTarget({4, 1});
         // Each chunk arrives with its own turn of the event loop, during the exchange's wait.
         rig.port.onOutput = [&](const QString&) {
             for (const QString& chunk : chunks)
                 rig.port.receive(chunk);
         };
-        rig.exchangeTypedRequest();
-
-        QTEST(rig.view.text(TextBox::ReceiveLog), "log");
-        QTEST(filledCells(rig.window.values()), "cells");
-        QTEST(quickBoxTexts(rig.view), "quickBoxes");
-        QTEST(rig.window.link().partialLine(), "partialLine");
-        QCOMPARE(rig.replyTarget().parameter, currentParam);
-        QCOMPARE(rig.replyTarget().linkRange, linkRange);
+        const ExchangeResult result = rig.exchange("04");
+        QTEST(rig.link.partialLine(), "partialLine");
+        if (line.isEmpty()) {
+            QCOMPARE(result, ExchangeResult::NoReply);
+            QVERIFY(rig.observer.replies.isEmpty());
+            return;
+        }
+        QCOMPARE(result, ExchangeResult::Replied);
+        QCOMPARE(rig.observer.replies.size(), 1);
+        const HandledReply& handled = rig.observer.replies[0];
+        QCOMPARE(handled.line, line);
+        QCOMPARE(handled.leftOut, 0);
+        QCOMPARE(handled.target.parameter, 4);
+        QCOMPARE(handled.target.linkRange, 1);
+        QFETCH(QString, field);
+        QCOMPARE(handled.reply.dataField.value_or(QStringLiteral("-")), field);
+        QFETCH(qint64, number);
+        QCOMPARE(handled.reply.number ? qint64(*handled.reply.number) : -1, number);
+        QTEST(handled.reply.tail, "tail");
+        QCOMPARE(handled.reply.acknowledged, line.startsWith(QChar(0x06)));
+        // The target stays until someone changes it.
+        QCOMPARE(rig.link.replyTarget().parameter, 4);
     }
 
-    // The rest of a line stays in the buffer across exchanges and is the front of the next line.
-    void consecutiveLinesAppendToTheLog()
+    // The characters of a line that has not ended stay across exchanges: a line begun while no
+    // exchange waited ends in the next one and is filed under its target.
+    void partialLineEndsInTheNextExchange()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Request, QStringLiteral("04"));
-        rig.window.link().setReplyTarget({4, 0});
-        rig.port.onOutput = [&](const QString&) {
-            rig.port.receive(dataLine("1770") + kStx + QStringLiteral("01"));
-        };
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
-        rig.window.link().setReplyTarget({5, 0});
+        rig.port.receive(kStx + QStringLiteral("01"));
+        QTRY_COMPARE(rig.link.partialLine(), kStx + QStringLiteral("01"));
+        rig.link.setReplyTarget({5, 0});
         rig.port.onOutput = [&](const QString&) {
             rig.port.receive(QStringLiteral("000C") + kEtx + QStringLiteral("00\r\n"));
         };
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
+        QCOMPARE(rig.exchange("05"), ExchangeResult::Replied);
 
-        QCOMPARE(rig.view.text(TextBox::ReceiveLog),
-                 QStringLiteral("Pr.4 = 6000\r\nPr.5 = 0012\r\n"));
-        QCOMPARE(rig.view.text(TextBox::LowSpeed), QStringLiteral("12"));
+        QCOMPARE(rig.observer.lines(), QStringList{dataLine("000C")});
+        QCOMPARE(rig.observer.targets(), QList<int>{5});
     }
 
-    // A line that babbles on keeps only its start; the log says how much was left out.
-    void longLineIsCutWithAMark()
+    // A line that babbles on keeps only its start; the rest is counted.
+    void longLineKeepsItsStartAndCountsTheRest()
     {
         LinkRig rig;
-        rig.view.setText(TextBox::Request, QStringLiteral("04"));
-        rig.window.link().setReplyTarget({4, 0});
+        rig.link.setReplyTarget({4, 0});
         constexpr qsizetype kChunk = 64 * 1024;
         constexpr int kChunks = 16;
         rig.port.onOutput = [&](const QString&) {
@@ -183,16 +147,19 @@ private slots:
             for (int i = 0; i < kChunks; ++i)
                 rig.port.receive(QString(kChunk, QLatin1Char('7')));
         };
-        QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::NoReply);
-        QCOMPARE(rig.window.link().partialLine().size(), InverterLink::kLongestLine);
+        QCOMPARE(rig.exchange("04"), ExchangeResult::NoReply);
+        QCOMPARE(rig.link.partialLine().size(), InverterLink::kLongestLine);
 
         rig.port.receive(QStringLiteral("\r\n"));
-        const qsizetype leftOut = 3 + kChunks * kChunk + 2 - InverterLink::kLongestLine;
-        QTRY_COMPARE(rig.view.text(TextBox::ReceiveLog),
-                     QStringLiteral("Pr.-1 = ")
-                         + QString(InverterLink::kLongestLine - 3, QLatin1Char('7'))
-                         + QStringLiteral("…（%1 文字省略）\r\n").arg(leftOut));
-        QVERIFY(rig.window.values().at(4, 0).isEmpty());
+        QTRY_COMPARE(rig.observer.replies.size(), 1);
+        const HandledReply& handled = rig.observer.replies[0];
+        QCOMPARE(handled.line, kStx + QStringLiteral("01")
+                                   + QString(InverterLink::kLongestLine - 3, QLatin1Char('7')));
+        QCOMPARE(handled.leftOut, 3 + kChunks * kChunk + 2 - InverterLink::kLongestLine);
+        // Filed nowhere: no exchange awaited it.
+        QCOMPARE(handled.target.parameter, ReplyTarget::kNowhere);
+        QVERIFY(!handled.reply.dataField);
+        QVERIFY(rig.link.partialLine().isEmpty());
     }
 };
 

@@ -68,8 +68,8 @@ public:
         m_reply = reply.reply;
         fileReply(values, reply);
     }
-    void lineError(int) override {}
-    void portLost(const QString&) override {}
+    void lineError(LineEvent) override {}
+    void portLost() override {}
 
 private:
     std::optional<ReplyLine> m_reply;

@@ -353,8 +353,7 @@ private slots:
             if (failure == "silence") {
                 rig.inverter.answersLeft = 0;
             } else if (failure == "output") {
-                rig.port.failOutput =
-                    ControlError{8018, QStringLiteral("ポートが開いていません。")};
+                rig.port.failOutput = PortFault::NotOpen;
             } else if (failure == "lost") {
                 rig.inverter.answersLeft = 0;
                 rig.port.loseDevice();

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 using namespace tandrel;
 
@@ -221,17 +222,17 @@ private slots:
         QCOMPARE(adapter.fileName(), QString());
 
         adapter.setCancelError(true);
-        int number = 0;
+        std::optional<ControlFault> fault;
         answer(
             [&] {
                 try {
                     adapter.showSave();
                 } catch (const ControlError& error) {
-                    number = error.number;
+                    fault = error.fault;
                 }
             },
             QString());
-        QCOMPARE(number, QtFileDialog::kCancelErrorNumber);
+        QCOMPARE(fault, ControlFault::Cancelled);
     }
 };
 

@@ -8,11 +8,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 using namespace tandrel;
 using namespace tandrel::testing;
+
+Q_DECLARE_METATYPE(tandrel::LineSettings)
 
 namespace {
 
@@ -20,15 +24,17 @@ namespace {
 constexpr int kPtyPort = 7;
 constexpr int kMissingPort = 8;
 
-int errorNumberOf(const std::function<void()>& action)
+std::optional<PortFault> faultOf(const std::function<void()>& action)
 {
     try {
         action();
-    } catch (const ControlError& error) {
-        return error.number;
+    } catch (const PortError& error) {
+        return error.fault;
     }
-    return 0;
+    return std::nullopt;
 }
+
+const LineSettings kStartupSettings{4800, Parity::None, 7, StopBits::One};
 
 } // namespace
 
@@ -39,26 +45,27 @@ class SerialCommPortTest : public QObject {
     Q_OBJECT
 
     struct Received {
-        QList<int> events;
+        QList<LineEvent> events;
         QString text;
     };
 
-    // Records every notification and takes the characters of the receive ones.
-    static void record(SerialCommPort& port, Received& received)
+    // Records every event and takes the characters of the receive ones.
+    static void record(SerialCommPort& port, Received& received,
+                       PortNotifications wanted = {.receiveThreshold = 1, .outputDrained = true})
     {
-        port.setOnComm([&port, &received] {
-            received.events << port.commEvent();
-            if (port.commEvent() == comm_event::kReceive)
-                received.text += port.input();
-        });
+        port.watch(
+            [&port, &received](LineEvent event) {
+                received.events << event;
+                if (event == LineEvent::CharactersReceived)
+                    received.text += port.input();
+            },
+            wanted);
     }
 
     static void openOn(SerialCommPort& port)
     {
         port.setCommPort(kPtyPort);
-        port.setSettings("4800,N,7,1");
-        port.setSThreshold(1);
-        port.setRThreshold(1);
+        port.setLineSettings(kStartupSettings);
         port.setPortOpen(true);
     }
 
@@ -95,7 +102,7 @@ private slots:
         QVERIFY(port.portOpen());
         port.setPortOpen(false);
         port.setDevice(QString());
-        QCOMPARE(errorNumberOf([&] { port.setPortOpen(true); }), comm_error::kInvalidPortNumber);
+        QCOMPARE(faultOf([&] { port.setPortOpen(true); }), PortFault::NoSuchDevice);
     }
 
     void outputGoesOutInCodePage932AndSaysWhenItHasLeft()
@@ -108,7 +115,7 @@ private slots:
 
         port.output(QStringLiteral("\x05" "01ｱ設\u2212\r\n"));   // U+2212 has no code: "?"
         QCOMPARE(m_pty.read(9), QByteArray("\x05" "01\xB1\x90\xDD?\r\n"));
-        QTRY_VERIFY(received.events.contains(comm_event::kSend));
+        QTRY_VERIFY(received.events.contains(LineEvent::OutputDrained));
         port.setPortOpen(false);
         QVERIFY(!port.portOpen());
     }
@@ -124,7 +131,7 @@ private slots:
         QTRY_COMPARE(received.text, QStringLiteral("\x15" "01"));
         m_pty.write("\xDD\r\n");
         QTRY_COMPARE(received.text, QStringLiteral("\x15" "01設\r\n"));
-        QVERIFY(!received.events.contains(comm_event::kSend));
+        QVERIFY(!received.events.contains(LineEvent::OutputDrained));
     }
 
     // A lead byte after a line's line feed is noise: the next line starts clean.
@@ -142,100 +149,96 @@ private slots:
         QTRY_COMPARE(received.text, QStringLiteral("\x02" "010064\x03" "00\r\n"));
     }
 
-    void noReceiveNotificationsWithThresholdZero()
+    // Only what the watcher asked for.
+    void noNotificationsThatWereNotAskedFor()
     {
         SerialCommPort port;
         Received received;
-        record(port, received);
+        record(port, received, {});
         openOn(port);
-        port.setRThreshold(0);
         m_pty.write("\x06" "01\r\n");
         // The characters can still be taken; no notification says they came.
         QString taken;
         QTRY_COMPARE((taken += port.input(), taken), QStringLiteral("\x06" "01\r\n"));
-        QVERIFY(!received.events.contains(comm_event::kReceive));
+        port.output(QStringLiteral("\x05" "01\r\n"));
+        QCOMPARE(m_pty.read(5), QByteArray("\x05" "01\r\n"));
+        QTest::qWait(50);
+        QVERIFY(received.events.isEmpty());
     }
 
-    void settingsAreValidatedAndReadBackInLowerCase_data()
+    void settingsThePortNeverTakesAreRefused_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("readBack");   // empty: refused with 380
-        QTest::newRow("start-up defaults") << "4800,N,7,1" << "4800,n,7,1";
-        QTest::newRow("even, 8 data bits") << "9600,E,8,1" << "9600,e,8,1";
-        QTest::newRow("lower-case letter") << "19200,o,8,2" << "19200,o,8,2";
-        QTest::newRow("mark") << "1200,M,7,1" << "1200,m,7,1";
-        QTest::newRow("space") << "2400,s,7,2" << "2400,s,7,2";
-        QTest::newRow("one and a half stop bits") << "4800,N,5,1.5" << "4800,n,5,1.5";
-        QTest::newRow("unknown parity") << "9600,X,8,1" << "";
-        QTest::newRow("unknown baud rate") << "4801,N,8,1" << "";
-        QTest::newRow("baud rate not a number") << "fast,N,8,1" << "";
-        QTest::newRow("too few data bits") << "9600,N,4,1" << "";
-        QTest::newRow("too many data bits") << "9600,N,9,1" << "";
-        QTest::newRow("three stop bits") << "9600,N,8,3" << "";
-        QTest::newRow("missing field") << "9600,N,8" << "";
-        QTest::newRow("extra field") << "9600,N,8,1,1" << "";
-        QTest::newRow("blanks") << "9600, N,8,1" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::addColumn<LineSettings>("settings");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("start-up defaults") << kStartupSettings << true;
+        QTest::newRow("even, 8 data bits") << LineSettings{9600, Parity::Even, 8, StopBits::One} << true;
+        QTest::newRow("mark, 2 stop bits") << LineSettings{1200, Parity::Mark, 7, StopBits::Two} << true;
+        QTest::newRow("space") << LineSettings{256000, Parity::Space, 7, StopBits::Two} << true;
+        // Taken while the port is closed; the device is asked when it opens.
+        QTest::newRow("one and a half stop bits") << LineSettings{4800, Parity::None, 5, StopBits::OneAndHalf} << true;
+        QTest::newRow("unknown baud rate") << LineSettings{4801, Parity::None, 8, StopBits::One} << false;
+        QTest::newRow("no baud rate") << LineSettings{0, Parity::None, 8, StopBits::One} << false;
+        QTest::newRow("too few data bits") << LineSettings{9600, Parity::None, 4, StopBits::One} << false;
+        QTest::newRow("too many data bits") << LineSettings{9600, Parity::None, 9, StopBits::One} << false;
     }
-    void settingsAreValidatedAndReadBackInLowerCase()
+    void settingsThePortNeverTakesAreRefused()
     {
-        QFETCH(QString, text);
-        QFETCH(QString, readBack);
+        QFETCH(LineSettings, settings);
+        QFETCH(bool, taken);
         SerialCommPort port;
-        port.setSettings("1200,E,7,2");
-        const int number = errorNumberOf([&] { port.setSettings(text); });
-        if (readBack.isEmpty()) {
-            QCOMPARE(number, 380);
-            QCOMPARE(port.settings(), QStringLiteral("1200,e,7,2"));
-        } else {
-            QCOMPARE(number, 0);
-            QCOMPARE(port.settings(), readBack);
-        }
+        const LineSettings before{1200, Parity::Even, 7, StopBits::Two};
+        port.setLineSettings(before);
+        const std::optional<PortFault> fault = faultOf([&] { port.setLineSettings(settings); });
+        QCOMPARE(fault, taken ? std::nullopt : std::optional(PortFault::InvalidSettings));
+        QCOMPARE(port.lineSettings(), taken ? settings : before);
     }
 
-    void numberedErrors()
+    void faultsAreToldApart()
     {
         SerialCommPort port;
-        QCOMPARE(errorNumberOf([&] { port.setCommPort(0); }), 8002);
+        QCOMPARE(faultOf([&] { port.setCommPort(0); }), PortFault::InvalidPortNumber);
         QCOMPARE(port.commPort(), 1);
-        QCOMPARE(errorNumberOf([&] { port.output("x"); }), 8018);
+        QCOMPARE(faultOf([&] { port.output("x"); }), PortFault::NotOpen);
+        QCOMPARE(faultOf([&] { port.input(); }), PortFault::NotOpen);
 
         port.setCommPort(kMissingPort);
-        QCOMPARE(errorNumberOf([&] { port.setPortOpen(true); }), 8002);
+        QCOMPARE(faultOf([&] { port.setPortOpen(true); }), PortFault::NoSuchDevice);
         QVERIFY(!port.portOpen());
 
         openOn(port);
-        QCOMPARE(errorNumberOf([&] { port.setCommPort(kMissingPort); }), 8005);
+        QCOMPARE(faultOf([&] { port.setCommPort(kMissingPort); }), PortFault::AlreadyOpen);
         QCOMPARE(port.commPort(), kPtyPort);
-        QCOMPARE(errorNumberOf([&] { port.setPortOpen(true); }), 8005);
+        QCOMPARE(faultOf([&] { port.setPortOpen(true); }), PortFault::AlreadyOpen);
 
+        // The device's lock is held by the first port.
         SerialCommPort other;
         other.setCommPort(kPtyPort);
-        QCOMPARE(errorNumberOf([&] { other.setPortOpen(true); }), 8005);
+        QCOMPARE(faultOf([&] { other.setPortOpen(true); }), PortFault::InUse);
     }
 
     // A line state the device cannot take is refused and the old one stays.
-    void unsupportedLineStateIsRefusedWith8015()
+    void aLineStateTheDeviceCannotTakeIsRefused()
     {
         SerialCommPort port;
         openOn(port);
-        QCOMPARE(errorNumberOf([&] { port.setSettings("4800,N,7,1.5"); }), 8015);
-        QCOMPARE(port.settings(), QStringLiteral("4800,n,7,1"));
+        const LineSettings oneAndAHalf{4800, Parity::None, 7, StopBits::OneAndHalf};
+        QCOMPARE(faultOf([&] { port.setLineSettings(oneAndAHalf); }), PortFault::SettingsRefused);
+        QCOMPARE(port.lineSettings(), kStartupSettings);
         port.setPortOpen(false);
 
-        port.setSettings("4800,N,7,1.5");
-        QCOMPARE(errorNumberOf([&] { port.setPortOpen(true); }), 8015);
+        port.setLineSettings(oneAndAHalf);
+        QCOMPARE(faultOf([&] { port.setPortOpen(true); }), PortFault::SettingsRefused);
         QVERIFY(!port.portOpen());
     }
 
     void lineErrorCountsBecomeEvents()
     {
         const LineErrorCounts before{1, 2, 3, 4, 5};
-        QCOMPARE(newLineErrors(before, before), QList<int>());
-        QCOMPARE(newLineErrors(before, {2, 2, 3, 4, 5}), QList<int>({comm_event::kFrame}));
+        QCOMPARE(newLineErrors(before, before), QList<LineEvent>());
+        QCOMPARE(newLineErrors(before, {2, 2, 3, 4, 5}), QList<LineEvent>({LineEvent::FramingError}));
         QCOMPARE(newLineErrors(before, {2, 3, 4, 5, 6}),
-                 QList<int>({comm_event::kBreak, comm_event::kFrame, comm_event::kOverrun,
-                             comm_event::kRxOver, comm_event::kRxParity}));
+                 QList<LineEvent>({LineEvent::Break, LineEvent::FramingError, LineEvent::Overrun,
+                                   LineEvent::ReceiveOverflow, LineEvent::ParityError}));
     }
 
     // The driver of a pseudo-terminal is asked and has none, so the port posts no line errors.
@@ -257,10 +260,10 @@ private slots:
         record(port, received);
         openOn(port);
         m_pty.hangUp();
-        QTRY_VERIFY(received.events.contains(comm_event::kDeviceLost));
-        QCOMPARE(received.events.count(comm_event::kDeviceLost), 1);
+        QTRY_VERIFY(received.events.contains(LineEvent::DeviceLost));
+        QCOMPARE(received.events.count(LineEvent::DeviceLost), 1);
         QVERIFY(!port.portOpen());
-        QCOMPARE(errorNumberOf([&] { port.output("x"); }), 8018);
+        QCOMPARE(faultOf([&] { port.output("x"); }), PortFault::NotOpen);
     }
 
 private:

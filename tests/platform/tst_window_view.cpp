@@ -173,8 +173,7 @@ private slots:
                 rig.view.selectChoice(PortSetting::Parity, absent);
                 QFAIL(qPrintable(u"accepted "_s + absent));
             } catch (const ControlError& error) {
-                QCOMPARE(error.number, 380);
-                QVERIFY(!error.description.isEmpty());
+                QCOMPARE(error.fault, ControlFault::InvalidValue);
             }
         }
         for (int outOfRange : {3, -2}) {
@@ -182,7 +181,7 @@ private slots:
                 rig.view.setChoiceIndex(PortSetting::Parity, outOfRange);
                 QFAIL("accepted an index out of range");
             } catch (const ControlError& error) {
-                QCOMPARE(error.number, 380);
+                QCOMPARE(error.fault, ControlFault::InvalidValue);
             }
         }
         QCOMPARE(rig.view.choiceIndex(PortSetting::Parity), 2);

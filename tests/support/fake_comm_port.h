@@ -2,6 +2,7 @@
 
 #include "platform/api/comm_port.h"
 
+#include <QList>
 #include <QStringList>
 #include <QTimer>
 
@@ -16,17 +17,18 @@ namespace tandrel::testing {
 class FakeCommPort : public CommPort {
 public:
     // --- what the program did ---
-    QStringList frames;          // every output, in order
-    QStringList settingsHistory; // every accepted Settings text
+    QStringList frames;                  // every output, in order
+    QList<LineSettings> settingsHistory; // every accepted setting
+    PortNotifications watched;           // what the watcher asked for
     int openCount = 0;
 
     // --- failures to raise ---
-    std::optional<ControlError> failOpen;
-    std::optional<ControlError> failCommPort;
-    std::optional<ControlError> failSettings;
-    std::optional<ControlError> failOutput;
-    // Settings as read back; by default the text last set with its parity letter in lower case.
-    std::optional<QString> settingsReadBack;
+    std::optional<PortFault> failOpen;
+    std::optional<PortFault> failCommPort;
+    std::optional<PortFault> failSettings;
+    std::optional<PortFault> failOutput;
+    // Settings as read back; by default those last set.
+    std::optional<LineSettings> settingsReadBack;
 
     // Called for every output; a test answers from here (e.g. with receive()).
     std::function<void(const QString& frame)> onOutput;
@@ -36,20 +38,20 @@ public:
     {
         QTimer::singleShot(0, &m_context, [this, chunk] {
             m_input += chunk;
-            notify(comm_event::kReceive);
+            notify(LineEvent::CharactersReceived);
         });
     }
     // Raises a line event with the next turn of the event loop.
-    void raiseEvent(int code)
+    void raiseEvent(LineEvent event)
     {
-        QTimer::singleShot(0, &m_context, [this, code] { notify(code); });
+        QTimer::singleShot(0, &m_context, [this, event] { notify(event); });
     }
     // The device goes away: the port closes and reports it once, as a real one does.
     void loseDevice()
     {
         QTimer::singleShot(0, &m_context, [this] {
             m_open = false;
-            notify(comm_event::kDeviceLost);
+            notify(LineEvent::DeviceLost);
         });
     }
     // Whether an output is followed by the notification that it has left the port.
@@ -59,35 +61,24 @@ public:
     void setCommPort(int number) override
     {
         if (m_open)
-            throw ControlError{comm_error::kPortAlreadyOpen,
-                               QStringLiteral("ポートは既に開いています。")};
+            throw PortError{PortFault::AlreadyOpen};
         if (failCommPort)
-            throw *failCommPort;
+            throw PortError{*failCommPort};
         m_commPort = number;
     }
     int commPort() const override { return m_commPort; }
-    void setSettings(const QString& settings) override
+    void setLineSettings(const LineSettings& settings) override
     {
         if (failSettings)
-            throw *failSettings;
+            throw PortError{*failSettings};
         m_settings = settings;
         settingsHistory << settings;
     }
-    QString settings() const override
-    {
-        if (settingsReadBack)
-            return *settingsReadBack;
-        QStringList fields = m_settings.split(QLatin1Char(','));
-        if (fields.size() > 1)
-            fields[1] = fields[1].toLower();
-        return fields.join(QLatin1Char(','));
-    }
-    void setSThreshold(int) override {}
-    void setRThreshold(int) override {}
+    LineSettings lineSettings() const override { return settingsReadBack.value_or(m_settings); }
     void setPortOpen(bool open) override
     {
         if (open && failOpen)
-            throw *failOpen;
+            throw PortError{*failOpen};
         if (open && !m_open)
             ++openCount;
         m_open = open;
@@ -96,13 +87,12 @@ public:
     void output(const QString& text) override
     {
         if (!m_open)
-            throw ControlError{comm_error::kPortNotOpen,
-                               QStringLiteral("ポートが開いていません。")};
+            throw PortError{PortFault::NotOpen};
         if (failOutput)
-            throw *failOutput;
+            throw PortError{*failOutput};
         frames << text;
-        if (sendEvents)
-            raiseEvent(comm_event::kSend);
+        if (sendEvents && watched.outputDrained)
+            raiseEvent(LineEvent::OutputDrained);
         if (onOutput)
             onOutput(text);
     }
@@ -112,23 +102,26 @@ public:
         taken.swap(m_input);
         return taken;
     }
-    int commEvent() const override { return m_event; }
-    void setOnComm(std::function<void()> handler) override { m_onComm = std::move(handler); }
+    void watch(std::function<void(LineEvent)> handler, PortNotifications wanted) override
+    {
+        m_handler = std::move(handler);
+        watched = wanted;
+    }
 
 private:
-    void notify(int code)
+    void notify(LineEvent event)
     {
-        m_event = code;
-        if (m_onComm)
-            m_onComm();
+        if (event == LineEvent::CharactersReceived && watched.receiveThreshold <= 0)
+            return;
+        if (m_handler)
+            m_handler(event);
     }
 
     int m_commPort = 1;
-    QString m_settings = QStringLiteral("9600,N,8,1");
+    LineSettings m_settings;
     bool m_open = false;
     QString m_input;
-    int m_event = 0;
-    std::function<void()> m_onComm;
+    std::function<void(LineEvent)> m_handler;
     // Notifications still pending when the port goes away go with it.
     QObject m_context;
 };

@@ -101,7 +101,7 @@ public:
     {
         Combo& c = m_combos[int(setting)];
         if (index < -1 || index >= c.items.size())
-            throw ControlError{380, QStringLiteral("プロパティの値が不正です。")};
+            throw ControlError{ControlFault::InvalidValue};
         c.current = index;
         if (m_events && index >= 0)
             m_events->portSettingChosen(setting);
@@ -116,7 +116,7 @@ public:
     {
         const qsizetype index = m_combos[int(setting)].items.indexOf(text);
         if (index < 0)
-            throw ControlError{380, QStringLiteral("プロパティの値が不正です。")};
+            throw ControlError{ControlFault::InvalidValue};
         setChoiceIndex(setting, int(index));
     }
     void focusChoice(PortSetting setting) override

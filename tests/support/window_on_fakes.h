@@ -4,16 +4,12 @@
 #include "support/fake_comm_port.h"
 #include "support/fake_file_dialog.h"
 #include "support/fake_view.h"
+#include "support/test_reply_timeout.h"
 #include "support/typed_request.h"
 
 #include <QStringList>
 
-#include <chrono>
-
 namespace tandrel::testing {
-
-// Short, so that a test that waits for a reply timeout does not sleep through the real one.
-inline constexpr std::chrono::milliseconds kTestReplyTimeout{200};
 
 // The window on fake adapters.
 struct WindowOnFakes {

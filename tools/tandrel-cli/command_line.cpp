@@ -1,8 +1,12 @@
 #include "command_line.h"
 
+#include "port_words.h"
+
 #include "platform/api/line_code_page.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 
 namespace tandrel::cli {
 
@@ -17,6 +21,31 @@ int wholeNumber(const QString& text, const QString& option)
     if (!ok || number < 0)
         throw UsageError{QStringLiteral("--%1 needs a whole number, not \"%2\"").arg(option, text)};
     return number;
+}
+
+// The options' line settings; the port itself refuses a baud rate or a number of data bits it
+// does not offer.
+LineSettings lineSettingsOf(const QCommandLineParser& parser)
+{
+    LineSettings settings;
+    settings.baud = wholeNumber(parser.value(QStringLiteral("baud")), QStringLiteral("baud"));
+    settings.dataBits =
+        wholeNumber(parser.value(QStringLiteral("data-bits")), QStringLiteral("data-bits"));
+
+    const QString parity = parser.value(QStringLiteral("parity"));
+    const std::optional<Parity> parityBit = parityOfLetter(parity);
+    if (!parityBit)
+        throw UsageError{QStringLiteral("--parity needs N, E or O, not \"%1\"").arg(parity)};
+    settings.parity = *parityBit;
+
+    const QString stopBits = parser.value(QStringLiteral("stop-bits"));
+    if (stopBits == QLatin1String("2"))
+        settings.stopBits = StopBits::Two;
+    else if (stopBits == QLatin1String("1.5"))
+        settings.stopBits = StopBits::OneAndHalf;
+    else if (stopBits != QLatin1String("1"))
+        throw UsageError{QStringLiteral("--stop-bits needs 1 or 2, not \"%1\"").arg(stopBits)};
+    return settings;
 }
 
 } // namespace
@@ -127,12 +156,8 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
     if (!m_log.open(logPath))
         throw UsageError{QStringLiteral("cannot write the log ") + logPath};
 
-    const LineSettings settings{
-        m_device,
-        QStringList{
-            parser.value(QStringLiteral("baud")), parser.value(QStringLiteral("parity")).toLower(),
-            parser.value(QStringLiteral("data-bits")), parser.value(QStringLiteral("stop-bits"))}
-            .join(QLatin1Char(',')),
+    const SessionSettings settings{
+        m_device, lineSettingsOf(parser),
         std::chrono::milliseconds(
             wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms")))};
     m_session = std::make_unique<LineSession>(settings, m_log, m_progress);

@@ -1,11 +1,10 @@
 #include "line_session.h"
 
 #include "parameter_label.h"
+#include "port_words.h"
 
-#include "link/request_frame.h"
 #include "model/value_rules.h"
 #include "params/transfer_run.h"
-#include "platform/api/comm_port.h"
 
 #include <algorithm>
 
@@ -13,36 +12,11 @@ namespace tandrel::cli {
 
 namespace {
 
-QString openFailure(const ControlError& error, const QString& device)
-{
-    switch (error.number) {
-    case comm_error::kInvalidPortNumber: return device + QStringLiteral(": no such device");
-    case comm_error::kPortAlreadyOpen:
-        return device + QStringLiteral(": in use by another program, or not permitted");
-    case comm_error::kSetStateFailed:
-        return device + QStringLiteral(": the device refuses the line settings");
-    default: return device + QStringLiteral(": cannot be opened (error %1)").arg(error.number);
-    }
-}
-
 QString what(const TransferItem& item)
 {
     if (item.kind == TransferItem::Kind::RangeSelection)
         return QStringLiteral("selecting link range %1").arg(item.linkRange);
     return parameterLabel(item.number, item.linkRange);
-}
-
-QString lineErrorName(int commEvent)
-{
-    switch (commEvent) {
-    case comm_event::kBreak: return QStringLiteral("a break");
-    case comm_event::kFrame: return QStringLiteral("a framing error");
-    case comm_event::kOverrun: return QStringLiteral("an overrun: characters were lost");
-    case comm_event::kRxOver: return QStringLiteral("a receive buffer overflow");
-    case comm_event::kRxParity: return QStringLiteral("a parity error");
-    case comm_event::kTxFull: return QStringLiteral("a full transmit buffer");
-    default: return QStringLiteral("line error %1").arg(commEvent);
-    }
 }
 
 // What was wrong with a reply that came, or nothing when it is the one expected.
@@ -79,7 +53,7 @@ bool isValueField(const QString& data)
 
 } // namespace
 
-LineSession::LineSession(const LineSettings& settings, FrameLog& log, ProgressBar& progress)
+LineSession::LineSession(const SessionSettings& settings, FrameLog& log, ProgressBar& progress)
     : m_settings(settings), m_log(log), m_progress(progress),
       m_link(m_port, *this, settings.replyTimeout)
 {
@@ -88,19 +62,16 @@ LineSession::LineSession(const LineSettings& settings, FrameLog& log, ProgressBa
 QString LineSession::open()
 {
     try {
-        m_port.setSettings(m_settings.settings);
-    } catch (const ControlError&) {
+        m_port.setLineSettings(m_settings.line);
+    } catch (const PortError& error) {
         m_settingsRefused = true;
-        return QStringLiteral("the port does not take the line settings ") + m_settings.settings;
+        return portFaultWords(error.fault) + QLatin1Char(' ') + lineSettingsWords(m_settings.line);
     }
     try {
-        // The timeout runs from the moment the frame has left the port, which the port tells.
-        m_port.setSThreshold(1);
-        m_port.setRThreshold(1);
         m_port.setDevice(m_settings.device);
         m_port.setPortOpen(true);
-    } catch (const ControlError& error) {
-        return openFailure(error, m_settings.device);
+    } catch (const PortError& error) {
+        return m_settings.device + QStringLiteral(": ") + portFaultWords(error.fault);
     }
     return {};
 }
@@ -127,7 +98,7 @@ private:
     std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
     {
         m_session.m_progress.show(count.done, count.total, what(item), m_station);
-        m_session.frameGoingOut(m_station, item.text);
+        m_session.exchangeStarting();
         return Request{m_station, item.text};
     }
 
@@ -158,7 +129,7 @@ private:
         case RequestOutcome::Refused: break; // judged by carriedOut()
         case RequestOutcome::NoReply: outcome = m_session.noReply(); break;
         case RequestOutcome::PortFailed:
-        case RequestOutcome::Ending: outcome = portFailed(); break;
+        case RequestOutcome::Ending: outcome = m_session.portFailed(); break;
         }
         m_session.m_progress.clear();
         outcome.message =
@@ -192,7 +163,7 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
                               CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
-    frameGoingOut(station, request);
+    exchangeStarting();
     switch (m_link.exchange(station, request)) {
     case ExchangeResult::Replied: return replied(station, reply);
     case ExchangeResult::NoReply: return noReply();
@@ -202,17 +173,16 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
     return portFailed();
 }
 
-void LineSession::frameGoingOut(const QString& station, const QString& request)
+void LineSession::exchangeStarting()
 {
-    m_lineError = 0;
-    m_log.frameOut(requestFrame(station, request));
+    m_lineError.reset();
 }
 
 Outcome LineSession::replied(const QString& station, CheckedReply& reply)
 {
-    if (m_lineError != 0)
+    if (m_lineError)
         return {Outcome::Kind::StationFailed,
-                QStringLiteral("the port reported %1").arg(lineErrorName(m_lineError))};
+                QStringLiteral("the port reported %1").arg(lineErrorWords(*m_lineError))};
     reply = checkReply(m_lastLine, station);
     return {};
 }
@@ -224,10 +194,16 @@ Outcome LineSession::noReply()
             QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count())};
 }
 
-Outcome LineSession::portFailed()
+Outcome LineSession::portFailed() const
 {
     return {Outcome::Kind::PortFailed,
-            QStringLiteral("the port failed (the device went away or refused the output)")};
+            QStringLiteral("the port failed: ") + portFaultWords(m_link.portFailure())};
+}
+
+// Logged as it went out, after any wait for the line to settle.
+void LineSession::frameSent(const QString& frame)
+{
+    m_log.frameOut(frame);
 }
 
 void LineSession::replyHandled(const HandledReply& reply)
@@ -236,16 +212,16 @@ void LineSession::replyHandled(const HandledReply& reply)
     m_lastLine = reply.line;
 }
 
-void LineSession::lineError(int commEvent)
+void LineSession::lineError(LineEvent error)
 {
-    m_log.note(QStringLiteral("the port reported ") + lineErrorName(commEvent));
-    if (m_lineError == 0)
-        m_lineError = commEvent;
+    m_log.note(QStringLiteral("the port reported ") + lineErrorWords(error));
+    if (!m_lineError)
+        m_lineError = error;
 }
 
-void LineSession::portLost(const QString&)
+void LineSession::portLost()
 {
-    m_log.note(QStringLiteral("the device went away"));
+    m_log.note(portFaultWords(PortFault::DeviceLost));
 }
 
 } // namespace tandrel::cli

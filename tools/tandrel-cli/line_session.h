@@ -16,12 +16,13 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace tandrel::cli {
 
-struct LineSettings {
+struct SessionSettings {
     QString device;
-    QString settings; // "4800,N,7,1"
+    LineSettings line;
     std::chrono::milliseconds replyTimeout;
 };
 
@@ -40,7 +41,7 @@ struct Outcome {
 
 class LineSession : private LinkObserver {
 public:
-    LineSession(const LineSettings& settings, FrameLog& log, ProgressBar& progress);
+    LineSession(const SessionSettings& settings, FrameLog& log, ProgressBar& progress);
 
     // Sets the line up and opens the port. Returns what failed, in English, or nothing.
     QString open();
@@ -62,24 +63,26 @@ private:
 
     Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
                      CheckedReply& reply);
-    // The parts of an exchange: before its frame goes out; after a reply came, which is then
-    // checked into `reply`; after none came, or the port failed.
-    void frameGoingOut(const QString& station, const QString& request);
+    // The parts of an exchange: before it starts (its frame is logged as the link reports it
+    // sent); after a reply came, which is then checked into `reply`; after none came, or the port
+    // failed.
+    void exchangeStarting();
     Outcome replied(const QString& station, CheckedReply& reply);
     Outcome noReply();
-    static Outcome portFailed();
+    Outcome portFailed() const;
 
+    void frameSent(const QString& frame) override;
     void replyHandled(const HandledReply& reply) override;
-    void lineError(int commEvent) override;
-    void portLost(const QString& text) override;
+    void lineError(LineEvent error) override;
+    void portLost() override;
 
-    LineSettings m_settings;
+    SessionSettings m_settings;
     FrameLog& m_log;
     ProgressBar& m_progress;
     SerialCommPort m_port;
     InverterLink m_link;
     QString m_lastLine;
-    int m_lineError = 0; // the first line error during the exchange, or 0
+    std::optional<LineEvent> m_lineError; // the first line error during the exchange
     bool m_settingsRefused = false;
 };
 

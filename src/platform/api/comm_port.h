@@ -1,53 +1,60 @@
 #pragma once
 
-#include "platform/api/control_error.h"
+#include "platform/api/port_error.h"
 
 #include <QString>
 
 #include <functional>
 
-// The communications control: the port's number, its settings, opening and closing, output and
-// input, and the notifications of the line, in the shape the window's handlers use them.
-// The QSerialPort implementation lives in platform/qt; tests use a fake or a pseudo-terminal.
+// The communications port: its number, its line settings, opening and closing, output and input,
+// and the events of the line. The QSerialPort implementation lives in platform/qt; tests use a
+// fake or a pseudo-terminal.
 
 namespace tandrel {
 
-namespace comm_error {
-inline constexpr int kInvalidPortNumber = 8002;
-inline constexpr int kPortAlreadyOpen = 8005;
-inline constexpr int kSetStateFailed = 8015;
-inline constexpr int kInvalidSettings = 380; // an invalid property value
-inline constexpr int kPortNotOpen = 8018;    // the operation needs an open port
-inline constexpr int kDeviceIo = 8020;       // the device refused to be read or written
-} // namespace comm_error
+enum class Parity { None, Even, Odd, Mark, Space };
+enum class StopBits { One, OneAndHalf, Two };
 
-// Values of CommEvent.
-namespace comm_event {
-inline constexpr int kSend = 1;    // the transmit buffer has drained below the send threshold
-inline constexpr int kReceive = 2; // characters are waiting
-inline constexpr int kBreak = 1001;
-inline constexpr int kFrame = 1004;
-inline constexpr int kOverrun = 1006;
-inline constexpr int kRxOver = 1008;
-inline constexpr int kRxParity = 1009;
-inline constexpr int kTxFull = 1010;
-inline constexpr int kDcb = 1011;
-// Not one of the control's own codes: the device went away under an open port (a USB adapter
-// pulled, the far end of a pseudo-terminal closed). Raised once; the port is closed by then.
-inline constexpr int kDeviceLost = 2001;
-} // namespace comm_event
+// How characters are framed on the line.
+struct LineSettings {
+    int baud = 9600;
+    Parity parity = Parity::None;
+    int dataBits = 8;
+    StopBits stopBits = StopBits::One;
+
+    bool operator==(const LineSettings&) const = default;
+};
+
+// What the port tells whoever watches it.
+enum class LineEvent {
+    CharactersReceived, // at least the receive threshold of characters wait
+    OutputDrained,      // everything written has left the port
+    // The line errors the driver counts.
+    Break,
+    FramingError,
+    Overrun, // the UART lost characters
+    ReceiveOverflow,
+    ParityError,
+    // The device went away under an open port (a USB adapter pulled, the far end of a
+    // pseudo-terminal closed). Raised once; the port is closed by then.
+    DeviceLost,
+};
+
+// The events besides line errors and the loss of the device that a watcher asks for.
+struct PortNotifications {
+    int receiveThreshold = 0;   // CharactersReceived once this many wait; 0: never
+    bool outputDrained = false; // OutputDrained after each output
+};
 
 class CommPort {
 public:
     virtual ~CommPort() = default;
 
-    // Setters throw ControlError; a refused value leaves the old one.
+    // Setters throw PortError; a refused value leaves the old one.
     virtual void setCommPort(int number) = 0;
     virtual int commPort() const = 0;
-    virtual void setSettings(const QString& settings) = 0;
-    virtual QString settings() const = 0; // parity letter in lower case
-    virtual void setSThreshold(int characters) = 0;
-    virtual void setRThreshold(int characters) = 0;
+    virtual void setLineSettings(const LineSettings& settings) = 0;
+    virtual LineSettings lineSettings() const = 0;
     virtual void setPortOpen(bool open) = 0;
     virtual bool portOpen() const = 0;
 
@@ -55,12 +62,10 @@ public:
     virtual void output(const QString& text) = 0;
     // Every waiting received character, removed from the buffer.
     virtual QString input() = 0;
-    virtual int commEvent() const = 0;
 
-    // Raised on the window's thread from its event loop, once per notification: kReceive when at
-    // least RThreshold characters wait (never with RThreshold 0), kSend when everything written
-    // has left the port (never with SThreshold 0), the line errors, kDeviceLost.
-    virtual void setOnComm(std::function<void()> handler) = 0;
+    // `handler` is called on the window's thread from its event loop, once per event: the
+    // events `wanted`, every line error and the loss of the device. An empty handler: none.
+    virtual void watch(std::function<void(LineEvent)> handler, PortNotifications wanted) = 0;
 };
 
 } // namespace tandrel

@@ -1,20 +1,17 @@
 #pragma once
 
-#include <QString>
-
 namespace tandrel {
 
-// A numbered failure raised by a control (the port, a list), worded by the control itself.
-struct ControlError {
-    int number;
-    QString description;
+// Why one of the window's controls (a list of the settings panel, the file dialog) refused an
+// operation; the window words it.
+enum class ControlFault {
+    InvalidValue, // an index or a text the control does not hold
+    Cancelled,    // the user cancelled the dialog
 };
 
-// The control's words and its number, as every report of such a failure shows them:
-// "ポートが開いていません。ErrNo.=8018".
-inline QString controlErrorText(const ControlError& error)
-{
-    return error.description + QStringLiteral("ErrNo.=") + QString::number(error.number);
-}
+// Thrown by the controls.
+struct ControlError {
+    ControlFault fault;
+};
 
 } // namespace tandrel

@@ -111,7 +111,7 @@ void QtFileDialog::show(Mode mode)
     if (chosen)
         openUserSettings()->setValue(setting::kDialogFolder, QFileInfo(m_fileName).absolutePath());
     if (!chosen && m_cancelError)
-        throw ControlError{kCancelErrorNumber, QStringLiteral("キャンセルが選択されました。")};
+        throw ControlError{ControlFault::Cancelled};
 }
 
 } // namespace tandrel

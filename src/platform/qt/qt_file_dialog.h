@@ -17,9 +17,6 @@ namespace tandrel {
 // and lets the open dialog accept a name that does not exist (the caller checks and says so).
 class QtFileDialog : public FileDialog {
 public:
-    // The number of the error a cancel raises when CancelError is set.
-    static constexpr int kCancelErrorNumber = 32755;
-
     // parent: the window the dialog is modal to (may be null).
     explicit QtFileDialog(QWidget* parent = nullptr);
 
@@ -28,7 +25,7 @@ public:
     void setDialogTitle(const QString& title) override;
     void setCancelError(bool cancelError) override;
     void setFilter(const QString& filter) override;
-    // Both throw ControlError after a cancel when CancelError is set.
+    // Both throw ControlError (Cancelled) after a cancel when CancelError is set.
     void showSave() override;
     void showOpen() override;
 

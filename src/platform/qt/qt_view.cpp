@@ -85,7 +85,7 @@ PortSetting portSetting(int index)
 // The lists raise the list control's own error for a value it cannot take.
 [[noreturn]] void throwInvalidValue()
 {
-    throw ControlError{380, QStringLiteral("プロパティの値が不正です。")};
+    throw ControlError{ControlFault::InvalidValue};
 }
 
 QFont windowFont()

@@ -12,7 +12,7 @@
 
 namespace tandrel {
 
-// The communications control over QSerialPort. Port n is the device that portDevice(n) chooses
+// The communications port over QSerialPort. Port n is the device that portDevice(n) chooses
 // (port_device.h): the environment variable TANDREL_COM<n> (any path, a pseudo-terminal too),
 // the device saved for it in the settings file, the n-th serial device, or /dev/ttyS<n-1> (COM<n>
 // on Windows). Notifications come from Qt's event loop on the thread that owns the object, one
@@ -25,16 +25,13 @@ public:
 
     void setCommPort(int number) override;
     int commPort() const override { return m_commPort; }
-    void setSettings(const QString& settings) override;
-    QString settings() const override;
-    void setSThreshold(int characters) override;
-    void setRThreshold(int characters) override;
+    void setLineSettings(const LineSettings& settings) override;
+    LineSettings lineSettings() const override { return m_settings; }
     void setPortOpen(bool open) override;
     bool portOpen() const override { return m_serial.isOpen(); }
     void output(const QString& text) override;
     QString input() override;
-    int commEvent() const override { return m_event; }
-    void setOnComm(std::function<void()> handler) override { m_onComm = std::move(handler); }
+    void watch(std::function<void(LineEvent)> handler, PortNotifications wanted) override;
 
     // The device that port `number` stands for.
     static QString devicePath(int number);
@@ -42,38 +39,29 @@ public:
     // for callers that are given a device rather than a number.
     void setDevice(const QString& path) { m_device = path; }
 
-    struct LineSettings {
-        qint32 baud;
-        QSerialPort::Parity parity;
-        QSerialPort::DataBits dataBits;
-        QSerialPort::StopBits stopBits;
-    };
-
 private:
     bool apply(const LineSettings& settings);
     void dataArrived();
     void outputWritten();
     void serialError(QSerialPort::SerialPortError error);
     void checkLineErrors();
-    void post(int code);
+    void post(LineEvent event);
     void deliverNext();
 
     QSerialPort m_serial;
     int m_commPort = 1;
     QString m_device;
     LineSettings m_settings;
-    int m_sThreshold = 0;
-    int m_rThreshold = 0;
+    PortNotifications m_wanted;
     bool m_pseudoTerminal = false;
     LineDecoder m_decoder; // keeps a double-byte character split between two reads
     QByteArray m_readBuffer;
     std::optional<LineErrorCounts> m_errorCounts;
 
-    std::deque<int> m_pending;
+    std::deque<LineEvent> m_pending;
     bool m_deliveryScheduled = false;
     bool m_receivePending = false;
-    int m_event = 0;
-    std::function<void()> m_onComm;
+    std::function<void(LineEvent)> m_handler;
 };
 
 } // namespace tandrel

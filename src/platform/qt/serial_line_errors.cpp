@@ -1,7 +1,5 @@
 #include "platform/qt/serial_line_errors.h"
 
-#include "platform/api/comm_port.h"
-
 #ifdef Q_OS_LINUX
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -22,19 +20,19 @@ std::optional<LineErrorCounts> readLineErrorCounts([[maybe_unused]] int descript
 #endif
 }
 
-QList<int> newLineErrors(const LineErrorCounts& before, const LineErrorCounts& after)
+QList<LineEvent> newLineErrors(const LineErrorCounts& before, const LineErrorCounts& after)
 {
-    QList<int> codes;
+    QList<LineEvent> codes;
     if (after.brk != before.brk)
-        codes << comm_event::kBreak;
+        codes << LineEvent::Break;
     if (after.frame != before.frame)
-        codes << comm_event::kFrame;
+        codes << LineEvent::FramingError;
     if (after.overrun != before.overrun)
-        codes << comm_event::kOverrun;
+        codes << LineEvent::Overrun;
     if (after.bufOverrun != before.bufOverrun)
-        codes << comm_event::kRxOver;
+        codes << LineEvent::ReceiveOverflow;
     if (after.parity != before.parity)
-        codes << comm_event::kRxParity;
+        codes << LineEvent::ParityError;
     return codes;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/api/comm_port.h"
+
 #include <QList>
 
 #include <optional>
@@ -18,7 +20,7 @@ struct LineErrorCounts {
 // Nothing when the device keeps no counts (a pseudo-terminal, a platform without them).
 std::optional<LineErrorCounts> readLineErrorCounts(int descriptor);
 
-// The CommEvent codes of the errors counted since `before`, one per kind, in a fixed order.
-QList<int> newLineErrors(const LineErrorCounts& before, const LineErrorCounts& after);
+// The line errors counted since `before`, one event per kind, in a fixed order.
+QList<LineEvent> newLineErrors(const LineErrorCounts& before, const LineErrorCounts& after);
 
 } // namespace tandrel

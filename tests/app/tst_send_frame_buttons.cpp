@@ -1,12 +1,17 @@
 // The one-frame send and the clearing of the log.
 
 #include "link/request_frame.h"
-#include "link_rig.h"
+#include "support/reply_lines.h"
+#include "support/window_on_fakes.h"
 
 #include <QTest>
 
 using namespace tandrel;
 using namespace tandrel::testing;
+
+namespace {
+using Rig = ReadyWindowOnFakes;
+} // namespace
 
 class SendFrameButtonsTest : public QObject {
     Q_OBJECT
@@ -43,7 +48,7 @@ private slots:
     void checksInOrder()
     {
         QFETCH(bool, portOpen);
-        LinkRig rig;
+        Rig rig;
         rig.port.setPortOpen(portOpen);
         QFETCH(QString, station);
         QFETCH(QString, request);
@@ -67,7 +72,7 @@ private slots:
 
     void twoClicksSendTwoFramesAndBothRepliesAreLogged()
     {
-        LinkRig rig;
+        Rig rig;
         rig.view.setText(TextBox::Request, "FF01");
         rig.view.click(Button::SendRequest);
         rig.view.click(Button::SendRequest);
@@ -81,19 +86,20 @@ private slots:
 
     void refusedOutputIsReported()
     {
-        LinkRig rig;
+        Rig rig;
         rig.view.setText(TextBox::Request, "01");
-        rig.port.failOutput = ControlError{8020, QStringLiteral("書き込めません。")};
+        rig.port.failOutput = PortFault::DeviceIo;
         rig.view.click(Button::SendRequest);
         QCOMPARE(rig.view.messages.size(), 1);
-        QCOMPARE(rig.view.messages[0].text, QStringLiteral("書き込めません。ErrNo.=8020"));
+        QCOMPARE(rig.view.messages[0].text,
+                 QStringLiteral("通信デバイスの読み書きでエラーが発生しました。ErrNo.=8020"));
         QCOMPARE(rig.view.messages[0].icon, MsgIcon::Warning);
     }
 
     // A half-received reply survives the clearing and is logged when its line feed comes.
     void clearingKeepsAHalfReceivedLine()
     {
-        LinkRig rig;
+        Rig rig;
         rig.port.receive(dataLine("1770"));
         rig.port.receive(QChar(0x02) + QStringLiteral("01"));
         QTRY_COMPARE(rig.window.link().partialLine(), QChar(0x02) + QStringLiteral("01"));

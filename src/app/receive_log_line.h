@@ -1,0 +1,15 @@
+#pragma once
+
+#include "link/inverter_link.h"
+
+#include <QString>
+
+namespace tandrel {
+
+// A handled reply as one line of the receive log: "Pr.<parameter> = ", then a data field in the
+// log's number form (loggedNumber() of link/reply_line.h) or, for a line without one, what
+// follows the station as it came; then, when the link left characters of the line out, a mark
+// that counts them; CR LF at the end.
+QString receiveLogLine(const HandledReply& reply);
+
+} // namespace tandrel
