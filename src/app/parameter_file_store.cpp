@@ -2,7 +2,7 @@
 
 #include "app/param_file_dialog.h"
 #include "app/param_file_text.h"
-#include "model/station_number.h"
+#include "app/typed_text_messages.h"
 #include "store/param_file_reader.h"
 #include "store/param_file_writer.h"
 

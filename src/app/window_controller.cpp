@@ -3,8 +3,7 @@
 #include "app/line_error_text.h"
 #include "app/port_error_text.h"
 #include "app/receive_log_line.h"
-#include "model/frame_text_rules.h"
-#include "model/station_number.h"
+#include "app/typed_text_messages.h"
 
 #include <optional>
 
@@ -97,8 +96,8 @@ void WindowController::sendTypedRequest()
         m_view.msgBox(QStringLiteral("送信ﾃﾞｰﾀが必要です。"));
         return;
     }
-    if (const std::optional<QString> refusal = frameTextRefusal(station, request)) {
-        m_view.msgBox(*refusal);
+    if (const std::optional<FrameTextFault> fault = frameTextFault(station, request)) {
+        m_view.msgBox(frameTextFaultText(*fault));
         return;
     }
     // No wait: the reply reaches the log whenever it comes.

@@ -2,9 +2,8 @@
 
 #include "app/port_error_text.h"
 #include "app/quick_box_controls.h"
-#include "model/frame_text_rules.h"
+#include "app/typed_text_messages.h"
 #include "model/quick_boxes.h"
-#include "model/station_number.h"
 #include "params/reply_filing.h"
 #include "params/transfer_plan.h"
 
@@ -111,8 +110,8 @@ void WindowTransfers::run(Kind kind)
     }
     // The request box is the transfer's own to fill; each request's texts are judged again as
     // they go out.
-    if (const std::optional<QString> refusal = frameTextRefusal(station, QStringView())) {
-        m_view.msgBox(*refusal);
+    if (const std::optional<FrameTextFault> fault = frameTextFault(station, QStringView())) {
+        m_view.msgBox(frameTextFaultText(*fault));
         return;
     }
     if (!m_port.portOpen()) {
@@ -151,7 +150,7 @@ std::optional<TransferFrontEnd::Request> WindowTransfers::requestGoingOut(const 
     // The texts are taken from the boxes as each request goes out, as typed: the station may
     // have been edited while the transfer ran.
     const Request request{m_view.text(TextBox::Station), m_view.text(TextBox::Request)};
-    m_refusal = frameTextRefusal(request.station, request.text);
+    m_refusal = frameTextFault(request.station, request.text);
     if (m_refusal)
         return std::nullopt;
     return request;
@@ -184,7 +183,7 @@ void WindowTransfers::finish(const TransferEnd& end)
     setBusyControlsEnabled(true);
     m_link.fileRepliesNowhere();
     if (end.kind == TransferEnd::Kind::Withheld)
-        m_view.msgBox(m_refusal.value_or(QString()));
+        m_view.msgBox(frameTextFaultText(m_refusal.value_or(FrameTextFault::Station)));
     else if (!ended)
         m_view.msgBox(completionText(m_kind == Kind::Read, end.parametersNotCarriedOut));
     else if (end.lastOutcome == RequestOutcome::NoReply)

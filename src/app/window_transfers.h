@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/inverter_link.h"
+#include "model/frame_text_rules.h"
 #include "model/value_table.h"
 #include "params/transfer_run.h"
 #include "platform/api/comm_port.h"
@@ -68,7 +69,7 @@ private:
     Kind m_kind = Kind::Read; // of the running or the last transfer
     // Why the request on its way was kept back: its station or request text cannot go into a
     // frame.
-    std::optional<QString> m_refusal;
+    std::optional<FrameTextFault> m_refusal;
     QString m_station;
 };
 

@@ -2,28 +2,29 @@
 
 #include "model/value_rules.h"
 
-#include <QString>
 #include <QStringView>
 
 #include <optional>
 
-// The station and request texts the window takes from its ID and 送信ﾃﾞｰﾀ boxes go into a request
-// frame as they are. A control character in either (CR, LF, ENQ, ...) would end that frame early
-// and start another request of its own, which the inverter would carry out, so such a text is
-// refused and nothing is sent.
+// The station and request texts typed by an operator go into a request frame as they are. A
+// control character in either (CR, LF, ENQ, ...) would end that frame early and start another
+// request of its own, which the inverter would carry out, so such a text is refused and nothing
+// is sent.
 
 namespace tandrel {
 
-inline const QString kStationUnusable = QStringLiteral("ID番号に使えない文字があります。");
-inline const QString kRequestUnusable = QStringLiteral("送信ﾃﾞｰﾀに使えない文字があります。");
+enum class FrameTextFault {
+    Station, // the station text holds a control character
+    Request, // the request text does
+};
 
 // Why the texts cannot go into a frame, the station judged first; or nothing.
-inline std::optional<QString> frameTextRefusal(QStringView station, QStringView request)
+inline std::optional<FrameTextFault> frameTextFault(QStringView station, QStringView request)
 {
     if (holdsControlCharacter(station))
-        return kStationUnusable;
+        return FrameTextFault::Station;
     if (holdsControlCharacter(request))
-        return kRequestUnusable;
+        return FrameTextFault::Request;
     return std::nullopt;
 }
 
