@@ -118,7 +118,8 @@ int main(int argc, char* argv[])
     const auto start = Clock::now();
     // One more than counted: the first frame has no reply before it.
     for (int i = 0; i <= kExchanges; ++i) {
-        if (window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request))
+        if (window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request),
+                                   AwaitedReply::Data)
             != ExchangeResult::Replied) {
             std::fprintf(stderr, "link_bench: exchange %d got no reply\n", i);
             return 1;
@@ -132,7 +133,8 @@ int main(int argc, char* argv[])
     const double cpuBefore = cpuSeconds();
     const auto waitStart = Clock::now();
     while (Clock::now() - waitStart < std::chrono::seconds(10))
-        window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request));
+        window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request),
+                               AwaitedReply::Data);
     const double waitSeconds = std::chrono::duration<double>(Clock::now() - waitStart).count();
     const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / waitSeconds;
 

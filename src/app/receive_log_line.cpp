@@ -13,8 +13,13 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString receiveLogLine(const HandledReply& reply)
 {
     const ReplyLine& read = reply.reply;
+    // Noise before a reply's start character is no part of the reply: it is shown on a line of
+    // its own, filed nowhere.
     QString line =
-        QStringLiteral("Pr.") + QString::number(reply.target.parameter) + QStringLiteral(" = ");
+        reply.checked.noise.isEmpty()
+            ? QString()
+            : QStringLiteral("Pr.%1 = ").arg(ReplyTarget::kNowhere) + reply.checked.noise + kCrLf;
+    line += QStringLiteral("Pr.") + QString::number(reply.target.parameter) + QStringLiteral(" = ");
     if (read.dataField)
         line += loggedNumber(*read.dataField,
                              logsSixDigits(reply.target.parameter, reply.target.linkRange))

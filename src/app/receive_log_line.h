@@ -9,7 +9,8 @@ namespace tandrel {
 // A handled reply as one line of the receive log: "Pr.<parameter> = ", then a data field in the
 // log's number form (loggedNumber() of link/reply_line.h) or, for a line without one, what
 // follows the station as it came; then, when the link left characters of the line out, a mark
-// that counts them; CR LF at the end.
+// that counts them; CR LF at the end. Noise that came before the reply's start character goes
+// first, on a line of its own under Pr.-1.
 QString receiveLogLine(const HandledReply& reply);
 
 } // namespace tandrel

@@ -91,7 +91,7 @@ void WindowTransfers::fileReply(const HandledReply& handled)
     const ReplyTarget target = handled.target;
     const ReplyLine& reply = handled.reply;
     if (m_running && target.parameter != ReplyTarget::kNowhere)
-        m_requestCarriedOut = m_kind == Kind::Read ? keepsDataField(reply) : reply.acknowledged;
+        m_requestCarriedOut = m_kind == Kind::Read ? keepsDataField(handled) : reply.acknowledged;
     if (!tandrel::fileReply(m_values, handled))
         return;
     const std::optional<std::size_t> box = quickBoxIndexOf(target.parameter);

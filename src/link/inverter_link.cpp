@@ -23,9 +23,11 @@ struct InverterLink::Wait {
         QObject::connect(&replyTimer, &QTimer::timeout, &loop, [this] { replyTimerFired(); });
     }
 
-    void begin(Wait* enclosing)
+    void begin(Wait* enclosing, const QString& asked, AwaitedReply replies)
     {
         outer = enclosing;
+        station = asked;
+        awaited = replies;
         settling = false;
         frameLeft = false;
         timedOut = false;
@@ -49,6 +51,8 @@ struct InverterLink::Wait {
 
     const std::chrono::milliseconds timeout;
     Wait* outer = nullptr;
+    QString station;
+    AwaitedReply awaited{};
     QEventLoop loop;
     QTimer replyTimer;
     QElapsedTimer sinceFrameLeft;
@@ -74,12 +78,12 @@ InverterLink::~InverterLink()
     m_port.watch({}, {});
 }
 
-InverterLink::Wait& InverterLink::beginWait()
+InverterLink::Wait& InverterLink::beginWait(const QString& station, AwaitedReply awaited)
 {
     if (m_waitDepth == m_waits.size())
         m_waits.push_back(std::make_unique<Wait>(m_replyTimeout));
     Wait& wait = *m_waits[m_waitDepth++];
-    wait.begin(m_innermostWait);
+    wait.begin(m_innermostWait, station, awaited);
     m_innermostWait = &wait;
     return wait;
 }
@@ -91,13 +95,14 @@ void InverterLink::endWait(Wait& wait)
     --m_waitDepth;
 }
 
-ExchangeResult InverterLink::exchange(const QString& station, const QString& request)
+ExchangeResult InverterLink::exchange(const QString& station, const QString& request,
+                                      AwaitedReply awaited)
 {
     if (m_shutDown)
         return ExchangeResult::Ending;
-    Wait& wait = beginWait();
+    Wait& wait = beginWait(station, awaited);
     // An exchange started inside another one's wait shares that exchange's line as it stands.
-    std::optional<ExchangeResult> result = wait.outer ? std::nullopt : settleLine(wait);
+    std::optional<ExchangeResult> result = wait.outer ? std::nullopt : settleLine(wait, station);
     if (!result) {
         m_replyHandled = false;
         try {
@@ -114,12 +119,15 @@ ExchangeResult InverterLink::exchange(const QString& station, const QString& req
     return *result;
 }
 
-// Nothing while every frame sent has been answered. Otherwise the wait goes on until the late
-// reply has come (and was filed nowhere) or the line has been quiet for the settle time; then the
+// Nothing while every frame sent to the station has been answered: a late reply of another
+// station names that station and is set aside. Otherwise the wait goes on until the late reply
+// has come (and was filed nowhere) or the line has been quiet for the settle time; then the
 // frames still unanswered count as lost. A result ends the exchange before its frame is sent.
-std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait)
+std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait, const QString& station)
 {
-    if (m_unansweredFrames == 0)
+    if (std::chrono::milliseconds{m_sinceLineActivity.elapsed()} >= settleTime())
+        m_unanswered.clear();
+    if (!m_unanswered.contains(station))
         return std::nullopt;
     wait.settling = true;
     QElapsedTimer settling;
@@ -134,8 +142,12 @@ std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait)
         if (wait.portFailed)
             return ExchangeResult::PortFailed;
         const std::chrono::milliseconds quiet{m_sinceLineActivity.elapsed()};
-        if (m_unansweredFrames == 0 || quiet >= settleTime())
+        if (!m_unanswered.contains(station))
             break;
+        if (quiet >= settleTime()) {
+            m_unanswered.clear();
+            break;
+        }
         const std::chrono::milliseconds waited{settling.elapsed()};
         if (waited >= settleLimit())
             return ExchangeResult::NoReply;
@@ -143,7 +155,6 @@ std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait)
         wait.loop.exec();
     }
     wait.settling = false;
-    m_unansweredFrames = 0;
     return std::nullopt;
 }
 
@@ -176,12 +187,12 @@ ExchangeResult InverterLink::waitForReply(Wait& wait)
 void InverterLink::send(const QString& station, const QString& request)
 {
     // Counted before it goes: a port may hand over the reply before output() returns.
-    ++m_unansweredFrames;
+    m_unanswered.append(station);
     const QString frame = requestFrame(station, request);
     try {
         m_port.output(frame);
     } catch (const PortError&) {
-        --m_unansweredFrames;
+        m_unanswered.removeLast();
         throw;
     }
     m_sinceLineActivity.restart();
@@ -221,15 +232,33 @@ void InverterLink::receiveChunk()
 
     const QString line = std::exchange(m_receiveBuffer, QString());
     const qsizetype leftOut = std::exchange(m_leftOut, 0);
-    if (m_unansweredFrames > 0)
-        --m_unansweredFrames;
-    const bool awaited = m_innermostWait && !m_innermostWait->settling;
+    // While the line settles, the frame of the innermost exchange has not gone out yet.
+    const Wait* awaiting =
+        m_innermostWait && !m_innermostWait->settling ? m_innermostWait : nullptr;
+    const CheckedReply checked = checkReply(line, awaiting ? awaiting->station : QString());
+    const ReplyJudgement judgement = awaiting
+                                         ? judgeReply(checked, awaiting->station, awaiting->awaited)
+                                         : ReplyJudgement::Unawaited;
+    const bool ends = endsExchange(judgement);
+    replyCame(checked, ends ? awaiting : nullptr);
     const ReplyTarget target =
-        awaited ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
-    m_observer.replyHandled({target, line, leftOut, readReplyLine(line)});
-    if (awaited)
+        ends ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
+    m_observer.replyHandled({target, line, leftOut, judgement, checked,
+                             readReplyLine(line.sliced(checked.noise.size()))});
+    if (ends)
         m_replyHandled = true;
     wakeWaits();
+}
+
+// The line that ends an exchange answers that exchange's frame; any other reply the oldest frame
+// still unanswered of the station it names. Noise answers nothing.
+void InverterLink::replyCame(const CheckedReply& reply, const Wait* answered)
+{
+    if (!answered && reply.verdict == ReplyVerdict::Malformed)
+        return;
+    const qsizetype frame = m_unanswered.indexOf(answered ? answered->station : reply.station);
+    if (frame >= 0)
+        m_unanswered.removeAt(frame);
 }
 
 void InverterLink::frameLeftPort()
@@ -261,7 +290,7 @@ void InverterLink::wakeWaits()
 void InverterLink::failWaits()
 {
     // The device is gone, and with it every reply still on its way.
-    m_unansweredFrames = 0;
+    m_unanswered.clear();
     for (Wait* wait = m_innermostWait; wait; wait = wait->outer) {
         wait->portFailed = true;
         wait->loop.quit();

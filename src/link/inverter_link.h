@@ -1,10 +1,13 @@
 #pragma once
 
+#include "link/reply_check.h"
+#include "link/reply_judgement.h"
 #include "link/reply_line.h"
 #include "platform/api/comm_port.h"
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -14,13 +17,16 @@
 
 // The computer link to the inverter: request frames out, reply lines in. One exchange sends a
 // frame and waits for the line that answers it; every line that ends on the port is read and
-// handed to the observer, with the parameter it belongs to when an exchange awaits it.
+// handed to the observer with its judgement (reply_judgement.h), and with the parameter it belongs
+// to when it answers the exchange that awaits it.
 //
-// Replies carry nothing that names their request, so they are matched by order. A reply that
-// comes after its exchange gave up would be taken for the answer to the next request and file
-// every later value one parameter off; so a line that arrives while no exchange awaits it is
-// filed nowhere, and after an exchange has given up the next one first waits until the late
-// reply has come or the line has been quiet long enough that none will.
+// Replies carry nothing that names their request. A reply that comes after its exchange gave up
+// would be taken for the answer to the next request and file every later value one parameter
+// off; so a line that arrives while no exchange awaits it is filed nowhere, a line that cannot
+// answer the request on its way (another kind, another station, none of the forms) is set aside,
+// and after an exchange has given up the next one to the same station first waits until the
+// late reply has come or the line has been quiet long enough that none will. A late reply names
+// its station, so an exchange with another station needs no such wait.
 
 namespace tandrel {
 
@@ -42,12 +48,18 @@ struct ReplyTarget {
 };
 
 struct HandledReply {
-    ReplyTarget target; // as it stood when the line ended
+    // As it stood when the line ended for a line that ends the exchange; filed nowhere for any
+    // other line.
+    ReplyTarget target;
     // The characters gathered for the line, its line feed included; of a line longer than
     // InverterLink::kLongestLine only its start, the rest counted in leftOut.
     QString line;
     qsizetype leftOut = 0;
-    ReplyLine reply; // the data the line carries
+    ReplyJudgement judgement = ReplyJudgement::Unawaited;
+    // The line checked against the station the exchange asked (any other station when none
+    // awaited it); its noise is the characters before the reply.
+    CheckedReply checked;
+    ReplyLine reply; // the data the reply carries, read from its start character on
 };
 
 // What the link reports. Every call comes from the port's notification, on the thread that owns
@@ -88,13 +100,14 @@ public:
     ReplyTarget replyTarget() const { return m_target; }
 
     // Sends ENQ, station, request, sum check, CR LF, then waits in a nested event loop until a
-    // reply line has been handled, the reply timeout has passed since the frame left the port,
-    // the port fails, or the link is shut down. Handlers that run during the wait may start
-    // exchanges of their own; each wait ends on the first line handled after its frame went out.
-    // While an earlier frame is still unanswered, the frame waits until the line has settled
-    // (see settleTime()); a line that does not settle within settleLimit() ends the exchange
-    // with NoReply before anything is sent.
-    ExchangeResult exchange(const QString& station, const QString& request);
+    // line that ends the exchange (see reply_judgement.h) has been handled, the reply timeout has
+    // passed since the frame left the port, the port fails, or the link is shut down. Lines that
+    // are set aside go to the observer and the wait goes on. Handlers that run during the wait
+    // may start exchanges of their own; each wait ends on the first line after its frame went out
+    // that ends the innermost one. While an earlier frame to the same station is still
+    // unanswered, the frame waits until the line has settled (see settleTime()); a line that does
+    // not settle within settleLimit() ends the exchange with NoReply before anything is sent.
+    ExchangeResult exchange(const QString& station, const QString& request, AwaitedReply awaited);
 
     // Sends the frame and returns at once: the reply reaches the observer whenever it comes.
     // Throws the port's PortError.
@@ -118,9 +131,9 @@ public:
 
 private:
     struct Wait;
-    Wait& beginWait();
+    Wait& beginWait(const QString& station, AwaitedReply awaited);
     void endWait(Wait& wait);
-    std::optional<ExchangeResult> settleLine(Wait& wait);
+    std::optional<ExchangeResult> settleLine(Wait& wait, const QString& station);
     ExchangeResult waitForReply(Wait& wait);
     void portNotified(LineEvent event);
     void receiveChunk();
@@ -128,6 +141,7 @@ private:
     void portLostNotified();
     void wakeWaits();
     void failWaits();
+    void replyCame(const CheckedReply& reply, const Wait* answered);
 
     CommPort& m_port;
     LinkObserver& m_observer;
@@ -136,8 +150,9 @@ private:
     QString m_receiveBuffer;
     qsizetype m_leftOut = 0; // characters of the current line beyond kLongestLine
     bool m_replyHandled = false;
-    // Frames sent whose replies have not come, in order; and since when the line has been quiet.
-    int m_unansweredFrames = 0;
+    // The stations of the frames sent whose replies have not come, in order; and since when the
+    // line has been quiet.
+    QStringList m_unanswered;
     QElapsedTimer m_sinceLineActivity;
     bool m_shutDown = false;
     Wait* m_innermostWait = nullptr;

@@ -2,6 +2,8 @@
 
 #include "link/request_frame.h"
 
+#include <algorithm>
+
 namespace tandrel {
 
 namespace {
@@ -14,15 +16,19 @@ constexpr qsizetype kStationLength = 2;
 
 CheckedReply fromStation(ReplyVerdict verdict, const QString& named, const QString& asked)
 {
-    return {named == asked ? verdict : ReplyVerdict::WrongStation, {}, {}, named};
+    return {named == asked ? verdict : ReplyVerdict::WrongStation, {}, {}, named, {}};
 }
 
-} // namespace
+bool isStartCharacter(QChar c)
+{
+    return c == kStx || c == kAck || c == kNak;
+}
 
-CheckedReply checkReply(const QString& line, const QString& station)
+// `line` starts with its start character, or has none.
+CheckedReply checkFromStart(const QString& line, const QString& station)
 {
     if (!line.endsWith(QLatin1String("\r\n")) || line.size() < 2 + 1 + kStationLength)
-        return {ReplyVerdict::Malformed, {}, {}, {}};
+        return {};
     const QString body = line.chopped(2);
     const QChar start = body.front();
     const QString named = body.mid(1, kStationLength);
@@ -37,14 +43,30 @@ CheckedReply checkReply(const QString& line, const QString& station)
     // STX, station, data, ETX, two sum digits.
     const qsizetype etx = body.size() - 3;
     if (start != kStx || etx < 1 + kStationLength || body[etx] != kEtx)
-        return {ReplyVerdict::Malformed, {}, {}, {}};
+        return {};
     const QString data = body.mid(1 + kStationLength, etx - 1 - kStationLength);
     // The sum is looked at first: with a wrong sum, the station field is no more trustworthy than
     // the data.
     if (body.right(2) != sumCheck(named, data))
-        return {ReplyVerdict::WrongSum, {}, {}, named};
+        return {ReplyVerdict::WrongSum, {}, {}, named, {}};
     CheckedReply reply = fromStation(ReplyVerdict::Data, named, station);
     reply.data = data;
+    return reply;
+}
+
+} // namespace
+
+CheckedReply checkReply(const QString& line, const QString& station)
+{
+    // What came after the line feed in the same chunk went with the line: no part of the reply.
+    const qsizetype lineFeed = line.indexOf(QLatin1Char('\n'));
+    const QString upToEnd = lineFeed < 0 ? line : line.first(lineFeed + 1);
+    const auto start = std::find_if(upToEnd.crbegin(), upToEnd.crend(), isStartCharacter);
+    if (start == upToEnd.crend())
+        return {};
+    const qsizetype noise = upToEnd.crend() - start - 1;
+    CheckedReply reply = checkFromStart(upToEnd.sliced(noise), station);
+    reply.noise = upToEnd.first(noise);
     return reply;
 }
 

@@ -3,9 +3,9 @@
 #include <QChar>
 #include <QString>
 
-// A reply line judged strictly against the station that was asked, for callers that must not take
-// a damaged or foreign reply for a good one. The window's receive path compares nothing; a caller
-// with no operator to watch the log checks every reply here.
+// A reply line read strictly against the station that was asked: its form, its sum check and the
+// station it names. The link judges every line it receives by this (see reply_judgement.h), and
+// the command line words its faults.
 
 namespace tandrel {
 
@@ -19,13 +19,18 @@ enum class ReplyVerdict {
 };
 
 struct CheckedReply {
-    ReplyVerdict verdict;
+    ReplyVerdict verdict = ReplyVerdict::Malformed;
     QString data;    // the data field of a data reply
     QChar errorCode; // the error code of a NAK
     QString station; // the station the reply names, when it has one of the forms
+    // The characters before the reply's start character: line noise, no part of the reply. No
+    // reply carries a start character (STX, ACK, NAK) after its first, so the reply begins at
+    // the last one of the line; a line without one is all Malformed and has no noise.
+    QString noise;
 };
 
-// `line` is everything gathered for one line, its CR LF included.
+// `line` is everything gathered for one line, its CR LF included; characters after its line feed
+// (which came in the same chunk) are no part of the reply.
 CheckedReply checkReply(const QString& line, const QString& station);
 
 } // namespace tandrel

@@ -4,15 +4,16 @@
 
 namespace tandrel {
 
-bool keepsDataField(const ReplyLine& reply)
+bool keepsDataField(const HandledReply& reply)
 {
-    return reply.dataField && !valueFault(*reply.dataField);
+    return reply.judgement == ReplyJudgement::Answered && reply.reply.dataField
+           && !valueFault(*reply.reply.dataField);
 }
 
 bool fileReply(ValueTable& values, const HandledReply& reply)
 {
     const ReplyTarget target = reply.target;
-    if (!keepsDataField(reply.reply) || target.parameter == ReplyTarget::kNowhere
+    if (!keepsDataField(reply) || target.parameter == ReplyTarget::kNowhere
         || !ValueTable::inBounds(target.parameter, target.linkRange))
         return false;
     values.set(target.parameter, target.linkRange, *reply.reply.dataField);

@@ -8,9 +8,10 @@
 
 namespace tandrel {
 
-// Whether the reply carries a data field that the table keeps: one the parameter file can hold
-// and a write can send again (see value_rules.h).
-bool keepsDataField(const ReplyLine& reply);
+// Whether the line answered its exchange (see reply_judgement.h: not one set aside, nor one whose
+// sum check fails) with a data field that the table keeps: one the parameter file can hold and a
+// write can send again (see value_rules.h).
+bool keepsDataField(const HandledReply& reply);
 
 // Files the reply's data field into `values` under the reply's target. False, and nothing filed,
 // for a field the table does not keep, a reply filed nowhere, or a target outside the table.

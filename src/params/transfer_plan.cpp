@@ -19,12 +19,14 @@ TransferItem rangeSelection(std::int16_t linkRange)
     return {TransferItem::Kind::RangeSelection, linkRange, -1, rangeSelectionText(linkRange)};
 }
 
-TransferItem parameterRequest(std::int16_t linkRange, std::int16_t number, const QString& text)
-{
-    return {TransferItem::Kind::ParameterRequest, linkRange, number, text};
-}
-
 enum class Direction { Read, Write };
+
+TransferItem parameterRequest(Direction direction, std::int16_t linkRange, std::int16_t number,
+                              const QString& text)
+{
+    return {TransferItem::Kind::ParameterRequest, linkRange, number, text,
+            direction == Direction::Read ? AwaitedReply::Data : AwaitedReply::Acknowledgement};
+}
 
 // The shared walk of the blocks. requestText gives a number's request text, or nothing when the
 // number is passed over.
@@ -47,7 +49,7 @@ TransferPlan walkBlocks(Direction direction, RequestText requestText)
                 continue;
             if (stop == StopTest::WriteBeforeRequestOnly && direction == Direction::Write)
                 plan.push_back(stopTest());
-            plan.push_back(parameterRequest(block.linkRange, number, *text));
+            plan.push_back(parameterRequest(direction, block.linkRange, number, *text));
         }
     }
     return plan;
@@ -91,7 +93,7 @@ TransferPlan quickWritePlan(const QuickFields& quickFields)
             continue;
         const std::int16_t number = kQuickBoxes[i].parameter;
         plan.push_back(
-            parameterRequest(kQuickLinkRange, number,
+            parameterRequest(Direction::Write, kQuickLinkRange, number,
                              writeCode(*findParameterBlock(number), number) + quickFields[i]));
     }
     return plan;

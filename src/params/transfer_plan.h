@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/reply_judgement.h"
 #include "model/quick_boxes.h"
 #include "model/value_table.h"
 
@@ -26,6 +27,8 @@ struct TransferItem {
         0;                    // selected by a selection; the one a parameter's reply is filed under
     std::int16_t number = -1; // the parameter a request's reply belongs to
     QString text;             // the request text placed in txtSendData
+    // What can answer the request: data (or a NAK) for a read, an ACK or a NAK otherwise.
+    AwaitedReply awaited = AwaitedReply::Acknowledgement;
 };
 
 using TransferPlan = std::vector<TransferItem>;

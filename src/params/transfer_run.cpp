@@ -39,7 +39,8 @@ TransferEnd runTransfer(const TransferPlan& plan, InverterLink& link, TransferFr
             end.kind = TransferEnd::Kind::Withheld;
             return end;
         }
-        end.lastOutcome = outcomeOf(link.exchange(request->station, request->text), frontEnd, item);
+        end.lastOutcome =
+            outcomeOf(link.exchange(request->station, request->text, item.awaited), frontEnd, item);
         if (item.kind == TransferItem::Kind::ParameterRequest
             && end.lastOutcome != RequestOutcome::CarriedOut)
             ++end.parametersNotCarriedOut;

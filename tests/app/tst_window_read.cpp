@@ -52,14 +52,14 @@ private slots:
         QCOMPARE(rig.view.text(TextBox::Request), QStringLiteral("5B"));
     }
 
-    // The requests go out under the lock, each shown as it goes; the lock switches exactly the
-    // five controls, in order.
-    // A reply without its ETX files nothing; the read still completes and counts it.
-    void repliesWithoutDataAreCountedAtTheEnd()
+    // A reply whose sum check fails and a NAK file nothing; the read still completes and counts
+    // them.
+    void repliesThatCarryNoValueAreCountedAtTheEnd()
     {
         TransferRig rig;
-        rig.inverter.answeredWithoutEtx = {"04",
-                                           "05"}; // Pr.4 and Pr.5, no other read has these codes
+        // Pr.4 and Pr.5: no other read has these codes.
+        rig.inverter.answeredWithWrongSum = {"04"};
+        rig.inverter.refusedReads = {"05"};
         rig.view.click(Button::ReadAll);
 
         QCOMPARE(rig.inverter.requests.size(), 201);
@@ -67,6 +67,50 @@ private slots:
         QVERIFY(rig.window.values().at(5, 0).isEmpty());
         QCOMPARE(rig.window.values().at(6, 0), FakeInverter::valueFor(0, 6));
         rig.verifyCompleted("読み出し完了\r\n2 件のパラメータを読み出せませんでした。", 201);
+    }
+
+    // A line that cannot answer the read of Pr.4 comes before its reply: it is shown under
+    // Pr.-1, filed nowhere and not counted, and the reply that follows is Pr.4's. Noise in front
+    // of the reply's STX is shown on its own line.
+    void linesThatCannotAnswerAreSetAside_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("shown");
+        const QChar stx(0x02);
+        const QChar etx(0x03);
+        QTest::newRow("no ETX") << stx + QStringLiteral("01177030\r\n")
+                                << QStringLiteral("177030\r\n");
+        QTest::newRow("another station")
+            << stx + QStringLiteral("021770") + etx + sumCheck("02", "1770") + "\r\n"
+            << QStringLiteral("6000\r\n");
+        QTest::newRow("wrong sum, another station")
+            << stx + QStringLiteral("021770") + etx + QStringLiteral("00\r\n")
+            << QStringLiteral("6000\r\n");
+        QTest::newRow("an ACK") << QChar(0x06) + QStringLiteral("01\r\n") << QStringLiteral("\r\n");
+        QTest::newRow("garbage") << QStringLiteral("k#Q9!pz0a\r\n") << QStringLiteral("9!pz0a\r\n");
+        QTest::newRow("one noise byte") << QStringLiteral("1") << QStringLiteral("1\r\n");
+        QTest::newRow("noise with an ACK in it")
+            << QStringLiteral("x") + QChar(0x06) + QStringLiteral("0")
+            << QStringLiteral("x\x06"
+                              "0\r\n");
+    }
+    void linesThatCannotAnswerAreSetAside()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, shown);
+        TransferRig rig;
+        rig.inverter.lineBefore["04"] = before;
+        rig.view.click(Button::ReadAll);
+
+        QCOMPARE(rig.inverter.requests.size(), 201);
+        rig.verifyCompleted("読み出し完了", 201);
+        QCOMPARE(rig.window.values().at(3, 0), FakeInverter::valueFor(0, 3));
+        QCOMPARE(rig.window.values().at(4, 0), FakeInverter::valueFor(0, 4));
+        QCOMPARE(rig.window.values().at(5, 0), FakeInverter::valueFor(0, 5));
+        QVERIFY2(rig.view.text(TextBox::ReceiveLog)
+                     .contains(QStringLiteral("Pr.3 = 4099\r\nPr.-1 = ") + shown
+                               + QStringLiteral("Pr.4 = 4100\r\nPr.5 = 4101\r\n")),
+                 qPrintable(rig.view.text(TextBox::ReceiveLog).left(300)));
     }
 
     void whileReadingTheLockHoldsAndTheRequestIsShown()

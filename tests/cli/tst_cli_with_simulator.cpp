@@ -166,7 +166,9 @@ private slots:
     }
 
     // Each fault ends the read with a message naming the parameter, and the output file there
-    // before is left as it was.
+    // before is left as it was. A reply that names another station, or a line of none of the
+    // protocol's forms, is set aside: the read goes on waiting and ends at the timeout, saying
+    // what came instead.
     void aFaultyReplyEndsTheReadAndWritesNoFile_data()
     {
         QTest::addColumn<QStringList>("simulator");
@@ -175,7 +177,8 @@ private slots:
                                    << "station 01, Pr.171 (link range 2, 実稼働時間計ｸﾘｱ): the "
                                       "reply's sum check does not fit";
         QTest::newRow("station") << QStringList{"--wrong-station", "9:990"}
-                                 << "station 01, Pr.990 (link range 9";
+                                 << "station 01, Pr.990 (link range 9, ﾌﾞｻﾞｰ音制御): no "
+                                    "reply within 300 ms; set aside: the reply names station 02";
         QTest::newRow("NAK") << QStringList{"--nak", "1:117"}
                              << "station 01, Pr.117 (link range 1, 局番): the inverter refused";
         QTest::newRow("late reply")
@@ -183,7 +186,8 @@ private slots:
         QTest::newRow("silence") << QStringList{"--silent-after", "0"}
                                  << "station 01, selecting link range 0: no reply within 300 ms";
         QTest::newRow("garbage") << QStringList{"--garbage-every", "50"}
-                                 << "the reply is none of the protocol's forms";
+                                 << "no reply within 300 ms; set aside: the reply is none of the "
+                                    "protocol's forms";
     }
     void aFaultyReplyEndsTheReadAndWritesNoFile()
     {
@@ -201,6 +205,17 @@ private slots:
         QCOMPARE(rowsOf(path), before);
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.mdb*")}, QDir::Files),
                  QStringList{"kept.mdb"});
+    }
+
+    // A stray character in front of a reply is no part of it: the read takes the value behind it.
+    void readTakesTheReplyBehindAStrayCharacter()
+    {
+        SimulatedInverter inverter({"--noise-before", "0:8"});
+        const QString path = m_dir.filePath(QStringLiteral("stray.mdb"));
+        const Run run =
+            cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", path});
+        QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
+        QCOMPARE(valuesOfFile(path), m_seeded);
     }
 
     // A FIFO or a device named by -o is refused before the read and stays what it is.
@@ -320,6 +335,16 @@ private slots:
                       "100"})
                      .exitCode,
                  1);
+
+        // A station whose reply names another one is found by none of them, and said.
+        SimulatedInverter foreign({"--wrong-station", "0:0"});
+        const Run misnamed = cli(
+            {"scan", "--port", foreign.devicePath(), "--stations", "01-02", "--timeout-ms", "100"});
+        QCOMPARE(misnamed.exitCode, 1);
+        QCOMPARE(misnamed.out, QString());
+        QVERIFY2(misnamed.err.contains(QStringLiteral(
+                     "station 01: no reply within 100 ms; set aside: the reply names station 02")),
+                 qPrintable(misnamed.err));
     }
 
     void backupSkipsASilentStationAndKeepsTheOthers()

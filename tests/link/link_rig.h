@@ -63,9 +63,11 @@ struct LinkRig {
 
     LinkRig() { port.setPortOpen(true); }
 
-    ExchangeResult exchange(const QString& request, const QString& station = QStringLiteral("01"))
+    // By default any line answers it.
+    ExchangeResult exchange(const QString& request, const QString& station = QStringLiteral("01"),
+                            AwaitedReply awaited = AwaitedReply::Anything)
     {
-        return link.exchange(station, request);
+        return link.exchange(station, request, awaited);
     }
 };
 

@@ -13,6 +13,8 @@ using namespace tandrel;
 using namespace tandrel::testing;
 
 Q_DECLARE_METATYPE(tandrel::PortFault)
+Q_DECLARE_METATYPE(tandrel::AwaitedReply)
+Q_DECLARE_METATYPE(tandrel::ReplyJudgement)
 
 class ExchangeTest : public QObject {
     Q_OBJECT
@@ -169,6 +171,99 @@ private slots:
         QCOMPARE(rig.port.frames.size(), 2);
     }
 
+    // On a line of several stations: after one station did not answer, an exchange with another
+    // one goes out at once; the late reply names its station and is set aside, and the wait goes
+    // on for the reply of the station asked.
+    void nextExchangeWithAnotherStationDoesNotWait()
+    {
+        LinkRig rig;
+        QCOMPARE(rig.exchange("04", "01", AwaitedReply::Data), ExchangeResult::NoReply);
+        QElapsedTimer sinceGivingUp;
+        sinceGivingUp.start();
+
+        qint64 sentAfter = -1;
+        rig.port.onOutput = [&](const QString&) {
+            sentAfter = sinceGivingUp.elapsed();
+            rig.port.receive(dataLine("1770", "01"));
+            QTimer::singleShot(20, [&] { rig.port.receive(dataLine("000C", "02")); });
+        };
+        rig.link.setReplyTarget({5, 0});
+        QCOMPARE(rig.exchange("05", "02", AwaitedReply::Data), ExchangeResult::Replied);
+
+        QVERIFY2(sentAfter < kTestReplyTimeout.count() / 2, qPrintable(QString::number(sentAfter)));
+        QCOMPARE(rig.observer.targets(), QList<int>({ReplyTarget::kNowhere, 5}));
+        QCOMPARE(rig.observer.replies.first().judgement, ReplyJudgement::OtherStation);
+        QCOMPARE(rig.observer.replies.last().judgement, ReplyJudgement::Answered);
+        QCOMPARE(rig.observer.replies.last().reply.dataField, std::optional<QString>("000C"));
+    }
+
+    // What cannot answer the request goes to the observer filed nowhere, and the wait goes on
+    // within its timeout: ended by the reply that follows, or by the timeout when none does.
+    void linesThatCannotAnswerDoNotEndTheWait_data()
+    {
+        QTest::addColumn<AwaitedReply>("awaited");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<ReplyJudgement>("judgement");
+        QTest::addColumn<QString>("reply");
+        const QString data = dataLine("000C");
+        const auto row = [](const char* name, AwaitedReply awaited, const QString& line,
+                            ReplyJudgement judgement, const QString& reply) {
+            QTest::newRow(name) << awaited << line << judgement << reply;
+        };
+        row("an ACK for a read", AwaitedReply::Data, ackLine(), ReplyJudgement::WrongKind, data);
+        row("data for a selection", AwaitedReply::Acknowledgement, data, ReplyJudgement::WrongKind,
+            ackLine());
+        row("another station", AwaitedReply::Data, dataLine("1770", "02"),
+            ReplyJudgement::OtherStation, data);
+        row("another station's NAK", AwaitedReply::Acknowledgement,
+            QChar(0x15) + QStringLiteral("02B\r\n"), ReplyJudgement::OtherStation, ackLine());
+        row("no ETX", AwaitedReply::Data,
+            QStringLiteral("\x02"
+                           "01177030\r\n"),
+            ReplyJudgement::Malformed, data);
+        row("no start character", AwaitedReply::Acknowledgement, QStringLiteral("0117\r\n"),
+            ReplyJudgement::Malformed, ackLine());
+    }
+    void linesThatCannotAnswerDoNotEndTheWait()
+    {
+        QFETCH(AwaitedReply, awaited);
+        QFETCH(QString, line);
+        QFETCH(ReplyJudgement, judgement);
+        QFETCH(QString, reply);
+        for (const bool replyFollows : {true, false}) {
+            LinkRig rig;
+            rig.link.setReplyTarget({5, 0});
+            rig.port.onOutput = [&](const QString&) {
+                rig.port.receive(line);
+                if (replyFollows)
+                    QTimer::singleShot(kTestReplyTimeout / 2, [&] { rig.port.receive(reply); });
+            };
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(rig.exchange("05", "01", awaited),
+                     replyFollows ? ExchangeResult::Replied : ExchangeResult::NoReply);
+            QVERIFY(clock.elapsed() >= kTestReplyTimeout.count() / 2);
+            QCOMPARE(rig.observer.replies.first().judgement, judgement);
+            QCOMPARE(rig.observer.targets(), replyFollows ? QList<int>({ReplyTarget::kNowhere, 5})
+                                                          : QList<int>{ReplyTarget::kNowhere});
+        }
+    }
+
+    // A data reply of the station asked whose sum check fails ends the wait, as not read.
+    void wrongSumEndsTheWait()
+    {
+        LinkRig rig;
+        rig.link.setReplyTarget({5, 0});
+        rig.port.onOutput = [&](const QString&) {
+            rig.port.receive(QStringLiteral("\x02"
+                                            "01000C\x03"
+                                            "00\r\n"));
+        };
+        QCOMPARE(rig.exchange("05", "01", AwaitedReply::Data), ExchangeResult::Replied);
+        QCOMPARE(rig.observer.targets(), QList<int>{5});
+        QCOMPARE(rig.observer.replies.first().judgement, ReplyJudgement::WrongSum);
+    }
+
     // Characters that keep coming after a timeout: the next exchange ends without sending.
     void lineThatNeverSettlesEndsTheNextExchange()
     {
@@ -259,7 +354,7 @@ private slots:
         rig.port.onOutput = [&](const QString&) {
             rig.port.receive(QChar(0x02) + QStringLiteral("01"));
             rig.port.raiseEvent(LineEvent::FramingError);
-            rig.port.receive(QStringLiteral("1770") + QChar(0x03) + QStringLiteral("00\r\n"));
+            rig.port.receive(dataLine("1770").mid(3));
         };
         QCOMPARE(rig.exchange("04"), ExchangeResult::Replied);
         QCOMPARE(rig.observer.lineErrors, QList<LineEvent>{LineEvent::FramingError});

@@ -85,8 +85,12 @@ private slots:
 
         const QByteArrayList range9{request("01", "FF09")};
         QTest::newRow("sum check off by one") << QByteArrayList() << request("01", "04") << QByteArray("\x02" "011770\x03" "31\r\n");
-        QTest::newRow("other parameters untouched") << QByteArrayList() << request("01", "05")
-                                                    << QByteArray("\x02" "010BB8\x03" "4D\r\n");
+        QTest::newRow("other parameters untouched") << QByteArrayList() << request("01", "06")
+                                                    << QByteArray("\x02" "0103E8\x03" "41\r\n");
+        QTest::newRow("a stray character before the reply") << QByteArrayList() << request("01", "05")
+                                                            << QByteArray("1\x02" "010BB8\x03" "4D\r\n");
+        QTest::newRow("and before the ACK of a write") << QByteArrayList() << request("01", "850BB9")
+                                                       << QByteArray("1\x06" "01\r\n");
         QTest::newRow("wrong station, fitting sum") << range9 << request("01", "5A") << QByteArray("\x02" "020001\x03" "23\r\n");
         QTest::newRow("wrong station in the ACK") << range9 << request("01", "DA0005") << QByteArray("\x06" "02\r\n");
         QTest::newRow("NAK to a read") << range9 << request("01", "5B") << QByteArray("\x15" "01C\r\n");
@@ -101,11 +105,30 @@ private slots:
         QFETCH(QByteArray, frame);
         using Kind = ParameterFault::Kind;
         Inverter inverter("01", ValueTable::seeded(),
-                          {{Kind::CorruptSum, 0, 4}, {Kind::WrongStation, 9, 990}, {Kind::Nak, 9, 991}, {Kind::DropWrite, 9, 922}});
+                          {{Kind::CorruptSum, 0, 4}, {Kind::WrongStation, 9, 990}, {Kind::Nak, 9, 991}, {Kind::DropWrite, 9, 922},
+                           {Kind::NoiseBefore, 0, 5}});
         for (const QByteArray& earlier : before)
             answerTo(inverter, earlier);
         QTEST(answerTo(inverter, frame), "answer");
         QCOMPARE(inverter.table().value(9, 991), std::optional<unsigned>(0));
+    }
+
+    // The babble is one stream, a line feed after every 99 other bytes however it is taken, and
+    // the same for the same seed.
+    void babbleHasALineFeedEveryHundredBytes()
+    {
+        Babble babble;
+        std::string stream;
+        for (const std::size_t piece : {1, 57, 250, 3, 689})
+            stream += babble.take(piece);
+        QCOMPARE(stream.size(), std::size_t(1000));
+        for (std::size_t at = 0; at < stream.size(); ++at)
+            QVERIFY2((stream[at] == '\n') == (at % 100 == 99), qPrintable(QString::number(at)));
+        QCOMPARE(Babble().take(1000), stream);
+        QVERIFY(Babble(2).take(1000) != stream);
+        // Every kind of byte comes up, the reply's start characters among them.
+        for (const char c : {'\x02', '\x06', '\x15', '\r', '\x81'})
+            QVERIFY(Babble().take(100000).find(c) != std::string::npos);
     }
 
     // Each station keeps its own values and its own link range; a station not on the bus is silent.

@@ -36,32 +36,19 @@ private slots:
             const QString line = chunks.join(QString()).chopped(rest.size());
             QTest::newRow(name) << chunks << line << field << number << tail << rest;
         };
-        row("data", {dataLine("1770")}, "1770", 0x1770,
-            "1770\x03"
-            "00\r\n");
+        row("data", {dataLine("1770")}, "1770", 0x1770, dataLine("1770").mid(3));
         row("in four chunks",
             {kStx + QStringLiteral("01"), "17", "70" + QString(kEtx) + "3F", "\r\n"}, "1770",
             0x1770,
             "1770\x03"
             "3F\r\n");
-        row("negative as 16 bits", {dataLine("8CA0")}, "8CA0", -29536,
-            "8CA0\x03"
-            "00\r\n");
-        row("lower-case digits", {dataLine("2ee0")}, "2ee0", 12000,
-            "2ee0\x03"
-            "00\r\n");
-        row("read up to a non-digit", {dataLine("12G4")}, "12G4", 0x12,
-            "12G4\x03"
-            "00\r\n");
-        row("32-bit value", {dataLine("10000")}, "10000", 65536,
-            "10000\x03"
-            "00\r\n");
+        row("negative as 16 bits", {dataLine("8CA0")}, "8CA0", -29536, dataLine("8CA0").mid(3));
+        row("lower-case digits", {dataLine("2ee0")}, "2ee0", 12000, dataLine("2ee0").mid(3));
+        row("read up to a non-digit", {dataLine("12G4")}, "12G4", 0x12, dataLine("12G4").mid(3));
+        row("32-bit value", {dataLine("10000")}, "10000", 65536, dataLine("10000").mid(3));
         row("beyond FFFFFFFF", {dataLine("100000000")}, "100000000", -1,
-            "100000000\x03"
-            "00\r\n");
-        row("empty field", {dataLine("")}, "", 0,
-            "\x03"
-            "00\r\n");
+            dataLine("100000000").mid(3));
+        row("empty field", {dataLine("")}, "", 0, dataLine("").mid(3));
         row("no ETX", {QChar(0x15) + QStringLiteral("01B\r\n")}, "-", -1, "B\r\n");
         row("acknowledgement", {ackLine()}, "-", -1, "\r\n");
         // Chosen: an ETX inside the first three characters closes no data field.
@@ -75,10 +62,7 @@ private slots:
             "設定\r\n");
         // What follows the line feed in the same chunk goes with the line.
         row("characters after the line feed", {dataLine("1770") + kStx + QStringLiteral("01")},
-            "1770", 0x1770,
-            "1770\x03"
-            "00\r\n\x02"
-            "01");
+            "1770", 0x1770, dataLine("1770").mid(3) + kStx + QStringLiteral("01"));
         QTest::newRow("no line feed yet")
             << QStringList{kStx + QStringLiteral("01"), "17"} << QString() << QString()
             << qint64(-1) << QString() << kStx + QStringLiteral("0117");
@@ -126,9 +110,7 @@ private slots:
         rig.port.receive(kStx + QStringLiteral("01"));
         QTRY_COMPARE(rig.link.partialLine(), kStx + QStringLiteral("01"));
         rig.link.setReplyTarget({5, 0});
-        rig.port.onOutput = [&](const QString&) {
-            rig.port.receive(QStringLiteral("000C") + kEtx + QStringLiteral("00\r\n"));
-        };
+        rig.port.onOutput = [&](const QString&) { rig.port.receive(dataLine("000C").mid(3)); };
         QCOMPARE(rig.exchange("05"), ExchangeResult::Replied);
 
         QCOMPARE(rig.observer.lines(), QStringList{dataLine("000C")});

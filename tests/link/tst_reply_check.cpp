@@ -35,7 +35,11 @@ private slots:
         QTest::newRow("NAK of another station") << "\x15" "02C\r\n" << ReplyVerdict::WrongStation << "" << "02";
         QTest::newRow("no CR") << "\x02" "011770\x03" "30\n" << ReplyVerdict::Malformed << "" << "";
         QTest::newRow("no ETX") << "\x02" "011770" "30\r\n" << ReplyVerdict::Malformed << "" << "";
-        QTest::newRow("noise before STX") << "x\x02" "011770\x03" "30\r\n" << ReplyVerdict::Malformed << "" << "";
+        QTest::newRow("noise before STX") << "x\x02" "011770\x03" "30\r\n" << ReplyVerdict::Data << "1770" << "01";
+        QTest::newRow("noise holding a start character") << "\x15" "1\x06" "\x02" "011770\x03" "30\r\n" << ReplyVerdict::Data << "1770" << "01";
+        QTest::newRow("noise before a damaged reply") << "1\x02" "01177030\r\n" << ReplyVerdict::Malformed << "" << "";
+        QTest::newRow("a start character inside the data") << "\x02" "0117\x06" "70\x03" "30\r\n" << ReplyVerdict::Malformed << "" << "";
+        QTest::newRow("what follows the line feed") << "\x06" "01\r\n" "\x02" "01" << ReplyVerdict::Acknowledged << "" << "01";
         QTest::newRow("ACK with more") << "\x06" "011\r\n" << ReplyVerdict::Malformed << "" << "";
         QTest::newRow("bare line end") << "\r\n" << ReplyVerdict::Malformed << "" << "";
         QTest::newRow("garbage") << "k#Q9!pz0a\r\n" << ReplyVerdict::Malformed << "" << "";
@@ -47,6 +51,24 @@ private slots:
         QTEST(reply.verdict, "verdict");
         QTEST(reply.data, "data");
         QTEST(reply.station, "named");
+    }
+
+    // The reply starts at the last start character before the line feed; what is before it is
+    // noise, kept for the log.
+    void noiseIsWhatPrecedesTheReply_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("noise");
+        QTest::newRow("none") << "\x02" "011770\x03" "30\r\n" << "";
+        QTest::newRow("one byte") << "1\x02" "011770\x03" "30\r\n" << "1";
+        QTest::newRow("with a NAK") << "\x15" "1\x06" "01\r\n" << "\x15" "1";
+        QTest::newRow("no start character: all malformed") << "k#Q9!pz0a\r\n" << "";
+        QTest::newRow("a start character after the line feed") << "ab\r\n" "\x02" "01" << "";
+    }
+    void noiseIsWhatPrecedesTheReply()
+    {
+        QFETCH(QString, line);
+        QTEST(checkReply(line, QStringLiteral("01")).noise, "noise");
     }
 
     void nakCarriesItsErrorCode()

@@ -53,7 +53,8 @@ public:
         if (item.kind != TransferItem::Kind::ParameterRequest)
             return true;
         return m_reply
-               && (direction == Direction::Read ? keepsDataField(*m_reply) : m_reply->acknowledged);
+               && (direction == Direction::Read ? keepsDataField(*m_reply)
+                                                : m_reply->reply.acknowledged);
     }
     bool goOnAfter(const TransferItem& item, RequestOutcome outcome) override
     {
@@ -65,14 +66,14 @@ public:
     void replyHandled(const HandledReply& reply) override
     {
         repliesHandled << reply.line;
-        m_reply = reply.reply;
+        m_reply = reply;
         fileReply(values, reply);
     }
     void lineError(LineEvent) override {}
     void portLost() override {}
 
 private:
-    std::optional<ReplyLine> m_reply;
+    std::optional<HandledReply> m_reply;
 };
 
 inline constexpr std::chrono::milliseconds kRunReplyTimeout{200};

@@ -99,11 +99,14 @@ private slots:
         QCOMPARE(rig.link.replyTarget().linkRange, 9);
     }
 
-    // A reply without its ETX files nothing; the run goes on and counts the two parameters.
+    // A reply whose sum check fails and a NAK file nothing; the run goes on and counts the two
+    // parameters.
     void repliesWithoutDataAreNotCarriedOut()
     {
         TransferRunRig rig;
-        rig.inverter.answeredWithoutEtx = {"04", "05"}; // Pr.4 and Pr.5: no other read has these
+        // Pr.4 and Pr.5: no other read has these codes.
+        rig.inverter.answeredWithWrongSum = {"04"};
+        rig.inverter.refusedReads = {"05"};
         const TransferEnd end = rig.run(readPlan());
 
         QCOMPARE(rig.inverter.requests.size(), 201);

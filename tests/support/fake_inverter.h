@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/request_frame.h"
 #include "support/fake_comm_port.h"
 
 #include <QHash>
@@ -18,9 +19,12 @@ public:
     QHash<QString, QString> written; // "<range>:<read code>" -> data
     // Runs as a request arrives, before its answer is queued; a test clicks from here.
     std::function<void(const QString& request)> onRequest;
-    int answersLeft = -1;           // falls silent when it reaches 0; -1 never
-    bool refusesWrites = false;     // answers writes with NAK and keeps nothing
-    QStringList answeredWithoutEtx; // read requests whose data reply lacks its ETX
+    int answersLeft = -1;             // falls silent when it reaches 0; -1 never
+    bool refusesWrites = false;       // answers writes with NAK and keeps nothing
+    QStringList answeredWithWrongSum; // read requests whose data reply carries a wrong sum check
+    QStringList refusedReads;         // read requests answered with NAK
+    // Read requests answered first with this line, then with their reply.
+    QHash<QString, QString> lineBefore;
 
     explicit FakeInverter(FakeCommPort& port) : m_port(port)
     {
@@ -65,12 +69,17 @@ private:
             }
             written[key(m_range, code - kWriteBit)] = request.mid(2);
             m_port.receive(ack);
+        } else if (refusedReads.contains(request)) {
+            m_port.receive(QChar(0x15) + station + QStringLiteral("B\r\n"));
         } else {
+            if (lineBefore.contains(request))
+                m_port.receive(lineBefore[request]);
             // Split in two chunks, as a real line delivers them.
             m_port.receive(QChar(0x02) + station);
-            const QString end =
-                answeredWithoutEtx.contains(request) ? QString() : QString(QChar(0x03));
-            m_port.receive(valueFor(m_range, code) + end + QStringLiteral("00\r\n"));
+            const QString value = valueFor(m_range, code);
+            const QString sum = answeredWithWrongSum.contains(request) ? QStringLiteral("XX")
+                                                                       : sumCheck(station, value);
+            m_port.receive(value + QChar(0x03) + sum + QStringLiteral("\r\n"));
         }
     }
 

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "link/request_frame.h"
+
 #include <QChar>
 #include <QString>
 
 namespace tandrel::testing {
 
-// Reply lines as the inverter sends them (the reply's own sum check is not looked at).
-inline QString dataLine(const QString& field)
+// Reply lines as the inverter sends them; a reply's sum check is computed like a request's.
+inline QString dataLine(const QString& field, const QString& station = QStringLiteral("01"))
 {
-    return QChar(0x02) + QStringLiteral("01") + field + QChar(0x03) + QStringLiteral("00\r\n");
+    return QChar(0x02) + station + field + QChar(0x03) + sumCheck(station, field)
+           + QStringLiteral("\r\n");
 }
-inline QString ackLine()
+inline QString ackLine(const QString& station = QStringLiteral("01"))
 {
-    return QChar(0x06) + QStringLiteral("01\r\n");
+    return QChar(0x06) + station + QStringLiteral("\r\n");
 }
 
 } // namespace tandrel::testing

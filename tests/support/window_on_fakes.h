@@ -26,7 +26,10 @@ struct WindowOnFakes {
         return texts;
     }
 
-    ExchangeResult exchangeTypedRequest() { return testing::exchangeTypedRequest(window, view); }
+    ExchangeResult exchangeTypedRequest(AwaitedReply awaited = AwaitedReply::Anything)
+    {
+        return testing::exchangeTypedRequest(window, view, awaited);
+    }
     ReplyTarget replyTarget() const { return window.link().replyTarget(); }
 };
 

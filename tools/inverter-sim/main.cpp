@@ -284,6 +284,9 @@ int main(int argc, char** argv)
                 answer = garbageLine(random);
             if (options.noLf)
                 answer->pop_back();
+            // Whole babbled lines first, so that the answer lands inside a line of its own.
+            if (options.babble > 0)
+                answer->insert(0, Babble(unsigned(answers)).take(options.babble));
             const auto late = options.late.find(answers);
             sender.schedule(*answer, late == options.late.end() ? std::chrono::milliseconds(0)
                                                                 : late->second);

@@ -27,12 +27,15 @@ const char* const kOptions =
     "  --log FILE            log every frame there instead of on stderr\n"
     "  --silent-after N      answer nothing after the first N frames\n"
     "  --garbage-every N     send a line of garbage in place of every Nth answer\n"
+    "  --babble N            send N bytes of noise ahead of every answer: random bytes with\n"
+    "                        a line feed after every 99, the answer behind the last of them\n"
     "  --no-lf               end answers with CR alone\n"
     "Faults about one parameter, in every station (may be given several times):\n"
     "  --corrupt-sum R:P     data replies for parameter P of link range R carry a wrong sum check\n"
     "  --wrong-station R:P   answers about it name the next station number\n"
     "  --nak R:P             answers about it are a NAK (data error); a write is not done\n"
     "  --drop-write R:P      a write of it is acknowledged but not done\n"
+    "  --noise-before R:P    answers about it come behind one stray character, \"1\"\n"
     "  --late N:MS           the Nth answer on the line comes MS milliseconds late\n"
     "  --version             print the version\n"
     "Prints the pseudo-terminal's path on stdout once it is ready.\n";
@@ -154,6 +157,8 @@ Options parseOptions(int argc, char** argv)
             options.silentAfter = number(value, arg);
         else if (arg == "--garbage-every")
             options.garbageEvery = number(value, arg);
+        else if (arg == "--babble")
+            options.babble = std::size_t(number(value, arg));
         else if (arg == "--corrupt-sum")
             options.faults.push_back(fault(Kind::CorruptSum, value, arg));
         else if (arg == "--wrong-station")
@@ -162,6 +167,8 @@ Options parseOptions(int argc, char** argv)
             options.faults.push_back(fault(Kind::Nak, value, arg));
         else if (arg == "--drop-write")
             options.faults.push_back(fault(Kind::DropWrite, value, arg));
+        else if (arg == "--noise-before")
+            options.faults.push_back(fault(Kind::NoiseBefore, value, arg));
         else if (arg == "--late") {
             const auto [answer, ms] = numberPair(value, arg);
             options.late[answer] = std::chrono::milliseconds(ms);

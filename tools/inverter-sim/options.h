@@ -29,6 +29,7 @@ struct Options {
     std::string log;
     long silentAfter = -1;
     long garbageEvery = 0;
+    std::size_t babble = 0; // bytes of babble ahead of every answer
     bool noLf = false;
     std::vector<ParameterFault> faults;
     std::map<long, std::chrono::milliseconds> late; // answer number, from 1 -> extra wait

@@ -213,8 +213,9 @@ std::string Inverter::dataReply(const std::string& station, unsigned value, bool
     return std::string(1, kStx) + reply + kEtx + sum + "\r\n";
 }
 
-std::optional<std::string> Inverter::answer(std::string_view line)
+std::optional<std::string> Inverter::answerFrame(std::string_view line)
 {
+    m_lastParameter.reset();
     // ENQ, station (2), instruction code (2), data, sum check (2), CR LF. Noise before the ENQ is
     // no part of the frame, and a line without one is no request at all.
     const std::size_t enq = line.rfind(kEnq);
@@ -247,6 +248,7 @@ std::optional<std::string> Inverter::answer(std::string_view line)
     const std::optional<int> parameter = parameterOf(m_range, int(*code & 0x7F));
     if (!parameter)
         return nak(kCodeError);
+    m_lastParameter = parameter;
     const std::optional<ParameterFault::Kind> fault = faultAt(*parameter);
     if (fault == ParameterFault::Kind::Nak)
         return nak(kDataError);
@@ -266,6 +268,14 @@ std::optional<std::string> Inverter::answer(std::string_view line)
     return ack(station);
 }
 
+std::optional<std::string> Inverter::answer(std::string_view line)
+{
+    std::optional<std::string> reply = answerFrame(line);
+    if (reply && m_lastParameter && faultAt(*m_lastParameter) == ParameterFault::Kind::NoiseBefore)
+        reply->insert(reply->begin(), kStrayCharacter);
+    return reply;
+}
+
 bool Bus::add(Inverter inverter)
 {
     for (const Inverter& present : m_stations)
@@ -281,6 +291,24 @@ std::optional<std::string> Bus::answer(std::string_view line)
         if (std::optional<std::string> reply = inverter.answer(line))
             return reply;
     return std::nullopt;
+}
+
+std::string Babble::take(std::size_t count)
+{
+    std::string bytes;
+    bytes.reserve(count);
+    while (bytes.size() < count) {
+        if (++m_column == kLineLength) {
+            m_column = 0;
+            bytes += '\n';
+            continue;
+        }
+        // A linear congruential generator: the same bytes on every platform.
+        m_state = m_state * 1103515245u + 12345u;
+        const char byte = char(m_state >> 16 & 0xFF);
+        bytes += byte == '\n' ? ' ' : byte;
+    }
+    return bytes;
 }
 
 std::optional<std::string> LineAssembler::next()

@@ -3,6 +3,7 @@
 // The inverter side of the computer link, without any I/O: the parameter addressing of the link
 // ranges, the value table, the answer to one request frame, and the stations of a multidrop bus.
 
+#include <cstddef>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -19,6 +20,10 @@ inline constexpr char kEtx = 0x03;
 inline constexpr char kEnq = 0x05;
 inline constexpr char kAck = 0x06;
 inline constexpr char kNak = 0x15;
+
+// What a NoiseBefore fault puts in front of an answer: a digit, which a reader that takes every
+// character after the header for the data would read as part of the value.
+inline constexpr char kStrayCharacter = '1';
 
 // Error characters of a NAK answer.
 inline constexpr char kSumCheckError = '1';
@@ -61,6 +66,7 @@ struct ParameterFault {
         WrongStation, // an answer that names another station (its sum check fits that number)
         Nak,          // a data error NAK, and a write is not done
         DropWrite,    // a write is acknowledged but not done
+        NoiseBefore,  // the answer comes behind one stray character, kStrayCharacter
     };
     Kind kind;
     int range;
@@ -84,6 +90,7 @@ public:
     int linkRange() const { return m_range; }
 
 private:
+    std::optional<std::string> answerFrame(std::string_view line);
     std::optional<ParameterFault::Kind> faultAt(int parameter) const;
     std::string otherStation() const;
     std::string nak(char error) const;
@@ -94,6 +101,7 @@ private:
     ValueTable m_table;
     std::vector<ParameterFault> m_faults;
     int m_range = 0;
+    std::optional<int> m_lastParameter; // the one the frame answered last addressed
 };
 
 // Several stations on one line: each answers only the frames addressed to it, with its own
@@ -110,6 +118,21 @@ public:
 
 private:
     std::vector<Inverter> m_stations;
+};
+
+// A line that babbles: random bytes, any but LF, with an LF after every 99 of them. The same
+// seed gives the same bytes.
+class Babble {
+public:
+    static constexpr std::size_t kLineLength = 100; // LF included
+
+    explicit Babble(unsigned seed = 1) : m_state(seed) {}
+    // The next `count` bytes of the stream; a piece may end and the next begin inside a line.
+    std::string take(std::size_t count);
+
+private:
+    unsigned m_state;
+    std::size_t m_column = 0;
 };
 
 // Collects received bytes into lines ending in LF.

@@ -76,8 +76,9 @@ QString LineSession::open()
     return {};
 }
 
-// The command line's judgement of a run: every reply checked strictly, and the first request
-// that fails ends the run with an outcome that names it.
+// The command line's judgement of a run: the reply that ended each exchange (the link set aside
+// what could not answer it) must carry the request out, and the first request that fails ends the
+// run with an outcome that names it.
 class LineSession::StrictRun : public TransferFrontEnd {
 public:
     StrictRun(LineSession& session, Direction direction, const QString& station, ValueTable& values)
@@ -98,13 +99,13 @@ private:
     std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
     {
         m_session.m_progress.show(count.done, count.total, what(item), m_station);
-        m_session.exchangeStarting();
+        m_session.exchangeStarting(item.awaited);
         return Request{m_station, item.text};
     }
 
     bool carriedOut(const TransferItem& item) override
     {
-        outcome = m_session.replied(m_station, m_reply);
+        outcome = m_session.replied(m_reply);
         if (!outcome.done())
             return false;
         const QString fault =
@@ -154,18 +155,19 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
     return {};
 }
 
-Outcome LineSession::ask(const QString& station, const QString& request, CheckedReply& reply)
+Outcome LineSession::ask(const QString& station, const QString& request, AwaitedReply awaited,
+                         CheckedReply& reply)
 {
-    return exchange(station, request, {ReplyTarget::kNowhere, 0}, reply);
+    return exchange(station, request, {ReplyTarget::kNowhere, 0}, awaited, reply);
 }
 
 Outcome LineSession::exchange(const QString& station, const QString& request, ReplyTarget target,
-                              CheckedReply& reply)
+                              AwaitedReply awaited, CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
-    exchangeStarting();
-    switch (m_link.exchange(station, request)) {
-    case ExchangeResult::Replied: return replied(station, reply);
+    exchangeStarting(awaited);
+    switch (m_link.exchange(station, request, awaited)) {
+    case ExchangeResult::Replied: return replied(reply);
     case ExchangeResult::NoReply: return noReply();
     case ExchangeResult::PortFailed:
     case ExchangeResult::Ending: break;
@@ -173,25 +175,34 @@ Outcome LineSession::exchange(const QString& station, const QString& request, Re
     return portFailed();
 }
 
-void LineSession::exchangeStarting()
+void LineSession::exchangeStarting(AwaitedReply awaited)
 {
     m_lineError.reset();
+    m_awaited = awaited;
+    m_firstSetAside.clear();
+    m_setAside = 0;
 }
 
-Outcome LineSession::replied(const QString& station, CheckedReply& reply)
+Outcome LineSession::replied(CheckedReply& reply)
 {
     if (m_lineError)
         return {Outcome::Kind::StationFailed,
-                QStringLiteral("the port reported %1").arg(lineErrorWords(*m_lineError))};
-    reply = checkReply(m_lastLine, station);
+                QStringLiteral("the port reported %1").arg(lineErrorWords(*m_lineError)),
+                m_setAside > 0};
+    reply = m_lastReply;
     return {};
 }
 
 Outcome LineSession::noReply()
 {
-    m_log.note(QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count()));
-    return {Outcome::Kind::StationFailed,
-            QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count())};
+    QString message = QStringLiteral("no reply within %1 ms").arg(m_settings.replyTimeout.count());
+    m_log.note(message);
+    // What came instead is what the user needs to find the fault.
+    if (m_setAside > 0)
+        message += QStringLiteral("; set aside: ") + m_firstSetAside
+                   + (m_setAside > 1 ? QStringLiteral(" (and %1 more lines)").arg(m_setAside - 1)
+                                     : QString());
+    return {Outcome::Kind::StationFailed, message, m_setAside > 0};
 }
 
 Outcome LineSession::portFailed() const
@@ -209,7 +220,20 @@ void LineSession::frameSent(const QString& frame)
 void LineSession::replyHandled(const HandledReply& reply)
 {
     m_log.lineIn(reply.line);
-    m_lastLine = reply.line;
+    if (endsExchange(reply.judgement)) {
+        m_lastLine = reply.line;
+        m_lastReply = reply.checked;
+        return;
+    }
+    if (reply.judgement == ReplyJudgement::Unawaited)
+        return;
+    const QString fault = replyFault(reply.checked,
+                                     m_awaited == AwaitedReply::Data ? ReplyVerdict::Data
+                                                                     : ReplyVerdict::Acknowledged,
+                                     reply.line);
+    m_log.note(QStringLiteral("set aside: ") + fault);
+    if (m_setAside++ == 0)
+        m_firstSetAside = fault;
 }
 
 void LineSession::lineError(LineEvent error)

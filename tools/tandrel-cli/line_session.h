@@ -1,8 +1,10 @@
 #pragma once
 
-// One open line and the strict exchanges of tandrel-cli over it: every reply is checked for its
-// form, its sum check and its station, and the first one that fails ends the transfer with a
-// message that names the request.
+// One open line and the strict exchanges of tandrel-cli over it: the link sets aside every line
+// that cannot answer the request (another station, another kind, none of the protocol's forms)
+// and goes on waiting; a reply that answers it but fails its sum check, a NAK, or a wait that
+// ends without a reply ends the transfer with a message that names the request and what was set
+// aside.
 
 #include "frame_log.h"
 #include "progress_bar.h"
@@ -34,7 +36,8 @@ struct Outcome {
         PortFailed,    // the port failed under the exchange
     };
     Kind kind = Kind::Done;
-    QString message; // names the station and the request
+    QString message;       // names the station and the request
+    bool setAside = false; // lines came that could not answer the request
 
     bool done() const { return kind == Kind::Done; }
 };
@@ -56,18 +59,19 @@ public:
                 ValueTable& values);
 
     // One request whose reply is only checked, not filed; `reply` holds the checked reply.
-    Outcome ask(const QString& station, const QString& request, CheckedReply& reply);
+    Outcome ask(const QString& station, const QString& request, AwaitedReply awaited,
+                CheckedReply& reply);
 
 private:
     class StrictRun;
 
     Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
-                     CheckedReply& reply);
+                     AwaitedReply awaited, CheckedReply& reply);
     // The parts of an exchange: before it starts (its frame is logged as the link reports it
-    // sent); after a reply came, which is then checked into `reply`; after none came, or the port
-    // failed.
-    void exchangeStarting();
-    Outcome replied(const QString& station, CheckedReply& reply);
+    // sent); after a reply came, which the link checked, into `reply`; after none came, or the
+    // port failed.
+    void exchangeStarting(AwaitedReply awaited);
+    Outcome replied(CheckedReply& reply);
     Outcome noReply();
     Outcome portFailed() const;
 
@@ -81,7 +85,13 @@ private:
     ProgressBar& m_progress;
     SerialCommPort m_port;
     InverterLink m_link;
+    // Of the exchange on its way: what it awaits, the line that ended it, and the lines set aside
+    // (the first in words; a babbling line may bring many).
+    AwaitedReply m_awaited = AwaitedReply::Data;
     QString m_lastLine;
+    CheckedReply m_lastReply;
+    QString m_firstSetAside;
+    int m_setAside = 0;
     std::optional<LineEvent> m_lineError; // the first line error during the exchange
     bool m_settingsRefused = false;
 };

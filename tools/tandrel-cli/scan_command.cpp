@@ -13,6 +13,7 @@ const char* const kHelp =
     "Asks each station for the value of instruction code 00, a read, which changes nothing on\n"
     "the inverter, and prints the number of each station that answers, one a line. A data reply\n"
     "or a NAK both count as an answer: a station in another link range may know no code 00.\n"
+    "A reply that names another station is set aside, and reported if no answer follows.\n"
     "  --stations LIST     e.g. 00-31 (the default) or 01,02,05 or 01-04,07\n"
     "%1"
     "The reply timeout defaults to 200 ms here: a station on the line answers within a few\n"
@@ -24,12 +25,6 @@ const char* const kHelp =
 // inverter starts in.
 const QString kProbe = QStringLiteral("00");
 constexpr std::chrono::milliseconds kScanTimeout{200};
-
-bool answers(const CheckedReply& reply)
-{
-    return reply.verdict == ReplyVerdict::Data || reply.verdict == ReplyVerdict::Refused
-           || reply.verdict == ReplyVerdict::Acknowledged;
-}
 
 } // namespace
 
@@ -56,23 +51,23 @@ int scanCommand(const QStringList& arguments, Console& console)
     bool garbled = false;
     for (const QString& station : stations) {
         CheckedReply reply;
-        const Outcome outcome = line.session().ask(station, kProbe, reply);
+        const Outcome outcome = line.session().ask(station, kProbe, AwaitedReply::Data, reply);
         if (outcome.kind == Outcome::Kind::PortFailed) {
             console.error(QStringLiteral("station %1: %2").arg(station, outcome.message));
             return kLineFailure;
         }
-        if (!outcome.done())
-            continue; // silent: no station of that number
-        if (answers(reply) && reply.station == station) {
+        if (outcome.done() && reply.verdict != ReplyVerdict::WrongSum) {
             console.result(station);
             ++found;
             continue;
         }
+        if (!outcome.done() && !outcome.setAside)
+            continue; // silent: no station of that number
         garbled = true;
-        console.error(QStringLiteral("station %1: a reply that fails its checks (%2)")
-                          .arg(station, reply.verdict == ReplyVerdict::WrongStation
-                                            ? QStringLiteral("it names station ") + reply.station
-                                            : QStringLiteral("form or sum check")));
+        console.error(QStringLiteral("station %1: %2")
+                          .arg(station, outcome.done()
+                                            ? QStringLiteral("the reply's sum check does not fit")
+                                            : outcome.message));
     }
     console.info(QStringLiteral("%1 of %2 stations answer").arg(found).arg(stations.size()));
     return found > 0 && !garbled ? kDone : kDifferent;
