@@ -92,6 +92,11 @@ ParamFileRead readParamFile(const jet::Database& database)
     }
 }
 
+ParamFileRead readParamTable(jet::Table table)
+{
+    return checkTable(std::move(table));
+}
+
 ParamFileRead readParamFile(const QString& path)
 {
     // Also a file too large to load (std::bad_alloc) is refused with its reason.

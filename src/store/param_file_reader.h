@@ -56,5 +56,7 @@ struct ParamFileRead {
 // loads nothing. Never throws for a bad file.
 ParamFileRead readParamFile(const QString& path);
 ParamFileRead readParamFile(const jet::Database& database);
+// The same checks of a table that comes from elsewhere, such as the rows of a csv text.
+ParamFileRead readParamTable(jet::Table table);
 
 } // namespace tandrel

@@ -9,10 +9,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -114,8 +118,14 @@ private slots:
             QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.filter(QStringLiteral(" -> <ENQ>01")).size(), 201);
         QCOMPARE(lines.filter(QStringLiteral(" <- ")).size(), 201);
+        // The run's header first: its time, the command as given, the port and its settings.
         QCOMPARE(lines.first().left(10), QDate::currentDate().toString(Qt::ISODate));
-        QVERIFY(lines.first().endsWith(QStringLiteral(" -> <ENQ>01FF004D<CR><LF>")));
+        QVERIFY2(lines.first().endsWith(
+                     QStringLiteral(" == tandrel-cli read --port %1 --station 01 -o %2 --log %3 | "
+                                    "port %1 4800,N,7,1")
+                         .arg(inverter.devicePath(), cliFile, log)),
+                 qPrintable(lines.first()));
+        QVERIFY(lines[1].endsWith(QStringLiteral(" -> <ENQ>01FF004D<CR><LF>")));
     }
 
     void writeVerifyLeavesTheInverterHoldingTheFile()
@@ -145,7 +155,7 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out,
                  QStringLiteral("Pr.7 (link range 0, 加速時間): written 0123, read 01F4\n"));
-        QVERIFY2(run.err.contains(QStringLiteral("station 01: 1 parameters read back different")),
+        QVERIFY2(run.err.contains(QStringLiteral("station 01: 1 parameter read back different")),
                  qPrintable(run.err));
     }
 
@@ -319,6 +329,129 @@ private slots:
                                 "Pr.171 (link range 2, 実稼働時間計ｸﾘｱ): only in B (0001)\n"));
     }
 
+    // A csv text of tandrel-file export goes wherever a parameter file goes: written to a station
+    // and compared with it and with a parameter file. Each run's header is appended to the log.
+    void aCsvFileIsWrittenAndDiffedLikeAParameterFile()
+    {
+        const SimulatedInverter::Values values = otherValues(m_seeded);
+        const QString mdb = m_dir.filePath(QStringLiteral("csv-source.mdb"));
+        writeFile(mdb, values);
+        const QString csv = m_dir.filePath(QStringLiteral("set.csv"));
+        QCOMPARE(
+            runBuiltProgram(QStringLiteral("tandrel-file"), {"export", mdb, "-o", csv}).exitCode,
+            0);
+
+        SimulatedInverter inverter({});
+        const QString station = inverter.devicePath() + QStringLiteral("@01");
+        const QString log = m_dir.filePath(QStringLiteral("csv.log"));
+        const Run write = cli({"write", csv, "--port", inverter.devicePath(), "--station", "01",
+                               "--verify", "--log", log});
+        QVERIFY2(write.exitCode == 0, qPrintable(failure(write)));
+        const Run same = cli({"diff", csv, station, "--log", log});
+        QVERIFY2(same.exitCode == 0, qPrintable(failure(same)));
+        QCOMPARE(same.out, QString());
+
+        SimulatedInverter::Values changed = values;
+        changed[{0, 7}] = QStringLiteral("0123");
+        const QString other = m_dir.filePath(QStringLiteral("csv-other.mdb"));
+        writeFile(other, changed);
+        const Run differs = cli({"diff", csv, other});
+        QCOMPARE(differs.exitCode, 1);
+        QCOMPARE(
+            differs.out,
+            QStringLiteral("Pr.7 (link range 0, 加速時間): A %1, B 0123\n").arg(values[{0, 7}]));
+        QVERIFY2(differs.err.contains(QStringLiteral("1 parameter differs")),
+                 qPrintable(differs.err));
+        QCOMPARE(inverter.finish(), values);
+
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QStringList headers = QString::fromUtf8(logFile.readAll())
+                                        .split(QLatin1Char('\n'))
+                                        .filter(QStringLiteral(" == tandrel-cli "));
+        QCOMPARE(headers.size(), 2);
+        QVERIFY(headers[0].contains(QStringLiteral(" == tandrel-cli write ") + csv));
+        QVERIFY(headers[1].contains(QStringLiteral(" == tandrel-cli diff ") + csv));
+    }
+
+    // A csv line that cannot be used is named, and nothing is sent: no log is even begun.
+    void aBadCsvLineIsNamedAndNothingIsSent()
+    {
+        const QString csv = m_dir.filePath(QStringLiteral("bad.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("機能,ﾊﾟﾗﾒｰﾀ,名称,読出,書込,ﾘﾝｸﾊﾟﾗﾒｰﾀ,局番,設定値\n"
+                   "\"基本機能\",0,\"ﾄﾙｸﾌﾞｰｽﾄ\",\"00\",\"80\",\"0\",\"01\",\"0258\"\n"
+                   "\"基本機能\",1,\"上限周波数\",\"01\",\"81\",\"x\",\"01\",\"2EE0\"\n");
+        file.close();
+        SimulatedInverter inverter({});
+        const QString log = m_dir.filePath(QStringLiteral("bad-csv.log"));
+        const Run write =
+            cli({"write", csv, "--port", inverter.devicePath(), "--station", "01", "--log", log});
+        QCOMPARE(write.exitCode, 2);
+        QVERIFY2(
+            write.err.contains(csv + QStringLiteral(", line 3: ﾘﾝｸﾊﾟﾗﾒｰﾀ is \"x\", not a number")),
+            qPrintable(write.err));
+        // Also when the inverter is named first.
+        const Run diff =
+            cli({"diff", inverter.devicePath() + QStringLiteral("@01"), csv, "--log", log});
+        QCOMPARE(diff.exitCode, 2);
+        QVERIFY2(diff.err.contains(csv + QStringLiteral(", line 3: ")), qPrintable(diff.err));
+        QCOMPARE(inverter.finish(), m_seeded);
+        QVERIFY(!QFileInfo::exists(log));
+    }
+
+    // A log that cannot be written ends the command with exit status 1, saying why; /dev/full
+    // refuses every write, the header already, so nothing is sent.
+    void aFailingLogWriteEndsTheCommand()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("log-fails.mdb"));
+        writeFile(file, otherValues(m_seeded));
+        SimulatedInverter inverter({});
+        const Run run = cli({"write", file, "--port", inverter.devicePath(), "--station", "01",
+                             "--log", "/dev/full"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("cannot write the log /dev/full: No space left on device")),
+                 qPrintable(run.err));
+        QCOMPARE(inverter.finish(), m_seeded);
+    }
+
+    // A log that fills up during the run: the request in flight is finished, and no other is
+    // sent. The limit on file sizes (with its signal ignored, so that a write fails instead)
+    // lets the first lines through.
+    void aLogWriteFailingMidRunStopsAfterTheRequestInFlight()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("log-fills.mdb"));
+        const SimulatedInverter::Values values = otherValues(m_seeded);
+        writeFile(file, values);
+        const QString log = m_dir.filePath(QStringLiteral("fills.log"));
+        constexpr rlim_t kLogLimit = 4096;
+        SimulatedInverter inverter({});
+        QProcess process;
+        process.setChildProcessModifier([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{kLogLimit, kLogLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        process.start(
+            QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli"),
+            {"write", file, "--port", inverter.devicePath(), "--station", "01", "--log", log});
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("cannot write the log %1: File too large").arg(log))
+                     && err.contains(QStringLiteral("; stopped after this request")),
+                 qPrintable(err));
+        QVERIFY(QFileInfo(log).size() <= qint64(kLogLimit));
+
+        const SimulatedInverter::Values after = inverter.finish();
+        qsizetype written = 0;
+        for (auto it = after.begin(); it != after.end(); ++it)
+            written += it.value() == values.value(it.key());
+        QVERIFY2(written > 0 && written < values.size(), qPrintable(QString::number(written)));
+    }
+
     void scanFindsExactlyTheStationsOnTheLine()
     {
         SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}, {"02", {}}, {"05", {}}});
@@ -420,13 +553,23 @@ private slots:
         QTest::newRow("falling range")
             << QStringList{"scan", "--port", "/dev/null", "--stations", "05-01"} << 2
             << "is no rising range";
-        QTest::newRow("baud") << QStringList{"scan", "--port", "/dev/null", "--baud", "1234"} << 2
-                              << "the port does not take the line settings 1234,n,7,1";
+        QTest::newRow("a baud rate the help does not list")
+            << QStringList{"scan", "--port", "/dev/null", "--baud", "115200"} << 2
+            << "--baud needs 1200, 2400, 4800, 9600 or 19200, not \"115200\"";
+        QTest::newRow("a baud rate the help does not list, where no line is opened")
+            << QStringList{"diff", "a.mdb", "b.mdb", "--baud", "115200"} << 2
+            << "--baud needs 1200, 2400, 4800, 9600 or 19200, not \"115200\"";
         QTest::newRow("parity") << QStringList{"scan", "--port", "/dev/null", "--parity", "X"} << 2
                                 << "--parity needs N, E or O, not \"X\"";
         QTest::newRow("missing file")
             << QStringList{"write", "/nonexistent.mdb", "--port", "/dev/null", "--station", "01"}
             << 2 << "/nonexistent.mdb: no such file";
+        QTest::newRow("what cannot be seen in a name is escaped") << QStringList{
+            "write", "/nonexistent\x1b[2J\u0085\uE000.mdb", "--port", "/dev/null", "--station",
+            "01"} << 2 << "/nonexistent\\x1b[2J\\u0085\\ue000.mdb: no such file";
+        QTest::newRow("a log in no folder")
+            << QStringList{"scan", "--port", "/dev/null", "--log", "/nonexistent/x.log"} << 2
+            << "cannot write the log /nonexistent/x.log: No such file or directory";
         QTest::newRow("not a parameter file")
             << QStringList{"write",     TANDREL_SOURCE_DIR "/CMakeLists.txt",
                            "--port",    "/dev/null",
@@ -444,6 +587,15 @@ private slots:
         QTEST(run.exitCode, "exitCode");
         QFETCH(QString, message);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    void everyToolPrintsTheProjectVersion()
+    {
+        for (const char* tool : {"tandrel-cli", "tandrel-file", "inverter-sim"}) {
+            const Run run = runBuiltProgram(QLatin1String(tool), {"--version"});
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, QLatin1String(tool) + QStringLiteral(" " TANDREL_VERSION "\n"));
+        }
     }
 
     // Told apart from a missing device and from one the user may not use.

@@ -6,6 +6,7 @@
 
 #include "english/param_file_english.h"
 #include "link/inverter_link.h"
+#include "model/shown_text.h"
 #include "store/param_file_writer.h"
 
 #include <QDir>
@@ -59,9 +60,9 @@ int backupCommand(const QStringList& arguments, Console& console)
         auto values = std::make_unique<ValueTable>();
         const Outcome outcome =
             line.session().run(readPlan(), LineSession::Direction::Read, station, *values);
-        if (outcome.kind == Outcome::Kind::PortFailed) {
+        if (outcome.endsCommand()) {
             console.error(outcome.message);
-            return kLineFailure;
+            return failureExit(outcome);
         }
         if (!outcome.done()) {
             console.error(outcome.message + QStringLiteral("; station skipped"));
@@ -77,9 +78,9 @@ int backupCommand(const QStringList& arguments, Console& console)
         }
         console.info(QStringLiteral("station %1 backed up into %2").arg(station, path));
     }
-    console.info(QStringLiteral("%1 of %2 stations backed up")
+    console.info(QStringLiteral("%1 of %2 backed up")
                      .arg(stations.size() - failed)
-                     .arg(stations.size()));
+                     .arg(counted(stations.size(), "station", "stations")));
     return failed ? kDifferent : kDone;
 }
 

@@ -1,10 +1,15 @@
 #include "command_line.h"
 
+#include "exit_code.h"
 #include "port_words.h"
 
 #include "platform/api/line_code_page.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
 
 #include <optional>
 
@@ -13,6 +18,34 @@ namespace tandrel::cli {
 namespace {
 
 constexpr int kHighestStation = 99;
+
+// The rates the help lists, those the window's port settings offer.
+constexpr std::array<int, 5> kListedBaudRates = {1200, 2400, 4800, 9600, 19200};
+
+void requireListedBaud(const QString& text)
+{
+    bool ok = false;
+    const int baud = text.toInt(&ok);
+    if (!ok
+        || std::find(kListedBaudRates.begin(), kListedBaudRates.end(), baud)
+               == kListedBaudRates.end())
+        throw UsageError{
+            QStringLiteral("--baud needs 1200, 2400, 4800, 9600 or 19200, not \"%1\"").arg(text)};
+}
+
+// The command as it was given, each argument that a shell would split or expand quoted.
+QString givenCommand()
+{
+    static const QRegularExpression kPlain(QStringLiteral("^[A-Za-z0-9_@%+=:,./-]+$"));
+    QStringList words{QCoreApplication::applicationName()};
+    for (QString argument : QCoreApplication::arguments().mid(1))
+        words << (kPlain.match(argument).hasMatch()
+                      ? argument
+                      : QLatin1Char('\'')
+                            + argument.replace(QLatin1Char('\''), QStringLiteral("'\\''"))
+                            + QLatin1Char('\''));
+    return words.join(QLatin1Char(' '));
+}
 
 int wholeNumber(const QString& text, const QString& option)
 {
@@ -23,8 +56,8 @@ int wholeNumber(const QString& text, const QString& option)
     return number;
 }
 
-// The options' line settings; the port itself refuses a baud rate or a number of data bits it
-// does not offer.
+// The options' line settings; the baud rate has been checked as the options were read, and the
+// port itself refuses a number of data bits it does not offer.
 LineSettings lineSettingsOf(const QCommandLineParser& parser)
 {
     LineSettings settings;
@@ -57,7 +90,9 @@ const char* const kLineOptionsHelp =
     "  --data-bits N       7 or 8 (default 7)\n"
     "  --stop-bits N       1 or 2 (default 1)\n"
     "  --timeout-ms MS     how long to wait for each reply (default 2000, scan 200)\n"
-    "  --log FILE          append every frame sent and every line received, with timestamps\n"
+    "  --log FILE          append a line naming the command and the port, then every frame\n"
+    "                      sent and every line received, with timestamps; a write to it that\n"
+    "                      fails stops the command after the request in flight, exit status 1\n"
     "  --quiet             no progress bar and no remarks; results and errors still show\n";
 
 namespace option {
@@ -111,6 +146,13 @@ bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
         Console().result(help.chopped(1));
         return false;
     }
+    // Checked as it is read, so that also a command that opens no line (diff of two files)
+    // refuses a rate the help does not list.
+    const auto takesBaud = [](const QCommandLineOption& option) {
+        return option.names().contains(QStringLiteral("baud"));
+    };
+    if (std::any_of(options.begin(), options.end(), takesBaud))
+        requireListedBaud(parser.value(QStringLiteral("baud")));
     return true;
 }
 
@@ -147,6 +189,11 @@ QStringList stationList(const QString& text, const QString& option)
     return stations;
 }
 
+int failureExit(const Outcome& outcome)
+{
+    return outcome.kind == Outcome::Kind::LogFailed ? kDifferent : kLineFailure;
+}
+
 Line::Line(const QCommandLineParser& parser, const QString& device)
     : m_device(device), m_progress(parser.isSet(QStringLiteral("quiet")))
 {
@@ -154,7 +201,7 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
         throw UsageError{QStringLiteral("--port DEV is needed")};
     const QString logPath = parser.value(QStringLiteral("log"));
     if (!m_log.open(logPath))
-        throw UsageError{QStringLiteral("cannot write the log ") + logPath};
+        throw UsageError{m_log.failure()};
 
     const SessionSettings settings{
         m_device, lineSettingsOf(parser),
@@ -169,6 +216,9 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
     m_failure = m_session->open();
     if (m_session->settingsRefused())
         throw UsageError{m_failure};
+    // A header that cannot be written ends the command before its first frame.
+    m_log.runStarts(givenCommand(),
+                    m_device + QLatin1Char(' ') + lineSettingsWords(settings.line).toUpper());
 }
 
 } // namespace tandrel::cli

@@ -36,7 +36,8 @@ QList<QCommandLineOption> line();
 extern const char* const kLineOptionsHelp;
 
 // Parses the command's arguments (those after its name) with `options` and --help. False when
-// --help was asked for: `help` has then been printed. Throws UsageError.
+// --help was asked for: `help` has then been printed. Throws UsageError, also for a --baud rate
+// that the help does not list.
 bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
                   const QList<QCommandLineOption>& options, const QString& help);
 
@@ -44,6 +45,9 @@ bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
 QString stationNumber(const QString& text, const QString& option);
 // "01,02,05", "00-31" or both mixed, in the order given, each once. Throws UsageError.
 QStringList stationList(const QString& text, const QString& option);
+
+// The exit status of a transfer that did not end as done: 1 when the log failed, else 3.
+int failureExit(const Outcome& outcome);
 
 // The log, the progress bar and the open line of a command that talks to inverters.
 class Line {

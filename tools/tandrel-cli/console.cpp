@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "model/shown_text.h"
+
 #include <cstdio>
 
 namespace tandrel::cli {
@@ -16,13 +18,13 @@ void Console::info(const QString& line)
 {
     if (m_quiet)
         return;
-    m_err << line << '\n';
+    m_err << printable(line) << '\n';
     m_err.flush();
 }
 
 void Console::error(const QString& line)
 {
-    m_err << "tandrel-cli: " << line << '\n';
+    m_err << "tandrel-cli: " << printable(line) << '\n';
     m_err.flush();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// Where tandrel-cli's output goes: results on standard output, messages on standard error.
+// Where tandrel-cli's output goes: results on standard output, messages on standard error. A
+// message shows every character that cannot be seen escaped (model/shown_text.h), so that the
+// outside text it quotes (a reply line, a file name, a value) cannot hide in the terminal.
 
 #include <QString>
 #include <QTextStream>
@@ -14,7 +16,7 @@ public:
     void setQuiet(bool quiet) { m_quiet = quiet; }
     bool quiet() const { return m_quiet; }
 
-    // A result line, the command's output proper; --quiet keeps it.
+    // A result line, the command's output proper, as it is; --quiet keeps it.
     void result(const QString& line);
     // A remark about what was done; --quiet drops it.
     void info(const QString& line);

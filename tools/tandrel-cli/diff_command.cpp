@@ -7,11 +7,13 @@
 #include "parameter_label.h"
 
 #include "link/inverter_link.h"
+#include "model/shown_text.h"
 #include "model/value_differences.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <array>
 #include <map>
 
 namespace tandrel::cli {
@@ -23,7 +25,8 @@ const char* const kHelp =
     "Lists the parameters whose values differ between A and B, each with its catalogue name, and\n"
     "those that only one side holds. A and B are each a parameter file or an inverter, written\n"
     "DEV@NN (station NN on the serial device DEV), which is read as `read` does; the line\n"
-    "options apply to both inverters.\n"
+    "options apply to both inverters. A file named .csv is read as the csv text of tandrel-file\n"
+    "export, any other as a parameter file (.mdb).\n"
     "%1"
     "Exit status: 0 equal, 1 different, 2 wrong usage, 3 the port or the line failed.\n";
 
@@ -39,13 +42,17 @@ public:
     {
     }
 
+    // An existing file of that name is a file, even with an "@" in its name.
+    static bool isFile(const QString& side)
+    {
+        return QFileInfo(side).isFile() || !inverterSide(side).hasMatch();
+    }
+
     Side values(const QString& side)
     {
-        // An existing file of that name is a file, even with an "@" in its name.
-        static const QRegularExpression kInverter(QStringLiteral("^(.+)@([0-9]{2})$"));
-        const QRegularExpressionMatch inverter = kInverter.match(side);
-        if (QFileInfo(side).isFile() || !inverter.hasMatch())
+        if (isFile(side))
             return {valuesFromFile(side)};
+        const QRegularExpressionMatch inverter = inverterSide(side);
         Line& line = lineOf(inverter.captured(1));
         if (!line.failure().isEmpty()) {
             m_console.error(line.failure());
@@ -56,12 +63,18 @@ public:
                                                    inverter.captured(2), *values);
         if (!outcome.done()) {
             m_console.error(outcome.message);
-            return {nullptr, kLineFailure};
+            return {nullptr, failureExit(outcome)};
         }
         return {std::move(values)};
     }
 
 private:
+    static QRegularExpressionMatch inverterSide(const QString& side)
+    {
+        static const QRegularExpression kInverter(QStringLiteral("^(.+)@([0-9]{2})$"));
+        return kInverter.match(side);
+    }
+
     // Two stations on one bus share its line.
     Line& lineOf(const QString& device)
     {
@@ -105,22 +118,29 @@ int diffCommand(const QStringList& arguments, Console& console)
         throw UsageError{QStringLiteral("diff takes two sides, A and B")};
 
     Sides reader(parser, console);
-    const Side a = reader.values(sides[0]);
-    if (!a.values)
-        return a.failure;
-    const Side b = reader.values(sides[1]);
-    if (!b.values)
-        return b.failure;
-    const std::vector<ValueDifference> differences = valueDifferences(*a.values, *b.values);
+    // A file side first, so that a file that cannot be used ends the command before anything is
+    // sent.
+    std::array<Side, 2> read;
+    const bool fileLast = Sides::isFile(sides[1]) && !Sides::isFile(sides[0]);
+    for (const std::size_t side :
+         fileLast ? std::array<std::size_t, 2>{1, 0} : std::array<std::size_t, 2>{0, 1}) {
+        read[side] = reader.values(sides[side]);
+        if (!read[side].values)
+            return read[side].failure;
+    }
+    const std::vector<ValueDifference> differences =
+        valueDifferences(*read[0].values, *read[1].values);
     for (const ValueDifference& d : differences)
-        console.result(valueLine(d));
+        console.result(printable(valueLine(d)));
     if (differences.empty()) {
         console.info(QStringLiteral("%1 and %2 hold the same values").arg(sides[0], sides[1]));
         return kDone;
     }
-    console.info(QStringLiteral("%1 parameters differ (A %2, B %3)")
-                     .arg(differences.size())
-                     .arg(sides[0], sides[1]));
+    console.info(QStringLiteral("%1 (A %2, B %3)")
+                     .arg(differences.size() == 1
+                              ? QStringLiteral("1 parameter differs")
+                              : QStringLiteral("%1 parameters differ").arg(differences.size()),
+                          sides[0], sides[1]));
     return kDifferent;
 }
 

@@ -2,18 +2,39 @@
 
 #include "command_line.h"
 
+#include "english/csv_fault_english.h"
 #include "english/param_file_english.h"
+#include "store/param_file_csv_import.h"
+#include "store/param_file_format.h"
 #include "store/param_file_reader.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace tandrel::cli {
+
+namespace {
+
+ParamFileRead readCsv(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UsageError{QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
+    CsvImport csv = paramFileRowsFromCsv(file.readAll());
+    if (csv.fault)
+        throw UsageError{english::csvFaultText(path, *csv.fault)};
+    return readParamTable({param_file::kTable, param_file::fields(), std::move(csv.rows)});
+}
+
+} // namespace
 
 std::unique_ptr<ValueTable> valuesFromFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         throw UsageError{path + QStringLiteral(": no such file")};
-    const ParamFileRead read = readParamFile(path);
+    const ParamFileRead read = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
+                                   ? readCsv(path)
+                                   : readParamFile(path);
     if (!read.content)
         throw UsageError{path + QStringLiteral(": not a parameter file the window can open: ")
                          + english::openRefusalText(read.refusal)};

@@ -8,8 +8,10 @@
 
 namespace tandrel::cli {
 
-// The values a parameter file puts into the value table, read and checked as the window's open
-// does. Throws UsageError naming the file when the window would refuse it.
+// The values of a parameter file as the window's open loads them: a name ending in ".csv" (in
+// any case) is read as the csv text that tandrel-file exports, any other as a parameter file
+// (.mdb). Throws UsageError naming the file, and for a csv the line, when it cannot be used.
+// Every command that takes a parameter file loads it here.
 std::unique_ptr<ValueTable> valuesFromFile(const QString& path);
 
 } // namespace tandrel::cli

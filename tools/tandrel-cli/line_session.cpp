@@ -3,6 +3,7 @@
 #include "parameter_label.h"
 #include "port_words.h"
 
+#include "model/shown_text.h"
 #include "model/value_rules.h"
 #include "params/transfer_run.h"
 
@@ -26,14 +27,14 @@ QString replyFault(const CheckedReply& reply, ReplyVerdict expected, const QStri
         return {};
     switch (reply.verdict) {
     case ReplyVerdict::WrongSum:
-        return QStringLiteral("the reply's sum check does not fit: ") + printable(line);
+        return QStringLiteral("the reply's sum check does not fit: ") + line;
     case ReplyVerdict::WrongStation:
         return QStringLiteral("the reply names station ") + reply.station;
     case ReplyVerdict::Refused:
         return QStringLiteral("the inverter refused the request (NAK, error code %1)")
             .arg(reply.errorCode);
     case ReplyVerdict::Malformed:
-        return QStringLiteral("the reply is none of the protocol's forms: ") + printable(line);
+        return QStringLiteral("the reply is none of the protocol's forms: ") + line;
     case ReplyVerdict::Data: return QStringLiteral("a data reply where an acknowledgement was due");
     case ReplyVerdict::Acknowledged:
         return QStringLiteral("an acknowledgement where a data reply was due");
@@ -98,6 +99,10 @@ private:
 
     std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
     {
+        if (std::optional<Outcome> failed = m_session.logFailure("nothing more is sent")) {
+            end(item, std::move(*failed));
+            return std::nullopt;
+        }
         m_session.m_progress.show(count.done, count.total, what(item), m_station);
         m_session.exchangeStarting(item.awaited);
         return Request{m_station, item.text};
@@ -115,13 +120,16 @@ private:
             outcome = {Outcome::Kind::StationFailed, fault};
         else if (filed(item) && !isValueField(m_reply.data))
             outcome = {Outcome::Kind::StationFailed,
-                       QStringLiteral("the reply's data field is no value: ")
-                           + printable(m_reply.data)};
+                       QStringLiteral("the reply's data field is no value: ") + m_reply.data};
         return outcome.done();
     }
 
     bool goOnAfter(const TransferItem& item, RequestOutcome result) override
     {
+        if (std::optional<Outcome> failed = m_session.logFailure("stopped after this request")) {
+            end(item, std::move(*failed));
+            return false;
+        }
         switch (result) {
         case RequestOutcome::CarriedOut:
             if (filed(item))
@@ -132,10 +140,17 @@ private:
         case RequestOutcome::PortFailed:
         case RequestOutcome::Ending: outcome = m_session.portFailed(); break;
         }
+        end(item, std::move(outcome));
+        return false;
+    }
+
+    // The run ends at `item` with `failed`, named by its station and request.
+    void end(const TransferItem& item, Outcome failed)
+    {
         m_session.m_progress.clear();
+        outcome = std::move(failed);
         outcome.message =
             QStringLiteral("station %1, %2: %3").arg(m_station, what(item), outcome.message);
-        return false;
     }
 
     LineSession& m_session;
@@ -149,7 +164,8 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
                          ValueTable& values)
 {
     StrictRun strict(*this, direction, station, values);
-    if (runTransfer(plan, m_link, strict).kind == TransferEnd::Kind::Ended)
+    const TransferEnd::Kind end = runTransfer(plan, m_link, strict).kind;
+    if (end == TransferEnd::Kind::Ended || end == TransferEnd::Kind::Withheld)
         return strict.outcome;
     m_progress.clear();
     return {};
@@ -163,6 +179,23 @@ Outcome LineSession::ask(const QString& station, const QString& request, Awaited
 
 Outcome LineSession::exchange(const QString& station, const QString& request, ReplyTarget target,
                               AwaitedReply awaited, CheckedReply& reply)
+{
+    if (std::optional<Outcome> failed = logFailure("nothing more is sent"))
+        return *failed;
+    const Outcome outcome = sendAndWait(station, request, target, awaited, reply);
+    return logFailure("stopped after this request").value_or(outcome);
+}
+
+std::optional<Outcome> LineSession::logFailure(const char* when) const
+{
+    if (m_log.failure().isEmpty())
+        return std::nullopt;
+    return Outcome{Outcome::Kind::LogFailed,
+                   m_log.failure() + QStringLiteral("; ") + QLatin1String(when)};
+}
+
+Outcome LineSession::sendAndWait(const QString& station, const QString& request, ReplyTarget target,
+                                 AwaitedReply awaited, CheckedReply& reply)
 {
     m_link.setReplyTarget(target);
     exchangeStarting(awaited);
@@ -199,9 +232,11 @@ Outcome LineSession::noReply()
     m_log.note(message);
     // What came instead is what the user needs to find the fault.
     if (m_setAside > 0)
-        message += QStringLiteral("; set aside: ") + m_firstSetAside
-                   + (m_setAside > 1 ? QStringLiteral(" (and %1 more lines)").arg(m_setAside - 1)
-                                     : QString());
+        message +=
+            QStringLiteral("; set aside: ") + m_firstSetAside
+            + (m_setAside > 1
+                   ? QStringLiteral(" (and %1 more)").arg(counted(m_setAside - 1, "line", "lines"))
+                   : QString());
     return {Outcome::Kind::StationFailed, message, m_setAside > 0};
 }
 

@@ -34,12 +34,15 @@ struct Outcome {
         Done,
         StationFailed, // no reply, a reply that fails the checks, a NAK, a line error
         PortFailed,    // the port failed under the exchange
+        LogFailed,     // the log could not be written: the command stops
     };
     Kind kind = Kind::Done;
     QString message;       // names the station and the request
     bool setAside = false; // lines came that could not answer the request
 
     bool done() const { return kind == Kind::Done; }
+    // The port or the log failed: no other station can be tried.
+    bool endsCommand() const { return kind == Kind::PortFailed || kind == Kind::LogFailed; }
 };
 
 class LineSession : private LinkObserver {
@@ -54,7 +57,8 @@ public:
     enum class Direction { Read, Write };
     // The requests of the plan in order, as a transfer run. A read files each data reply's field
     // under its parameter in `values`; a write expects an acknowledgement of each request. The
-    // first request that fails ends the run.
+    // first request that fails ends the run, and so does a log that has failed: before the next
+    // request, or after the one in flight.
     Outcome run(const TransferPlan& plan, Direction direction, const QString& station,
                 ValueTable& values);
 
@@ -65,8 +69,14 @@ public:
 private:
     class StrictRun;
 
+    // One exchange; none once the log has failed, and one during which it failed ends as
+    // LogFailed when it is done.
     Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
                      AwaitedReply awaited, CheckedReply& reply);
+    Outcome sendAndWait(const QString& station, const QString& request, ReplyTarget target,
+                        AwaitedReply awaited, CheckedReply& reply);
+    // The log's failure as the outcome that ends the command, or nothing while it writes.
+    std::optional<Outcome> logFailure(const char* when) const;
     // The parts of an exchange: before it starts (its frame is logged as the link reports it
     // sent); after a reply came, which the link checked, into `reply`; after none came, or the
     // port failed.

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "exit_code.h"
 
+#include "model/shown_text.h"
 #include "platform/qt/serial_port_list.h"
 
 namespace tandrel::cli {
@@ -19,9 +20,11 @@ const char* const kHelp =
     "the n-th device of this list.\n"
     "Exit status: 0, also when there is none; 2 wrong usage.\n";
 
+// What the device tells of itself is outside text: what cannot be seen in it is escaped, a tab
+// among them, so that the fields stay apart.
 QString field(const QString& text)
 {
-    return text.isEmpty() ? QStringLiteral("-") : text;
+    return text.isEmpty() ? QStringLiteral("-") : printable(text);
 }
 
 } // namespace
@@ -35,7 +38,7 @@ int portsCommand(const QStringList& arguments, Console& console)
         throw UsageError{QStringLiteral("ports takes no arguments")};
     const std::vector<SerialPortEntry> ports = listSerialPorts();
     for (const SerialPortEntry& port : ports)
-        console.result(QStringList{port.device, field(port.description), field(port.maker),
+        console.result(QStringList{field(port.device), field(port.description), field(port.maker),
                                    field(port.serialNumber), field(port.byIdName)}
                            .join(QLatin1Char('\t')));
     if (ports.empty())

@@ -1,7 +1,8 @@
 #pragma once
 
-// The progress of a transfer on standard error, redrawn in place: only when standard error is a
-// terminal (a log file or a pipe gets nothing) and not with --quiet.
+// The progress of a transfer on standard error, redrawn in place on one line: only when standard
+// error is a terminal (a log file or a pipe gets nothing) and not with --quiet. The line is cut to
+// the terminal's width, so that it never wraps onto a second line.
 
 #include <QString>
 

@@ -67,7 +67,7 @@ int readCommand(const QStringList& arguments, Console& console)
         line.session().run(readPlan(), LineSession::Direction::Read, station, *values);
     if (!outcome.done()) {
         console.error(outcome.message + QStringLiteral("; no file written"));
-        return kLineFailure;
+        return failureExit(outcome);
     }
     if (const std::optional<SaveFailure> failure = writeParamFile(path, *values, station)) {
         console.error(

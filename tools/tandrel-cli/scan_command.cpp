@@ -4,6 +4,8 @@
 #include "commands.h"
 #include "exit_code.h"
 
+#include "model/shown_text.h"
+
 namespace tandrel::cli {
 
 namespace {
@@ -52,9 +54,9 @@ int scanCommand(const QStringList& arguments, Console& console)
     for (const QString& station : stations) {
         CheckedReply reply;
         const Outcome outcome = line.session().ask(station, kProbe, AwaitedReply::Data, reply);
-        if (outcome.kind == Outcome::Kind::PortFailed) {
+        if (outcome.endsCommand()) {
             console.error(QStringLiteral("station %1: %2").arg(station, outcome.message));
-            return kLineFailure;
+            return failureExit(outcome);
         }
         if (outcome.done() && reply.verdict != ReplyVerdict::WrongSum) {
             console.result(station);
@@ -69,7 +71,10 @@ int scanCommand(const QStringList& arguments, Console& console)
                                             ? QStringLiteral("the reply's sum check does not fit")
                                             : outcome.message));
     }
-    console.info(QStringLiteral("%1 of %2 stations answer").arg(found).arg(stations.size()));
+    console.info(QStringLiteral("%1 of %2 %3")
+                     .arg(found)
+                     .arg(counted(stations.size(), "station", "stations"),
+                          found == 1 ? QStringLiteral("answers") : QStringLiteral("answer")));
     return found > 0 && !garbled ? kDone : kDifferent;
 }
 

@@ -7,6 +7,7 @@
 #include "parameter_label.h"
 
 #include "link/inverter_link.h"
+#include "model/shown_text.h"
 #include "model/value_differences.h"
 
 #include <algorithm>
@@ -16,10 +17,12 @@ namespace tandrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli write FILE.mdb --port DEV --station NN [--verify] [options]\n"
+    "usage: tandrel-cli write FILE --port DEV --station NN [--verify] [options]\n"
     "Writes every value of the parameter file to station NN with the window's continuous write:\n"
     "the same requests in the same order, the file's values only. Each request must be\n"
     "acknowledged; a NAK, a reply that fails its checks or no reply ends the write there.\n"
+    "FILE is a parameter file (.mdb) or, named .csv, the csv text of tandrel-file export; a csv\n"
+    "line that cannot be used is named, and then nothing is sent.\n"
     "  --station NN        the station number, two digits\n"
     "  --verify            then read back every parameter written and list each that differs:\n"
     "                      number, link range, catalogue name, written, read\n"
@@ -77,13 +80,14 @@ int writeCommand(const QStringList& arguments, Console& console)
             line.session().run(plan, LineSession::Direction::Write, station, *unused);
         !outcome.done()) {
         console.error(outcome.message);
-        return kLineFailure;
+        return failureExit(outcome);
     }
     const std::unique_ptr<ValueTable> written = writtenCells(plan, *values);
     const auto parameters = std::count_if(plan.begin(), plan.end(), [](const TransferItem& item) {
         return item.kind == TransferItem::Kind::ParameterRequest;
     });
-    console.info(QStringLiteral("station %1: %2 parameters written").arg(station).arg(parameters));
+    console.info(QStringLiteral("station %1: %2 written")
+                     .arg(station, counted(parameters, "parameter", "parameters")));
     if (!parser.isSet(verify))
         return kDone;
 
@@ -92,16 +96,16 @@ int writeCommand(const QStringList& arguments, Console& console)
             readBackPlan(*written), LineSession::Direction::Read, station, *readBack);
         !outcome.done()) {
         console.error(outcome.message);
-        return kLineFailure;
+        return failureExit(outcome);
     }
     const std::vector<ValueDifference> differences = valueDifferences(*written, *readBack);
     for (const ValueDifference& d : differences)
-        console.result(QStringLiteral("%1: written %2, read %3")
-                           .arg(parameterLabel(d.number, d.linkRange), d.left, d.right));
+        console.result(printable(QStringLiteral("%1: written %2, read %3")
+                                     .arg(parameterLabel(d.number, d.linkRange), d.left, d.right)));
     if (!differences.empty()) {
-        console.error(QStringLiteral("station %1: %2 parameters read back different")
-                          .arg(station)
-                          .arg(differences.size()));
+        console.error(
+            QStringLiteral("station %1: %2 read back different")
+                .arg(station, counted(qsizetype(differences.size()), "parameter", "parameters")));
         return kDifferent;
     }
     console.info(

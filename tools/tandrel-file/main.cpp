@@ -10,6 +10,7 @@
 #include "param_file_csv.h"
 
 #include "english/param_file_english.h"
+#include "model/shown_text.h"
 #include "platform/jet/jet.h"
 #include "program_version.h"
 #include "store/param_file_reader.h"
@@ -64,8 +65,8 @@ int verify(const QString& path, QTextStream& out)
 {
     const jet::Verification verification = jet::verifyDatabase(path);
     for (const QString& fault : verification.faultLines())
-        out << path << ": " << fault << '\n';
-    out << path << ": " << verification.summary() << '\n';
+        out << printable(path + QStringLiteral(": ") + fault) << '\n';
+    out << printable(path + QStringLiteral(": ") + verification.summary()) << '\n';
     return verification.faults.empty() ? kOk : kRefused;
 }
 
@@ -104,13 +105,15 @@ int main(int argc, char* argv[])
     if (command == QLatin1String("verify"))
         return verify(path, out);
     if (!QFileInfo(path).isFile()) {
-        err << "tandrel-file: " << path << ": no such file\n";
+        err << "tandrel-file: " << printable(path) << ": no such file\n";
         return kRefused;
     }
     const ParamFileRead read = readParamFile(path);
     if (!read.content) {
-        err << "tandrel-file: " << path << ": not a parameter file the window can open: "
-            << tandrel::english::openRefusalText(read.refusal) << '\n';
+        err << "tandrel-file: "
+            << printable(path + QStringLiteral(": not a parameter file the window can open: ")
+                         + english::openRefusalText(read.refusal))
+            << '\n';
         return kRefused;
     }
 
@@ -121,8 +124,10 @@ int main(int argc, char* argv[])
     }
     const std::size_t rows = content.table.rows.size();
     const std::size_t replaced = rows - std::size_t(content.passedOver) - content.cells.size();
-    out << path << ": can be opened: " << rows << " rows, " << content.cells.size()
-        << " values to load, " << content.passedOver << " rows passed over, " << replaced
-        << " rows replaced by a later row for the same cell\n";
+    out << printable(path) << ": can be opened: " << counted(qsizetype(rows), "row", "rows") << ", "
+        << counted(qsizetype(content.cells.size()), "value", "values") << " to load, "
+        << counted(content.passedOver, "row", "rows") << " passed over, "
+        << counted(qsizetype(replaced), "row", "rows")
+        << " replaced by a later row for the same cell\n";
     return kOk;
 }

@@ -3,11 +3,13 @@
 #include "command_options.h"
 #include "exit_code.h"
 #include "param_file_csv.h"
-#include "param_file_csv_import.h"
 #include "param_file_json.h"
 #include "text_output.h"
 
+#include "english/csv_fault_english.h"
 #include "english/param_file_english.h"
+#include "model/shown_text.h"
+#include "store/param_file_csv_import.h"
 #include "store/param_file_reader.h"
 #include "store/param_file_writer.h"
 
@@ -22,7 +24,7 @@ constexpr char kProgram[] = "tandrel-file: ";
 
 int fail(QTextStream& err, const QString& what)
 {
-    err << kProgram << what << '\n';
+    err << kProgram << printable(what) << '\n';
     return kFailed;
 }
 
@@ -79,10 +81,7 @@ int importParamFile(const QStringList& arguments, QTextStream& err)
 
     const CsvImport csv = paramFileRowsFromCsv(input.readAll());
     if (csv.fault)
-        return fail(err, QStringLiteral("%1, line %2: %3")
-                             .arg(options.input)
-                             .arg(csv.fault->line)
-                             .arg(csv.fault->what));
+        return fail(err, english::csvFaultText(options.input, *csv.fault));
     if (const std::optional<SaveFailure> failure = writeParamFileRows(options.output, csv.rows))
         return fail(err, QStringLiteral("%1: cannot be written: %2")
                              .arg(options.output, english::saveFailureText(*failure)));

@@ -14,6 +14,12 @@ namespace jet {
 
 namespace {
 
+// "1 page", "2 pages".
+QString counted(std::size_t count, const char* singular, const char* plural)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
+}
+
 // The table's definition with only the columns its indexes name.
 TableDefinition indexedColumnsOnly(TableDefinition definition,
                                    const std::vector<IndexDefinition>& indexes)
@@ -65,8 +71,9 @@ void verifyFile(const PageFile& file, Verification& verification)
         verification.rows += table.rows.size();
         if (table.definition.rowCount != table.rows.size())
             addFault(verification, table.name, {},
-                     "the definition records " + std::to_string(table.definition.rowCount)
-                         + " rows, the data pages hold " + std::to_string(table.rows.size()));
+                     "the definition records "
+                         + counted(table.definition.rowCount, "row", "rows").toStdString()
+                         + ", the data pages hold " + std::to_string(table.rows.size()));
         for (const IndexDefinition& index : table.indexes) {
             ++verification.indexes;
             checkIndex(file, inUse, table, index, verification);
@@ -88,21 +95,15 @@ QString Fault::describe() const
 
 QString Verification::summary() const
 {
-    const QString state = faults.empty()       ? QStringLiteral("clean")
-                          : faults.size() == 1 ? QStringLiteral("1 fault")
-                                               : QStringLiteral("%1 faults").arg(faults.size());
-    QString line = QStringLiteral("%1: %2 pages, %3 tables, %4 rows, %5 indexes on %6 pages "
-                                  "(%7 intermediate, %8 prefix-compressed), %9 entries, ")
-                       .arg(state)
-                       .arg(pages)
-                       .arg(tables)
-                       .arg(rows)
-                       .arg(indexes)
-                       .arg(indexPages)
-                       .arg(nodePages)
-                       .arg(compressedPages)
-                       .arg(entries)
-                   + QStringLiteral("%1 keys compared").arg(keysCompared);
+    const QString state =
+        faults.empty() ? QStringLiteral("clean") : counted(faults.size(), "fault", "faults");
+    QString line =
+        QStringLiteral("%1: %2, %3, %4, %5 on %6 (%7 intermediate, %8 prefix-compressed), %9, ")
+            .arg(state, counted(pages, "page", "pages"), counted(tables, "table", "tables"),
+                 counted(rows, "row", "rows"), counted(indexes, "index", "indexes"),
+                 counted(indexPages, "page", "pages"), QString::number(nodePages),
+                 QString::number(compressedPages), counted(entries, "entry", "entries"))
+        + counted(keysCompared, "key", "keys") + QStringLiteral(" compared");
     if (!keysNotComputed.isEmpty())
         line +=
             QStringLiteral("; keys not computed: ") + keysNotComputed.join(QStringLiteral("; "));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "csv_records.h"
 #include "platform/jet/jet.h"
+#include "store/csv_records.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "param_file_csv_import.h"
+#include "store/param_file_csv_import.h"
 
 #include "model/value_rules.h"
 #include "store/param_file_format.h"
@@ -15,6 +15,24 @@ using namespace param_file;
 // The field of the parameter file behind each column of the CSV.
 using ColumnFields = std::vector<FieldIndex>;
 
+using Reason = CsvFault::Reason;
+
+CsvFault faultAt(int line, Reason reason, FieldIndex field = kFieldCount)
+{
+    CsvFault found{line, reason};
+    found.field = field;
+    return found;
+}
+
+// A fault that shows the field as it stands.
+CsvFault fieldFault(int line, Reason reason, FieldIndex field, const CsvField& shown)
+{
+    CsvFault found = faultAt(line, reason, field);
+    found.text = shown.text;
+    found.quoted = shown.quoted;
+    return found;
+}
+
 std::optional<CsvFault> readHeader(const CsvRecord& header, ColumnFields& columns)
 {
     std::array<bool, kFieldCount> named{};
@@ -24,41 +42,29 @@ std::optional<CsvFault> readHeader(const CsvRecord& header, ColumnFields& column
             if (fields()[field].name == column.text)
                 found = FieldIndex(field);
         }
-        if (!found)
-            return CsvFault{header.line,
-                            QStringLiteral("the column \"%1\" is no field of the parameter file")
-                                .arg(column.text)};
-        if (named[*found])
-            return CsvFault{header.line,
-                            QStringLiteral("the column \"%1\" appears twice").arg(column.text)};
+        if (!found || named[*found])
+            return fieldFault(header.line, found ? Reason::ColumnTwice : Reason::UnknownColumn,
+                              kFieldCount, column);
         named[*found] = true;
         columns.push_back(*found);
     }
     for (std::size_t field = 0; field < kFieldCount; ++field) {
         if (!named[field])
-            return CsvFault{
-                header.line,
-                QStringLiteral("the column \"%1\" is missing").arg(fields()[field].name)};
+            return faultAt(header.line, Reason::MissingColumn, FieldIndex(field));
     }
     return std::nullopt;
 }
 
-QString shown(const CsvField& field)
-{
-    return field.quoted || !field.text.isEmpty() ? QLatin1Char('"') + field.text + QLatin1Char('"')
-                                                 : QStringLiteral("empty");
-}
-
 // The stored value of one field, or why the file cannot hold it.
-std::optional<QString> convert(const CsvField& field, FieldIndex index, jet::Value& value)
+std::optional<CsvFault> convert(int line, const CsvField& field, FieldIndex index,
+                                jet::Value& value)
 {
     const jet::FieldDef& definition = fields()[index];
     if (definition.type == jet::FieldType::Long) {
         bool whole = false;
         const int number = field.text.trimmed().toInt(&whole);
         if (!whole)
-            return QStringLiteral("%1 is %2, not a whole number from -2147483648 to 2147483647")
-                .arg(definition.name, shown(field));
+            return fieldFault(line, Reason::NotWholeNumber, index, field);
         value = std::int32_t{number};
         return std::nullopt;
     }
@@ -66,46 +72,47 @@ std::optional<QString> convert(const CsvField& field, FieldIndex index, jet::Val
         value = jet::Null{};
         return std::nullopt;
     }
-    if (field.text.size() > definition.size)
-        return QStringLiteral("%1 has %2 characters, the file holds at most %3")
-            .arg(definition.name)
-            .arg(field.text.size())
-            .arg(definition.size);
+    if (field.text.size() > definition.size) {
+        CsvFault tooLong = faultAt(line, Reason::TooLong, index);
+        tooLong.count = field.text.size();
+        tooLong.limit = definition.size;
+        return tooLong;
+    }
     value = field.text;
     return std::nullopt;
 }
 
 // Why the window's open would refuse the row, or nothing: it reads the link range as a number,
 // and a value on the line must not end or start a request frame.
-std::optional<QString> openRefusal(const jet::Row& row, const CsvField& linkRange)
+std::optional<CsvFault> openRefusal(int line, const jet::Row& row, const CsvField& linkRange)
 {
     if (!storedNumber(row[kLinkRange]))
-        return QStringLiteral("%1 is %2, not a number")
-            .arg(fieldName(kLinkRange), shown(linkRange));
+        return fieldFault(line, Reason::NotANumber, kLinkRange, linkRange);
     if (const auto* value = std::get_if<QString>(&row[kValue]);
         value && holdsControlCharacter(*value))
-        return QStringLiteral("%1 holds a control character").arg(fieldName(kValue));
+        return faultAt(line, Reason::ControlCharacter, kValue);
     return std::nullopt;
 }
 
 std::optional<CsvFault> readRow(const CsvRecord& record, const ColumnFields& columns, jet::Row& row)
 {
-    if (record.fields.size() != columns.size())
-        return CsvFault{record.line, QStringLiteral("%1 fields, the header has %2")
-                                         .arg(record.fields.size())
-                                         .arg(columns.size())};
+    if (record.fields.size() != columns.size()) {
+        CsvFault count = faultAt(record.line, Reason::FieldCount);
+        count.count = qsizetype(record.fields.size());
+        count.limit = qsizetype(columns.size());
+        return count;
+    }
     row.assign(kFieldCount, jet::Null{});
     const CsvField* linkRange = nullptr;
     for (std::size_t column = 0; column < columns.size(); ++column) {
         const FieldIndex field = columns[column];
-        if (std::optional<QString> fault = convert(record.fields[column], field, row[field]))
-            return CsvFault{record.line, *fault};
+        if (std::optional<CsvFault> found =
+                convert(record.line, record.fields[column], field, row[field]))
+            return found;
         if (field == kLinkRange)
             linkRange = &record.fields[column];
     }
-    if (std::optional<QString> refusal = openRefusal(row, *linkRange))
-        return CsvFault{record.line, *refusal};
-    return std::nullopt;
+    return openRefusal(record.line, row, *linkRange);
 }
 
 } // namespace
@@ -116,7 +123,7 @@ CsvImport paramFileRowsFromCsv(const QByteArray& csv)
     if (records.fault)
         return {{}, std::move(records.fault)};
     if (records.records.empty())
-        return {{}, CsvFault{1, QStringLiteral("no header line: the file is empty")}};
+        return {{}, faultAt(1, Reason::Empty)};
 
     ColumnFields columns;
     if (std::optional<CsvFault> fault = readHeader(records.records.front(), columns))

@@ -1,4 +1,4 @@
-#include "csv_records.h"
+#include "store/csv_records.h"
 
 #include <QByteArrayView>
 #include <QStringDecoder>
@@ -23,7 +23,7 @@ std::optional<CsvFault> decodeUtf8(QByteArrayView bytes, QString& text)
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = decoder.decode(bytes.sliced(start, end - start));
         if (decoder.hasError())
-            return CsvFault{line, QStringLiteral("is not UTF-8 text")};
+            return CsvFault{line, CsvFault::Reason::NotUtf8};
         text += decoded;
         if (end < bytes.size())
             text += QLatin1Char('\n');
@@ -92,9 +92,11 @@ private:
                 skipLineEnd(end);
                 return std::nullopt;
             }
-            if (m_text[m_at] != QLatin1Char(','))
-                return CsvFault{m_line, QStringLiteral("field %1 has text after its closing quote")
-                                            .arg(record.fields.size())};
+            if (m_text[m_at] != QLatin1Char(',')) {
+                CsvFault fault{m_line, CsvFault::Reason::TextAfterQuote};
+                fault.position = qsizetype(record.fields.size());
+                return fault;
+            }
             ++m_at;
         }
     }
@@ -104,7 +106,7 @@ private:
         if (atEnd() || m_text[m_at] != QLatin1Char('"')) {
             while (!atEnd() && m_text[m_at] != QLatin1Char(',') && !lineEndLength()) {
                 if (m_text[m_at] == QLatin1Char('"'))
-                    return CsvFault{m_line, QStringLiteral("a quote inside an unquoted field")};
+                    return CsvFault{m_line, CsvFault::Reason::QuoteInUnquotedField};
                 field.text += m_text[m_at++];
             }
             return std::nullopt;
@@ -113,7 +115,7 @@ private:
         const int opened = m_line;
         for (++m_at;; ++m_at) {
             if (atEnd())
-                return CsvFault{opened, QStringLiteral("a quoted field is not closed")};
+                return CsvFault{opened, CsvFault::Reason::UnclosedQuote};
             const QChar c = m_text[m_at];
             if (c == QLatin1Char('"')) {
                 if (m_at + 1 == m_text.size() || m_text[m_at + 1] != QLatin1Char('"')) {
