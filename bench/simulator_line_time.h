@@ -1,6 +1,6 @@
 #pragma once
 
-// What crossed the simulator's line during a run, from its frame log: the measure that the
+// What the simulator sent during a run, from its frame log: the replies' line time that the
 // transfer benchmarks hold a run's time against.
 
 #include <QFile>
@@ -10,12 +10,11 @@
 constexpr int kBitsPerCharacter = 9; // 7 data bits, no parity, 1 stop bit, plus the start bit
 
 struct LineCount {
-    qint64 bytes = 0;
     qint64 answerBytes = 0;
     int answers = 0;
 };
 
-// The bytes that crossed the line both ways, from the simulator's frame log.
+// The answers' bytes, from the simulator's frame log.
 inline LineCount lineCount(const QString& logPath)
 {
     QFile log(logPath);
@@ -29,7 +28,6 @@ inline LineCount lineCount(const QString& logPath)
         const QString direction = line.section(QLatin1Char(' '), 2, 2);
         QString bytes = line.section(QLatin1Char(' '), 3);
         bytes.replace(controlCharacter, QStringLiteral("."));
-        count.bytes += bytes.size();
         if (direction == QLatin1String("->")) {
             count.answerBytes += bytes.size();
             ++count.answers;

@@ -1,14 +1,16 @@
 // transfer_bench: the continuous read end to end, through the real window and serial port
 // against the inverter simulator on a pseudo-terminal.
-//  1. A complete read with the simulator pacing its answers at 4800 and at 19200 baud: the time
-//     against the line time (every byte of the 201 requests and replies at 9 bits a character,
-//     plus the simulator's reply delay per answer), and the program's CPU time during the read,
-//     with the window shown and, for comparison, hidden.
+//  1. A complete read with the simulator pacing its replies at 4800 and at 19200 baud, the window
+//     shown, in alternation with the bare client (bare_client.cpp): the medians over the rounds of
+//     the read's span and CPU against the bare client's, the turnaround from a reply's line feed
+//     to the next frame, the allocations per exchange and the span against the replies' line
+//     time, all as the frame probe sees them from inside each program (bare_client_rounds.h).
 //  2. 50 complete reads without pacing, timing every append to the receive log: an append once
 //     the log holds 10,050 lines against the appends of the first read.
-// Usage: transfer_bench [REPLY_DELAY_MS]   (default 10, the inverter's shortest waiting time)
+// The program runs itself again with the frame probe (frame_probe.cpp) preloaded.
+// Usage: transfer_bench [ROUNDS] [REPLY_DELAY_MS]   (default 7 rounds, no reply delay)
 
-#include "simulator_line_time.h"
+#include "bare_client_rounds.h"
 #include "support/simulator_rig.h"
 
 #include <QApplication>
@@ -19,7 +21,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -44,16 +48,6 @@ public:
 
 using BenchRig = BasicSimulatorRig<TimedQtView>;
 
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 bool completeRead(BenchRig& rig)
 {
     rig.view.messages.clear();
@@ -61,39 +55,34 @@ bool completeRead(BenchRig& rig)
     return rig.view.messages == QStringList{QStringLiteral("読み出し完了")};
 }
 
-bool pacedRead(int baud, int replyDelayMs, bool windowShown)
+using TakeProbeFigures = void (*)(const char* path);
+
+TakeProbeFigures probeInThisProcess()
 {
-    BenchRig rig({QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--reply-delay"),
-                  QString::number(replyDelayMs)});
-    if (windowShown)
-        rig.view.show();
+    return reinterpret_cast<TakeProbeFigures>(::dlsym(RTLD_DEFAULT, "frame_probe_take"));
+}
+
+bool windowRound(int baud, int replyDelayMs, bench::Round& round)
+{
+    BenchRig rig(bench::simulatorOptions(baud, replyDelayMs));
+    rig.view.show();
+    QTemporaryDir dir;
+    const QByteArray reportPath = dir.filePath(QStringLiteral("probe.txt")).toLocal8Bit();
+    probeInThisProcess()(reportPath.constData()); // starts afresh
     QElapsedTimer wall;
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = bench::cpuSeconds(RUSAGE_SELF);
     wall.start();
     const bool complete = completeRead(rig);
-    const double seconds = double(wall.nsecsElapsed()) / 1e9;
-    const double cpu = cpuSeconds() - cpuBefore;
+    round.seconds = double(wall.nsecsElapsed()) / 1e9;
+    round.cpu = bench::cpuSeconds(RUSAGE_SELF) - cpuBefore;
+    probeInThisProcess()(reportPath.constData());
     rig.inverter.finish(); // flushes its frame log
     if (!complete) {
         std::fprintf(stderr, "transfer_bench: the read at %d baud did not complete\n", baud);
         return false;
     }
-    const LineCount line = lineCount(rig.inverter.frameLogPath());
-    const double delays = line.answers * replyDelayMs / 1000.0;
-    const double limit = double(line.bytes) * kBitsPerCharacter / baud + delays;
-    // The pseudo-terminal passes the requests on at once; only the answers are paced.
-    const double answersAlone = double(line.answerBytes) * kBitsPerCharacter / baud + delays;
-    std::printf("%5d baud, window %s:\n", baud, windowShown ? "shown" : "hidden");
-    std::printf(
-        "            read %.3f s, line time %.3f s (%lld bytes, %d answers x %d ms): %.3f x "
-        "(goal: at most 1.02 x)\n",
-        seconds, limit, static_cast<long long>(line.bytes), line.answers, replyDelayMs,
-        seconds / limit);
-    std::printf("            paced answers alone %.3f s: %.3f x\n", answersAlone,
-                seconds / answersAlone);
-    std::printf("            CPU %.3f s = %.2f %% of the read (goal: under 3 %%)\n", cpu,
-                100.0 * cpu / seconds);
-    return true;
+    bench::countReplies(rig.inverter, baud, replyDelayMs, round);
+    return bench::readProbeReport(QString::fromLocal8Bit(reportPath), round);
 }
 
 double medianUs(std::vector<qint64> values)
@@ -138,17 +127,29 @@ bool logAppends()
 
 int main(int argc, char* argv[])
 {
+    // The probe watches this process's own line; the programs it starts get it from their
+    // environment when they are to be watched.
+    if (!probeInThisProcess()) {
+        ::setenv("LD_PRELOAD", qPrintable(bench::kFrameProbe), 1);
+        ::execv("/proc/self/exe", argv);
+        std::perror("transfer_bench: cannot run itself with the frame probe");
+        return 1;
+    }
+    ::unsetenv("LD_PRELOAD");
     QApplication app(argc, argv);
-    const int replyDelayMs = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int replyDelayMs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 0;
     if (!SimulatedInverter({}).isReady()) {
         std::fprintf(stderr, "transfer_bench: the simulator did not start\n");
         return 1;
     }
-    // Shown, the window repaints after every exchange; hidden gives the cost without painting.
+    const bench::Goals goals{60, 1.015, 3, 0};
     bool ok = true;
     for (const int baud : {4800, 19200})
-        for (const bool shown : {true, false})
-            ok = ok && pacedRead(baud, replyDelayMs, shown);
+        ok = ok
+             && bench::compareWithBareClient(
+                 "window", rounds, baud, replyDelayMs, goals,
+                 [&](bench::Round& round) { return windowRound(baud, replyDelayMs, round); });
     ok = ok && logAppends();
     return ok ? 0 : 1;
 }

@@ -6,23 +6,56 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace tandrel {
 
 // The event loop of one waiting exchange. A handler that runs inside the wait may start another
-// exchange, whose wait then sits inside this one; they form a chain, innermost first.
+// exchange, whose wait then sits inside this one; they form a chain, innermost first. The link
+// keeps one for each depth of the chain and every exchange at that depth reuses it.
 struct InverterLink::Wait {
-    Wait(Wait* enclosing, const QString& asked, AwaitedReply replies)
-        : outer(enclosing), station(asked), awaited(replies)
+    explicit Wait(std::chrono::milliseconds replyTimeout) : timeout(replyTimeout)
     {
+        replyTimer.setSingleShot(true);
+        // A coarse timer may fire up to 5% early; the inverter gets its full time.
+        replyTimer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&replyTimer, &QTimer::timeout, &loop, [this] { replyTimerFired(); });
     }
 
-    Wait* outer;
+    void begin(Wait* enclosing, const QString& asked, AwaitedReply replies)
+    {
+        outer = enclosing;
+        station = asked;
+        awaited = replies;
+        settling = false;
+        frameLeft = false;
+        timedOut = false;
+        portFailed = false;
+    }
+
+    // The timer runs from the frame's sending; the timeout counts from when the frame left the
+    // port, so it is only over once that much has passed since then as well.
+    void replyTimerFired()
+    {
+        if (frameLeft) {
+            const std::chrono::milliseconds sinceLeft{sinceFrameLeft.elapsed()};
+            if (sinceLeft < timeout) {
+                replyTimer.start(timeout - sinceLeft);
+                return;
+            }
+        }
+        timedOut = true;
+        loop.quit();
+    }
+
+    const std::chrono::milliseconds timeout;
+    Wait* outer = nullptr;
     QString station;
-    AwaitedReply awaited;
+    AwaitedReply awaited{};
     QEventLoop loop;
     QTimer replyTimer;
+    QElapsedTimer sinceFrameLeft;
     bool settling = false; // waiting for the line to settle; its frame is not sent yet
     bool frameLeft = false;
     bool timedOut = false;
@@ -45,13 +78,29 @@ InverterLink::~InverterLink()
     m_port.watch({}, {});
 }
 
+InverterLink::Wait& InverterLink::beginWait(const QString& station, AwaitedReply awaited)
+{
+    if (m_waitDepth == m_waits.size())
+        m_waits.push_back(std::make_unique<Wait>(m_replyTimeout));
+    Wait& wait = *m_waits[m_waitDepth++];
+    wait.begin(m_innermostWait, station, awaited);
+    m_innermostWait = &wait;
+    return wait;
+}
+
+void InverterLink::endWait(Wait& wait)
+{
+    wait.replyTimer.stop();
+    m_innermostWait = wait.outer;
+    --m_waitDepth;
+}
+
 ExchangeResult InverterLink::exchange(const QString& station, const QString& request,
                                       AwaitedReply awaited)
 {
     if (m_shutDown)
         return ExchangeResult::Ending;
-    Wait wait(m_innermostWait, station, awaited);
-    m_innermostWait = &wait;
+    Wait& wait = beginWait(station, awaited);
     // An exchange started inside another one's wait shares that exchange's line as it stands.
     std::optional<ExchangeResult> result = wait.outer ? std::nullopt : settleLine(wait, station);
     if (!result) {
@@ -64,7 +113,7 @@ ExchangeResult InverterLink::exchange(const QString& station, const QString& req
             result = ExchangeResult::PortFailed;
         }
     }
-    m_innermostWait = wait.outer;
+    endWait(wait);
     if (result == ExchangeResult::NoReply)
         m_sinceLineActivity.restart();
     return *result;
@@ -115,14 +164,8 @@ ExchangeResult InverterLink::waitForReply(Wait& wait)
     // earlier frame: the timeout counts for this one.
     wait.frameLeft = false;
     wait.timedOut = false;
-    wait.replyTimer.setSingleShot(true);
-    // A coarse timer may fire up to 5% early; the inverter gets its full time.
-    wait.replyTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&wait.replyTimer, &QTimer::timeout, &wait.loop, [&wait] {
-        wait.timedOut = true;
-        wait.loop.quit();
-    });
-    // Started now in case the port never tells that the frame has left; restarted when it does.
+    // Started once, now, in case the port never tells that the frame has left; when it does, the
+    // timer, on firing, waits on for what the time since then still lacks.
     wait.replyTimer.start(m_replyTimeout);
 
     // The thread sleeps in the event loop until something that may end the wait happens; every such
@@ -223,7 +266,7 @@ void InverterLink::frameLeftPort()
     // Output leaves the port in order, so every frame written so far has now left.
     for (Wait* wait = m_innermostWait; wait && !wait->frameLeft; wait = wait->outer) {
         wait->frameLeft = true;
-        wait->replyTimer.start(m_replyTimeout);
+        wait->sinceFrameLeft.start();
     }
 }
 

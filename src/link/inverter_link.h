@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The computer link to the inverter: request frames out, reply lines in. One exchange sends a
 // frame and waits for the line that answers it; every line that ends on the port is read and
@@ -129,6 +131,8 @@ public:
 
 private:
     struct Wait;
+    Wait& beginWait(const QString& station, AwaitedReply awaited);
+    void endWait(Wait& wait);
     std::optional<ExchangeResult> settleLine(Wait& wait, const QString& station);
     ExchangeResult waitForReply(Wait& wait);
     void portNotified(LineEvent event);
@@ -152,6 +156,8 @@ private:
     QElapsedTimer m_sinceLineActivity;
     bool m_shutDown = false;
     Wait* m_innermostWait = nullptr;
+    std::vector<std::unique_ptr<Wait>> m_waits; // one for each depth of the chain, kept
+    std::size_t m_waitDepth = 0;
     PortFault m_portFailure = PortFault::DeviceLost;
 };
 

@@ -129,8 +129,9 @@ QByteArray toLineBytes(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
+    // Opened at the first character that needs it: a frame is ASCII, and opening a converter
+    // allocates.
     std::optional<QStringEncoder> icu;
-    openConverter(icu);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t character = text[i].unicode();
         if (character < 0x80) {
@@ -145,6 +146,8 @@ QByteArray toLineBytes(QStringView text)
         const qsizetype length =
             text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
                                                                                              : 1;
+        if (!icu)
+            openConverter(icu);
         const QByteArray code = icu->encode(text.sliced(i, length));
         bytes += icu->hasError() ? QByteArray(1, kNoCode) : code; // rather than ICU's FC FC
         renewAfterError(icu);

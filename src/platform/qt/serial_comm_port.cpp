@@ -180,7 +180,12 @@ QString SerialCommPort::input()
 {
     if (!m_serial.isOpen())
         throw PortError{PortFault::NotOpen};
-    const QString text = m_decoder.decode(m_serial.readAll());
+    // Into the port's own buffer, which keeps its capacity: readAll() would allocate a whole
+    // read chunk for every character or two.
+    m_readBuffer.resize(m_serial.bytesAvailable());
+    const qint64 got = m_serial.read(m_readBuffer.data(), m_readBuffer.size());
+    const QString text =
+        m_decoder.decode(QByteArrayView(m_readBuffer.constData(), std::max<qint64>(got, 0)));
     // What follows a line feed is discarded with its line, so a lead byte there must not join
     // the first character of the next line.
     if (text.contains(QLatin1Char('\n')))

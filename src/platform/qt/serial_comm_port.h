@@ -55,6 +55,7 @@ private:
     PortNotifications m_wanted;
     bool m_pseudoTerminal = false;
     LineDecoder m_decoder; // keeps a double-byte character split between two reads
+    QByteArray m_readBuffer;
     std::optional<LineErrorCounts> m_errorCounts;
 
     std::deque<LineEvent> m_pending;
