@@ -257,7 +257,13 @@ private slots:
         QTest::addColumn<QString>("message"); // %1: the folder
         QTest::newRow("no such folder") << QStringList() << QStringList() << "%1: no such folder";
         QTest::newRow("no station files") << QStringList{"station-1.mdb", "other.mdb"}
-                                          << QStringList() << "%1: holds no station-NN.mdb";
+                                          << QStringList() << "%1: holds no station-NN.mdb or station-NN.csv";
+        QTest::newRow("both forms for one station")
+            << QStringList{"station-01.mdb", "station-01.csv:x"} << QStringList()
+            << "%1/station-01.mdb and %1/station-01.csv: two parameter sets for station 01";
+        QTest::newRow("a text set that is none")
+            << QStringList{"station-01.mdb", "station-02.csv:garbage"} << QStringList()
+            << "%1/station-02.csv";
         QTest::newRow("a station without its file")
             << QStringList{"station-01.mdb"} << QStringList{"--stations", "01,02"}
             << "%1/station-02.mdb: no such file";

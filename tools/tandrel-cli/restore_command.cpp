@@ -23,15 +23,17 @@ namespace {
 
 const char* const kHelp =
     "usage: tandrel-cli restore --port DEV --dir D [--stations LIST] [--verify] [options]\n"
-    "Writes each D/station-NN.mdb back to station NN as `write --station NN` does: the NN of the\n"
-    "file's name decides, not the station stored in the file. Every file is read and each of\n"
+    "Writes each D/station-NN.mdb (or station-NN.csv) back to station NN as `write --station NN`\n"
+    "does: the NN of the file's name decides, not the station stored in the file. Every file is\n"
+    "read and each of\n"
     "its values checked before the first frame; a file that cannot be used ends the command\n"
     "with nothing sent. A station whose write fails is reported, with how many of its\n"
     "parameters were written, and the restore goes on with the next station; the summary names\n"
     "the stations that failed and those left with a mix of old and new values.\n"
     "  --dir D             the folder of the files, as `backup` writes it\n"
     "  --stations LIST     only these stations, e.g. 01,02,05 or 01-04,07; each needs its file\n"
-    "                      (default: every station-NN.mdb in D)\n"
+    "                      (default: every station-NN.mdb and station-NN.csv in D; both for one\n"
+    "                      station are refused)\n"
     "  --verify            read back each station's parameters and list each that differs\n"
     "%1"
     "%2"
@@ -44,27 +46,44 @@ struct StationFile {
     QString path;
 };
 
+// The parameter set of `station` in `dir`: station-NN.mdb or, as text, station-NN.csv. With both
+// there it would be a guess which one the station gets, so that is refused.
+QString stationFilePath(const QDir& dir, const QString& station)
+{
+    const QString binary = dir.filePath(QStringLiteral("station-%1.mdb").arg(station));
+    const QString text = dir.filePath(QStringLiteral("station-%1.csv").arg(station));
+    const bool hasText = QFileInfo::exists(text);
+    if (hasText && QFileInfo::exists(binary))
+        throw UsageError{binary + QStringLiteral(" and ") + text
+                         + QStringLiteral(": two parameter sets for station ") + station
+                         + QStringLiteral("; keep one")};
+    return hasText ? text : binary;
+}
+
 std::vector<StationFile> stationFiles(const QString& dir, const QCommandLineParser& parser)
 {
     if (!QFileInfo(dir).isDir())
         throw UsageError{dir + QStringLiteral(": no such folder")};
-    const auto pathOf = [&](const QString& station) {
-        return QDir(dir).filePath(QStringLiteral("station-%1.mdb").arg(station));
-    };
+    const QDir folder(dir);
     std::vector<StationFile> files;
     if (parser.isSet(QStringLiteral("stations"))) {
         for (const QString& station :
              stationList(parser.value(QStringLiteral("stations")), QStringLiteral("--stations")))
-            files.push_back({station, pathOf(station)});
+            files.push_back({station, stationFilePath(folder, station)});
         return files;
     }
-    static const QRegularExpression kName(QStringLiteral("^station-([0-9]{2})\\.mdb$"));
-    for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name)) {
-        if (const QRegularExpressionMatch match = kName.match(name); match.hasMatch())
-            files.push_back({match.captured(1), pathOf(match.captured(1))});
+    static const QRegularExpression kName(QStringLiteral("^station-([0-9]{2})\\.(mdb|csv)$"));
+    QStringList stations;
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        const QRegularExpressionMatch match = kName.match(name);
+        // Sorted by name, the two forms of one station come one after the other.
+        if (match.hasMatch() && (stations.isEmpty() || stations.last() != match.captured(1)))
+            stations << match.captured(1);
     }
+    for (const QString& station : stations)
+        files.push_back({station, stationFilePath(folder, station)});
     if (files.empty())
-        throw UsageError{dir + QStringLiteral(": holds no station-NN.mdb")};
+        throw UsageError{dir + QStringLiteral(": holds no station-NN.mdb or station-NN.csv")};
     return files;
 }
 
