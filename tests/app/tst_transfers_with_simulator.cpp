@@ -2,6 +2,7 @@
 // simulator on a pseudo-terminal.
 
 #include "simulator_values.h"
+#include "support/quick_box_parameters.h"
 #include "support/simulator_rig.h"
 
 #include <QElapsedTimer>
@@ -39,12 +40,7 @@ private slots:
 
         QCOMPARE(rig.view.messages, QStringList{"読み出し完了"});
         QCOMPARE(filledCells(rig.window.values()), values);
-        const std::pair<TextBox, int> boxes[] = {{TextBox::InchingSpeed, 4},
-                                                 {TextBox::LowSpeed, 5},
-                                                 {TextBox::AccelerationTime, 7},
-                                                 {TextBox::DecelerationTime, 8},
-                                                 {TextBox::HighSpeed, 26}};
-        for (const auto& [box, parameter] : boxes)
+        for (const auto& [box, parameter] : kQuickBoxParameters)
             QCOMPARE(rig.view.text(box), QString::number(signed16(values[{0, parameter}])));
         QCOMPARE(rig.view.text(TextBox::DecelerationTime), QStringLiteral("-29536"));
     }

@@ -6,6 +6,7 @@
 #include "window_transfer_rig.h"
 
 #include "support/complete_read.h"
+#include "support/quick_box_parameters.h"
 
 #include <QTest>
 #include <QTimer>
@@ -35,12 +36,7 @@ private slots:
         QCOMPARE(filled, 195); // the range selections store nothing
         QCOMPARE(rig.window.values().at(991, 9), FakeInverter::valueFor(9, 0x5B));
 
-        const std::pair<TextBox, int> boxes[] = {{TextBox::InchingSpeed, 4},
-                                                 {TextBox::LowSpeed, 5},
-                                                 {TextBox::AccelerationTime, 7},
-                                                 {TextBox::DecelerationTime, 8},
-                                                 {TextBox::HighSpeed, 26}};
-        for (const auto& [box, parameter] : boxes)
+        for (const auto& [box, parameter] : kQuickBoxParameters)
             QCOMPARE(rig.view.text(box),
                      QString::number(FakeInverter::valueFor(0, parameter).toInt(nullptr, 16)));
 
