@@ -228,53 +228,44 @@ private slots:
         QTRY_COMPARE(shownLines(view), (QStringList{u"B"_s, u"C"_s}));
     }
 
-    // The document takes an append in by itself, once the event loop has turned: in a hidden
-    // window too, whether a transfer runs or not.
-    void appendReachesTheDocumentByItself_data()
+    // When the document takes in what was appended: by itself once the event loop has turned,
+    // in a hidden window too; at a repaint that the pacer lets through; as the window is shown.
+    void documentTakesTheAppendsIn_data()
     {
+        QTest::addColumn<QString>("moment");
         QTest::addColumn<bool>("duringTransfer");
-        QTest::newRow("hidden window") << false;
-        QTest::newRow("hidden window during a transfer") << true;
+        QTest::newRow("hidden window") << u"loop"_s << false;
+        QTest::newRow("hidden window during a transfer") << u"loop"_s << true;
+        QTest::newRow("repaint") << u"repaint"_s << false;
+        QTest::newRow("first repaint during a transfer") << u"repaint"_s << true;
+        QTest::newRow("window shown") << u"show"_s << false;
     }
 
-    void appendReachesTheDocumentByItself()
+    void documentTakesTheAppendsIn()
     {
+        QFETCH(QString, moment);
         QFETCH(bool, duringTransfer);
         QtView view;
+        if (moment == u"repaint") {
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+        }
         view.setProgressVisible(duringTransfer);
         view.appendLog(u"Pr.0 = 0100\r\n"_s);
         QCOMPARE(view.text(TextBox::ReceiveLog), u"Pr.0 = 0100\r\n"_s);
         QCOMPARE(shownLines(view), QStringList{QString()});
-        QTRY_COMPARE(shownLines(view), (QStringList{u"Pr.0 = 0100"_s, QString()}));
-    }
 
-    // A repaint of the window, let through by the pacer, shows what was appended before it.
-    void repaintShowsTheAppends_data()
-    {
-        QTest::addColumn<bool>("duringTransfer");
-        QTest::newRow("no transfer") << false;
-        QTest::newRow("during a transfer") << true;
-    }
-
-    void repaintShowsTheAppends()
-    {
-        QFETCH(bool, duringTransfer);
-        QtView view;
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setProgressVisible(duringTransfer);
-        view.appendLog(u"Pr.0 = 0100\r\n"_s);
-        view.repaint();
-        QCOMPARE(shownLines(view), (QStringList{u"Pr.0 = 0100"_s, QString()}));
-        QVERIFY(screenShowsWidget(view, logBox(view)->viewport()));
-    }
-
-    void showingTheWindowShowsTheAppends()
-    {
-        QtView view;
-        view.appendLog(u"Pr.0 = 0100\r\n"_s);
-        view.show();
-        QCOMPARE(shownLines(view), (QStringList{u"Pr.0 = 0100"_s, QString()}));
+        const QStringList lines{u"Pr.0 = 0100"_s, QString()};
+        if (moment == u"loop") {
+            QTRY_COMPARE(shownLines(view), lines);
+        } else if (moment == u"repaint") {
+            view.repaint();
+            QCOMPARE(shownLines(view), lines);
+            QVERIFY(screenShowsWidget(view, logBox(view)->viewport()));
+        } else {
+            view.show();
+            QCOMPARE(shownLines(view), lines);
+        }
     }
 
     // During a transfer the replies come one by one, the loop turning between them; the window
