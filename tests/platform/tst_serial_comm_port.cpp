@@ -149,6 +149,37 @@ private slots:
         QTRY_COMPARE(received.text, QStringLiteral("\x02" "010064\x03" "00\r\n"));
     }
 
+    // A watcher of whole lines is told once a line feed has come, however many pieces the line
+    // came in, or once a line without one has reached the bound; meanwhile input() takes what
+    // has come.
+    void wholeLinesAreToldOfOnce()
+    {
+        SerialCommPort port;
+        Received received;
+        record(port, received, {.receiveThreshold = 1, .wholeLinesUpTo = 16});
+        openOn(port);
+
+        for (const char* piece : {"\x02", "01", "0064\x03", "00\r", "\n"}) {
+            m_pty.write(piece);
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(received.text, QStringLiteral("\x02" "010064\x03" "00\r\n"));
+        QCOMPARE(received.events, QList<LineEvent>{LineEvent::CharactersReceived});
+
+        m_pty.write("\x02" "01");
+        QTest::qWait(50);
+        QCOMPARE(received.events.size(), 1);
+        QString taken;
+        QTRY_COMPARE((taken += port.input(), taken), QStringLiteral("\x02" "01"));
+
+        m_pty.write("77777777");
+        QTest::qWait(20);
+        QCOMPARE(received.events.size(), 1);
+        m_pty.write("77777777");
+        QTRY_COMPARE(received.events.size(), 2);
+        QCOMPARE(received.text.sliced(12), QString(16, QLatin1Char('7')));
+    }
+
     // Only what the watcher asked for.
     void noNotificationsThatWereNotAskedFor()
     {

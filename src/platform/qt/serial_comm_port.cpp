@@ -196,10 +196,22 @@ QString SerialCommPort::input()
 void SerialCommPort::dataArrived()
 {
     checkLineErrors();
-    if (!m_receivePending) {
+    if (!m_receivePending && receiveNoticeDue()) {
         m_receivePending = true;
         post(LineEvent::CharactersReceived);
     }
+}
+
+// Characters gather in QSerialPort's buffer until as many wait as the watcher asked for.
+bool SerialCommPort::receiveNoticeDue() const
+{
+    if (m_wanted.receiveThreshold <= 0 || !m_serial.isOpen())
+        return false;
+    const qint64 waiting = m_serial.bytesAvailable();
+    if (waiting < m_wanted.receiveThreshold)
+        return false;
+    return m_wanted.wholeLinesUpTo <= 0 || waiting >= m_wanted.wholeLinesUpTo
+           || m_serial.canReadLine();
 }
 
 void SerialCommPort::outputWritten()
@@ -261,10 +273,8 @@ void SerialCommPort::deliverNext()
     }
     if (event == LineEvent::CharactersReceived) {
         m_receivePending = false;
-        // The characters may have been taken by an input() in between, or be fewer than asked
-        // for.
-        if (m_wanted.receiveThreshold <= 0 || !m_serial.isOpen()
-            || m_serial.bytesAvailable() < m_wanted.receiveThreshold)
+        // The characters may have been taken by an input() in between.
+        if (!receiveNoticeDue())
             return;
     }
     if (m_handler)
