@@ -12,6 +12,10 @@ namespace tandrel {
 namespace {
 
 constexpr int kHighestPortNumber = 255;
+// Far above what waits between two notifications of a watcher, and within the one block that
+// QIODevice's read buffer keeps while it empties and fills again: without a bound, QSerialPort
+// reserves room for a whole device read and allocates a new block for every character or two.
+constexpr qint64 kReadBufferSize = 4096;
 // The rates the port offers; any other is refused before it reaches the driver.
 constexpr std::array<int, 16> kBaudRates = {110,   300,    600,    1200,  2400,  4800,
                                             9600,  14400,  19200,  28800, 38400, 56000,
@@ -70,6 +74,7 @@ PortFault openFault(QSerialPort::SerialPortError error, const QString& device)
 
 SerialCommPort::SerialCommPort(QObject* parent) : QObject(parent)
 {
+    m_serial.setReadBufferSize(kReadBufferSize);
     connect(&m_serial, &QSerialPort::readyRead, this, &SerialCommPort::dataArrived);
     connect(&m_serial, &QSerialPort::bytesWritten, this, &SerialCommPort::outputWritten);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &SerialCommPort::serialError);
