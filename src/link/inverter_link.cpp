@@ -242,7 +242,11 @@ void InverterLink::receive(const QString& chunk)
 {
     m_sinceLineActivity.restart();
     const qsizetype room = kLongestLine - m_receiveBuffer.size();
-    m_receiveBuffer += QStringView(chunk).first(std::min(room, chunk.size()));
+    // A whole line in one chunk is taken as it is, without a copy.
+    if (chunk.size() <= room)
+        m_receiveBuffer += chunk;
+    else
+        m_receiveBuffer += QStringView(chunk).first(room);
     m_leftOut += std::max<qsizetype>(0, chunk.size() - room);
     // The buffer is emptied after every line, so only the new chunk can hold a line feed.
     if (!chunk.contains(QLatin1Char('\n')))
@@ -262,7 +266,7 @@ void InverterLink::receive(const QString& chunk)
     const ReplyTarget target =
         ends ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
     m_observer.replyHandled({target, line, leftOut, judgement, checked,
-                             readReplyLine(line.sliced(checked.noise.size()))});
+                             readReplyLine(QStringView(line).sliced(checked.noise.size()))});
     if (ends)
         m_replyHandled = true;
     wakeWaits();

@@ -201,10 +201,18 @@ QString SerialCommPort::input()
 void SerialCommPort::dataArrived()
 {
     checkLineErrors();
-    if (!m_receivePending && receiveNoticeDue()) {
-        m_receivePending = true;
-        post(LineEvent::CharactersReceived);
+    if (m_receivePending || !receiveNoticeDue())
+        return;
+    // Straight to the watcher, a turn of the event loop sooner, unless other notifications wait
+    // ahead of it. QSerialPort emits no readyRead while a handler of one runs, so should the
+    // watcher hold a modal box open meanwhile, what came during it is told of once it returns.
+    if (m_pending.empty() && m_handler) {
+        m_handler(LineEvent::CharactersReceived);
+        if (!receiveNoticeDue())
+            return;
     }
+    m_receivePending = true;
+    post(LineEvent::CharactersReceived);
 }
 
 // Characters gather in QSerialPort's buffer until as many wait as the watcher asked for.
@@ -253,9 +261,9 @@ void SerialCommPort::checkLineErrors()
     m_errorCounts = now;
 }
 
-// Notifications are queued and handed out from the event loop, never from inside QSerialPort's
-// own signals: a handler may open a modal box, and QSerialPort emits no readyRead while one of
-// its readyRead handlers is still running.
+// Every other notification is queued and handed out from the event loop, never from inside
+// QSerialPort's own signals: an output is told of as drained from within output(), and a line
+// error's handler opens a modal box, during which received lines must still reach the watcher.
 void SerialCommPort::post(LineEvent event)
 {
     m_pending.push_back(event);
