@@ -3,10 +3,12 @@
 #include "platform/qt/serial_comm_port.h"
 #include "pty_pair.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -178,6 +180,30 @@ private slots:
         m_pty.write("77777777");
         QTRY_COMPARE(received.events.size(), 2);
         QCOMPARE(received.text.sliced(12), QString(16, QLatin1Char('7')));
+    }
+
+    // A watcher that holds a loop of its own open while it handles a line (a message box) is
+    // told of the line that came meanwhile once it returns.
+    void aLineThatCameDuringAHandlersOwnLoopIsToldOfAfterIt()
+    {
+        SerialCommPort port;
+        QStringList lines;
+        port.watch(
+            [&](LineEvent event) {
+                if (event != LineEvent::CharactersReceived)
+                    return;
+                lines << port.input();
+                if (lines.size() == 1) {
+                    m_pty.write("\x06" "02\r\n");
+                    QEventLoop box;
+                    QTimer::singleShot(100, &box, &QEventLoop::quit);
+                    box.exec();
+                }
+            },
+            {.receiveThreshold = 1, .wholeLinesUpTo = 128});
+        openOn(port);
+        m_pty.write("\x06" "01\r\n");
+        QTRY_COMPARE(lines, QStringList({"\x06" "01\r\n", "\x06" "02\r\n"}));
     }
 
     // Only what the watcher asked for.
