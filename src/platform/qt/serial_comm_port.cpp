@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <array>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace tandrel {
 
 namespace {
@@ -175,7 +179,21 @@ void SerialCommPort::output(const QString& text)
     if (!m_serial.isOpen())
         throw PortError{PortFault::NotOpen};
     const QByteArray bytes = toLineBytes(text);
-    if (m_serial.write(bytes) != bytes.size())
+    QByteArrayView rest(bytes);
+#ifdef Q_OS_UNIX
+    // Straight to the driver while QSerialPort holds nothing back, which is the rule: its own
+    // write path turns a write notifier on and off around every frame. What the driver does not
+    // take at once, or refuses, goes the usual way, which also reports a failure.
+    if (m_serial.bytesToWrite() == 0) {
+        const ssize_t written = ::write(int(m_serial.handle()), rest.data(), size_t(rest.size()));
+        rest = rest.sliced(std::clamp<qsizetype>(written, 0, rest.size()));
+        if (rest.isEmpty()) {
+            outputWritten();
+            return;
+        }
+    }
+#endif
+    if (m_serial.write(rest.data(), rest.size()) != rest.size())
         throw PortError{PortFault::DeviceIo};
     // Hand the frame to the driver now rather than at the next turn of the event loop.
     m_serial.flush();
