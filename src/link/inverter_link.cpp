@@ -66,10 +66,13 @@ InverterLink::InverterLink(CommPort& port, LinkObserver& observer,
                            std::chrono::milliseconds replyTimeout)
     : m_port(port), m_observer(observer), m_replyTimeout(replyTimeout)
 {
-    // Told of every received character and of every frame that has left the port, from which the
-    // reply timeout counts.
+    // Told of every line received (and of each kLongestLine characters of one that goes on
+    // without a line feed) and of every frame that has left the port, from which the reply
+    // timeout counts.
     m_port.watch([this](LineEvent event) { portNotified(event); },
-                 PortNotifications{.receiveThreshold = 1, .outputDrained = true});
+                 PortNotifications{.receiveThreshold = 1,
+                                   .wholeLinesUpTo = int(kLongestLine),
+                                   .outputDrained = true});
     m_sinceLineActivity.start();
 }
 
@@ -141,6 +144,8 @@ std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait, const QString
             return ExchangeResult::Ending;
         if (wait.portFailed)
             return ExchangeResult::PortFailed;
+        // The port tells of whole lines only; the start of one counts as activity as well.
+        takeWaitingCharacters();
         const std::chrono::milliseconds quiet{m_sinceLineActivity.elapsed()};
         if (!m_unanswered.contains(station))
             break;
@@ -208,7 +213,7 @@ void InverterLink::shutDown()
 void InverterLink::portNotified(LineEvent event)
 {
     switch (event) {
-    case LineEvent::CharactersReceived: receiveChunk(); break;
+    case LineEvent::CharactersReceived: receive(m_port.input()); break;
     case LineEvent::OutputDrained: frameLeftPort(); break;
     case LineEvent::DeviceLost: portLostNotified(); break;
     case LineEvent::Break:
@@ -219,12 +224,29 @@ void InverterLink::portNotified(LineEvent event)
     }
 }
 
-void InverterLink::receiveChunk()
+const QString& InverterLink::partialLine()
 {
-    const QString chunk = m_port.input();
+    takeWaitingCharacters();
+    return m_receiveBuffer;
+}
+
+void InverterLink::takeWaitingCharacters()
+{
+    if (!m_port.portOpen())
+        return;
+    if (const QString waiting = m_port.input(); !waiting.isEmpty())
+        receive(waiting);
+}
+
+void InverterLink::receive(const QString& chunk)
+{
     m_sinceLineActivity.restart();
     const qsizetype room = kLongestLine - m_receiveBuffer.size();
-    m_receiveBuffer += QStringView(chunk).first(std::min(room, chunk.size()));
+    // A whole line in one chunk is taken as it is, without a copy.
+    if (chunk.size() <= room)
+        m_receiveBuffer += chunk;
+    else
+        m_receiveBuffer += QStringView(chunk).first(room);
     m_leftOut += std::max<qsizetype>(0, chunk.size() - room);
     // The buffer is emptied after every line, so only the new chunk can hold a line feed.
     if (!chunk.contains(QLatin1Char('\n')))
@@ -244,7 +266,7 @@ void InverterLink::receiveChunk()
     const ReplyTarget target =
         ends ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
     m_observer.replyHandled({target, line, leftOut, judgement, checked,
-                             readReplyLine(line.sliced(checked.noise.size()))});
+                             readReplyLine(QStringView(line).sliced(checked.noise.size()))});
     if (ends)
         m_replyHandled = true;
     wakeWaits();

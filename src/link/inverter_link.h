@@ -113,8 +113,8 @@ public:
     // Throws the port's PortError.
     void send(const QString& station, const QString& request);
 
-    // The characters received since the last line ended.
-    const QString& partialLine() const { return m_receiveBuffer; }
+    // The characters received since the last line ended, those still waiting in the port too.
+    const QString& partialLine();
 
     // What made the last exchange end with PortFailed: the port's refusal of the output, or
     // PortFault::DeviceLost.
@@ -136,7 +136,8 @@ private:
     std::optional<ExchangeResult> settleLine(Wait& wait, const QString& station);
     ExchangeResult waitForReply(Wait& wait);
     void portNotified(LineEvent event);
-    void receiveChunk();
+    void takeWaitingCharacters();
+    void receive(const QString& chunk);
     void frameLeftPort();
     void portLostNotified();
     void wakeWaits();

@@ -76,10 +76,10 @@ QString loggedNumber(const QString& field, bool sixDigits)
     return displayNumber(field, readDataNumber(field), sixDigits);
 }
 
-ReplyLine readReplyLine(const QString& line)
+ReplyLine readReplyLine(QStringView line)
 {
     const bool acknowledged = line.startsWith(kAck);
-    const QString tail = line.mid(kHeaderLength);
+    const QString tail = line.mid(kHeaderLength).toString();
     // Only an ETX behind the header closes a data field; a line whose only ETX lies in the
     // header reads like a line without data.
     const qsizetype etx = tail.indexOf(kEtx);

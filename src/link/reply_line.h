@@ -31,6 +31,6 @@ struct ReplyLine {
 };
 
 // `line` is everything gathered for one line.
-ReplyLine readReplyLine(const QString& line);
+ReplyLine readReplyLine(QStringView line);
 
 } // namespace tandrel

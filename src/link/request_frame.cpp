@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 
 namespace tandrel {
 
@@ -13,8 +15,13 @@ namespace {
 
 // Wider than the 32 bits the sum needs for boxes of up to 32766 characters, so that longer texts
 // are summed the same way instead of overflowing.
-std::int64_t codeSum(const QString& text)
+std::int64_t codeSum(QStringView text)
 {
+    // A request is ASCII as a rule, and then its codes are its characters.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        return std::accumulate(text.begin(), text.end(), std::int64_t{0},
+                               [](std::int64_t sum, QChar c) { return sum + c.unicode(); });
+    }
     const QByteArray bytes = toLineBytes(text);
     std::int64_t sum = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -29,17 +36,37 @@ std::int64_t codeSum(const QString& text)
     return sum;
 }
 
+unsigned lowSum(QStringView station, QStringView request)
+{
+    return static_cast<unsigned>((codeSum(station) + codeSum(request)) & 0xFF);
+}
+
 } // namespace
 
 QString sumCheck(const QString& station, const QString& request)
 {
-    const auto low = static_cast<unsigned>((codeSum(station) + codeSum(request)) & 0xFF);
-    return upperHex(low, 2);
+    return upperHex(lowSum(station, request), 2);
+}
+
+bool isSumCheck(QStringView digits, QStringView station, QStringView request)
+{
+    const unsigned sum = lowSum(station, request);
+    return digits.size() == 2 && digits[0] == upperHexDigit(sum >> 4)
+           && digits[1] == upperHexDigit(sum);
 }
 
 QString requestFrame(const QString& station, const QString& request)
 {
-    return QChar(0x05) + station + request + sumCheck(station, request) + QStringLiteral("\r\n");
+    const unsigned sum = lowSum(station, request);
+    QString frame;
+    frame.reserve(1 + station.size() + request.size() + 2 + 2);
+    frame += QChar(0x05);
+    frame += station;
+    frame += request;
+    frame += upperHexDigit(sum >> 4);
+    frame += upperHexDigit(sum);
+    frame += QLatin1String("\r\n");
+    return frame;
 }
 
 } // namespace tandrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace tandrel {
 
@@ -8,6 +9,8 @@ namespace tandrel {
 // (a double-byte character counts lead * 256 + trail as a signed 16-bit number), low eight bits
 // as two upper-case hexadecimal digits.
 QString sumCheck(const QString& station, const QString& request);
+// Whether `digits` are exactly that sum check.
+bool isSumCheck(QStringView digits, QStringView station, QStringView request);
 
 // ENQ, station, request, sum check, CR LF: the texts go in unchanged.
 QString requestFrame(const QString& station, const QString& request);

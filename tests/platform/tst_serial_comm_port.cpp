@@ -3,10 +3,12 @@
 #include "platform/qt/serial_comm_port.h"
 #include "pty_pair.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -147,6 +149,61 @@ private slots:
         received.text.clear();
         m_pty.write("\x02" "010064\x03" "00\r\n");
         QTRY_COMPARE(received.text, QStringLiteral("\x02" "010064\x03" "00\r\n"));
+    }
+
+    // A watcher of whole lines is told once a line feed has come, however many pieces the line
+    // came in, or once a line without one has reached the bound; meanwhile input() takes what
+    // has come.
+    void wholeLinesAreToldOfOnce()
+    {
+        SerialCommPort port;
+        Received received;
+        record(port, received, {.receiveThreshold = 1, .wholeLinesUpTo = 16});
+        openOn(port);
+
+        for (const char* piece : {"\x02", "01", "0064\x03", "00\r", "\n"}) {
+            m_pty.write(piece);
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(received.text, QStringLiteral("\x02" "010064\x03" "00\r\n"));
+        QCOMPARE(received.events, QList<LineEvent>{LineEvent::CharactersReceived});
+
+        m_pty.write("\x02" "01");
+        QTest::qWait(50);
+        QCOMPARE(received.events.size(), 1);
+        QString taken;
+        QTRY_COMPARE((taken += port.input(), taken), QStringLiteral("\x02" "01"));
+
+        m_pty.write("77777777");
+        QTest::qWait(20);
+        QCOMPARE(received.events.size(), 1);
+        m_pty.write("77777777");
+        QTRY_COMPARE(received.events.size(), 2);
+        QCOMPARE(received.text.sliced(12), QString(16, QLatin1Char('7')));
+    }
+
+    // A watcher that holds a loop of its own open while it handles a line (a message box) is
+    // told of the line that came meanwhile once it returns.
+    void aLineThatCameDuringAHandlersOwnLoopIsToldOfAfterIt()
+    {
+        SerialCommPort port;
+        QStringList lines;
+        port.watch(
+            [&](LineEvent event) {
+                if (event != LineEvent::CharactersReceived)
+                    return;
+                lines << port.input();
+                if (lines.size() == 1) {
+                    m_pty.write("\x06" "02\r\n");
+                    QEventLoop box;
+                    QTimer::singleShot(100, &box, &QEventLoop::quit);
+                    box.exec();
+                }
+            },
+            {.receiveThreshold = 1, .wholeLinesUpTo = 128});
+        openOn(port);
+        m_pty.write("\x06" "01\r\n");
+        QTRY_COMPARE(lines, QStringList({"\x06" "01\r\n", "\x06" "02\r\n"}));
     }
 
     // Only what the watcher asked for.

@@ -33,7 +33,8 @@ public:
     // Called for every output; a test answers from here (e.g. with receive()).
     std::function<void(const QString& frame)> onOutput;
 
-    // Delivers a chunk of received characters with the next turn of the event loop.
+    // Delivers a chunk of received characters with the next turn of the event loop; the watcher
+    // is told of them when it asked to be.
     void receive(const QString& chunk)
     {
         QTimer::singleShot(0, &m_context, [this, chunk] {
@@ -111,10 +112,19 @@ public:
 private:
     void notify(LineEvent event)
     {
-        if (event == LineEvent::CharactersReceived && watched.receiveThreshold <= 0)
+        if (event == LineEvent::CharactersReceived && !receiveNoticeDue())
             return;
         if (m_handler)
             m_handler(event);
+    }
+
+    // As the real port does, counting characters for bytes.
+    bool receiveNoticeDue() const
+    {
+        if (watched.receiveThreshold <= 0 || m_input.size() < watched.receiveThreshold)
+            return false;
+        return watched.wholeLinesUpTo <= 0 || m_input.size() >= watched.wholeLinesUpTo
+               || m_input.contains(QLatin1Char('\n'));
     }
 
     int m_commPort = 1;

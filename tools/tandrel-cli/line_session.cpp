@@ -115,7 +115,8 @@ private:
             end(item, std::move(*failed));
             return std::nullopt;
         }
-        m_session.m_progress.show(count.done, count.total, what(item), m_station);
+        if (m_session.m_progress.drawn())
+            m_session.m_progress.show(count.done, count.total, what(item), m_station);
         m_session.exchangeStarting(item.awaited);
         return Request{m_station, item.text};
     }

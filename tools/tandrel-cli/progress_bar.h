@@ -13,6 +13,8 @@ public:
     explicit ProgressBar(bool quiet);
     ~ProgressBar() { clear(); }
 
+    // Whether show() draws anything.
+    bool drawn() const { return m_enabled; }
     // Request `done` of `total` is on its way.
     void show(int done, int total, const QString& what, const QString& station);
     // Takes the bar off the line, so that a message that follows starts at its beginning.

@@ -27,7 +27,7 @@ struct LineSettings {
 
 // What the port tells whoever watches it.
 enum class LineEvent {
-    CharactersReceived, // at least the receive threshold of characters wait
+    CharactersReceived, // received characters wait, as many as the watcher asked for
     OutputDrained,      // everything written has left the port
     // The line errors the driver counts.
     Break,
@@ -42,7 +42,12 @@ enum class LineEvent {
 
 // The events besides line errors and the loss of the device that a watcher asks for.
 struct PortNotifications {
-    int receiveThreshold = 0;   // CharactersReceived once this many wait; 0: never
+    int receiveThreshold = 0; // CharactersReceived once this many wait; 0: never
+    // With a threshold, CharactersReceived waits besides for a line feed among the characters,
+    // or for this many bytes without one, so that a line costs one notification however
+    // many pieces it arrives in; 0: for nothing more. What has come of a line meanwhile waits in
+    // the port and input() takes it at any time.
+    int wholeLinesUpTo = 0;
     bool outputDrained = false; // OutputDrained after each output
 };
 

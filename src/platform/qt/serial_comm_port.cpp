@@ -7,11 +7,19 @@
 #include <algorithm>
 #include <array>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace tandrel {
 
 namespace {
 
 constexpr int kHighestPortNumber = 255;
+// Far above what waits between two notifications of a watcher, and within the one block that
+// QIODevice's read buffer keeps while it empties and fills again: without a bound, QSerialPort
+// reserves room for a whole device read and allocates a new block for every character or two.
+constexpr qint64 kReadBufferSize = 4096;
 // The rates the port offers; any other is refused before it reaches the driver.
 constexpr std::array<int, 16> kBaudRates = {110,   300,    600,    1200,  2400,  4800,
                                             9600,  14400,  19200,  28800, 38400, 56000,
@@ -70,6 +78,7 @@ PortFault openFault(QSerialPort::SerialPortError error, const QString& device)
 
 SerialCommPort::SerialCommPort(QObject* parent) : QObject(parent)
 {
+    m_serial.setReadBufferSize(kReadBufferSize);
     connect(&m_serial, &QSerialPort::readyRead, this, &SerialCommPort::dataArrived);
     connect(&m_serial, &QSerialPort::bytesWritten, this, &SerialCommPort::outputWritten);
     connect(&m_serial, &QSerialPort::errorOccurred, this, &SerialCommPort::serialError);
@@ -170,7 +179,21 @@ void SerialCommPort::output(const QString& text)
     if (!m_serial.isOpen())
         throw PortError{PortFault::NotOpen};
     const QByteArray bytes = toLineBytes(text);
-    if (m_serial.write(bytes) != bytes.size())
+    QByteArrayView rest(bytes);
+#ifdef Q_OS_UNIX
+    // Straight to the driver while QSerialPort holds nothing back, which is the rule: its own
+    // write path turns a write notifier on and off around every frame. What the driver does not
+    // take at once, or refuses, goes the usual way, which also reports a failure.
+    if (m_serial.bytesToWrite() == 0) {
+        const ssize_t written = ::write(int(m_serial.handle()), rest.data(), size_t(rest.size()));
+        rest = rest.sliced(std::clamp<qsizetype>(written, 0, rest.size()));
+        if (rest.isEmpty()) {
+            outputWritten();
+            return;
+        }
+    }
+#endif
+    if (m_serial.write(rest.data(), rest.size()) != rest.size())
         throw PortError{PortFault::DeviceIo};
     // Hand the frame to the driver now rather than at the next turn of the event loop.
     m_serial.flush();
@@ -196,10 +219,30 @@ QString SerialCommPort::input()
 void SerialCommPort::dataArrived()
 {
     checkLineErrors();
-    if (!m_receivePending) {
-        m_receivePending = true;
-        post(LineEvent::CharactersReceived);
+    if (m_receivePending || !receiveNoticeDue())
+        return;
+    // Straight to the watcher, a turn of the event loop sooner, unless other notifications wait
+    // ahead of it. QSerialPort emits no readyRead while a handler of one runs, so should the
+    // watcher hold a modal box open meanwhile, what came during it is told of once it returns.
+    if (m_pending.empty() && m_handler) {
+        m_handler(LineEvent::CharactersReceived);
+        if (!receiveNoticeDue())
+            return;
     }
+    m_receivePending = true;
+    post(LineEvent::CharactersReceived);
+}
+
+// Characters gather in QSerialPort's buffer until as many wait as the watcher asked for.
+bool SerialCommPort::receiveNoticeDue() const
+{
+    if (m_wanted.receiveThreshold <= 0 || !m_serial.isOpen())
+        return false;
+    const qint64 waiting = m_serial.bytesAvailable();
+    if (waiting < m_wanted.receiveThreshold)
+        return false;
+    return m_wanted.wholeLinesUpTo <= 0 || waiting >= m_wanted.wholeLinesUpTo
+           || m_serial.canReadLine();
 }
 
 void SerialCommPort::outputWritten()
@@ -236,9 +279,9 @@ void SerialCommPort::checkLineErrors()
     m_errorCounts = now;
 }
 
-// Notifications are queued and handed out from the event loop, never from inside QSerialPort's
-// own signals: a handler may open a modal box, and QSerialPort emits no readyRead while one of
-// its readyRead handlers is still running.
+// Every other notification is queued and handed out from the event loop, never from inside
+// QSerialPort's own signals: an output is told of as drained from within output(), and a line
+// error's handler opens a modal box, during which received lines must still reach the watcher.
 void SerialCommPort::post(LineEvent event)
 {
     m_pending.push_back(event);
@@ -261,10 +304,8 @@ void SerialCommPort::deliverNext()
     }
     if (event == LineEvent::CharactersReceived) {
         m_receivePending = false;
-        // The characters may have been taken by an input() in between, or be fewer than asked
-        // for.
-        if (m_wanted.receiveThreshold <= 0 || !m_serial.isOpen()
-            || m_serial.bytesAvailable() < m_wanted.receiveThreshold)
+        // The characters may have been taken by an input() in between.
+        if (!receiveNoticeDue())
             return;
     }
     if (m_handler)

@@ -16,7 +16,8 @@ namespace tandrel {
 // (port_device.h): the environment variable TANDREL_COM<n> (any path, a pseudo-terminal too),
 // the device saved for it in the settings file, the n-th serial device, or /dev/ttyS<n-1> (COM<n>
 // on Windows). Notifications come from Qt's event loop on the thread that owns the object, one
-// per turn of the loop.
+// per turn of the loop; received characters are told of once, however many reads of the device
+// brought them.
 class SerialCommPort : public QObject, public CommPort {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ public:
 private:
     bool apply(const LineSettings& settings);
     void dataArrived();
+    bool receiveNoticeDue() const;
     void outputWritten();
     void serialError(QSerialPort::SerialPortError error);
     void checkLineErrors();
