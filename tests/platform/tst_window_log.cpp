@@ -323,6 +323,25 @@ private slots:
         QTRY_COMPARE(shownLines(view),
                      (QStringList{u"Pr.0 = 0100"_s, u"memo"_s, u"Pr.1 = 0"_s, QString()}));
     }
+
+    // An edit that does not come as input to the box (text dragged out of it) while appends
+    // wait for the document: the text is the box's with the appends behind it, whether it is
+    // asked for before the next append or not, and a long line is cut where the box shows it.
+    void editWhileAppendsWait()
+    {
+        const QString line =
+            u"memo Pr.0 = 01"_s + QString(186, u'9') + u"…（%1 文字省略）"_s.arg(14);
+        for (const bool askedBetween : {true, false}) {
+            QtView view;
+            view.appendLog(u"Pr.0 = 01"_s);
+            QTextCursor(logBox(view)->document()).insertText(u"memo "_s);
+            if (askedBetween)
+                QCOMPARE(view.text(TextBox::ReceiveLog), u"memo Pr.0 = 01"_s);
+            view.appendLog(QString(200, u'9') + u"\r\n"_s);
+            QCOMPARE(view.text(TextBox::ReceiveLog), line + u"\r\n"_s);
+            QTRY_COMPARE(shownLines(view), (QStringList{line, QString()}));
+        }
+    }
 };
 
 QTEST_MAIN(WindowLogTest)

@@ -101,7 +101,7 @@ ReceiveLogBox::ReceiveLogBox(QWidget* parent) : QPlainTextEdit(parent)
     // no formats that could change on their own).
     connect(document(), &QTextDocument::contentsChange, this, [this] {
         if (!m_programEdit)
-            m_textStale = true;
+            m_textStale = m_editedSinceAppend = true;
     });
     m_insertion.setSingleShot(true);
     m_insertion.setTimerType(Qt::PreciseTimer); // due exactly when m_insertionDue says
@@ -132,15 +132,18 @@ void ReceiveLogBox::setText(const QString& text)
     m_insertion.stop();
     qsizetype replaced = 0;
     m_text = cutLongLines(text, replaced);
-    m_textStale = false;
+    m_textStale = m_editedSinceAppend = false;
     setPlainText(m_text);
 }
 
 void ReceiveLogBox::append(const QString& text)
 {
-    // The operator's input brings the document up to date first, so after an edit it holds the
-    // whole text and nothing is pending.
-    const bool edited = m_textStale;
+    // The last line is the one the box shows after the operator's edit. An edit that did not come
+    // as input to the box (text dragged out of it) may have found appends pending: they go in
+    // behind it first.
+    const bool edited = std::exchange(m_editedSinceAppend, false);
+    if (edited)
+        insertPending();
     syncText();
     if (edited) {
         forgetLastLine();
@@ -272,6 +275,8 @@ void ReceiveLogBox::syncText() const
         line.replace(QChar::LineSeparator, QLatin1String("\r\n"));
         m_text += line;
     }
+    m_text.chop(m_pendingReplaces);
+    m_text += m_pending;
 }
 
 } // namespace tandrel

@@ -57,6 +57,7 @@ private:
 
     mutable QString m_text;
     mutable bool m_textStale = false; // the operator has changed the document since m_text
+    bool m_editedSinceAppend = false; // ... since the last append
     bool m_programEdit = false;
     // The last line: characters kept, characters left out, and the length of its mark at the end.
     qsizetype m_lineKept = 0;
