@@ -1,6 +1,7 @@
 // Receive-log benchmark: how long the window is held by one long reply line without a break.
 //  1. One line of 1 KiB, 64 KiB and 1 MiB appended in one go to the log box of the real window,
-//     shown offscreen: the append alone, and the append with the repaint that follows it.
+//     shown offscreen: the append with its insertion into the document (which the box makes at
+//     the next repaint), and that with the repaint.
 //  2. The largest of those lengths arriving 1 KiB at a time without a line end: the slowest
 //     single append with its repaint.
 // Usage: receive_log_bench [RUNS] [LARGEST_KIB]   (defaults 5 and 1024)
@@ -43,16 +44,19 @@ struct ShownLog {
         view.show();
         for (int n = 0; n < 20; ++n)
             box->append(QStringLiteral("Pr.%1 = 0100\r\n").arg(n));
+        box->insertPending();
         QCoreApplication::processEvents();
         view.repaint();
     }
 
-    // Milliseconds of an append with the repaint it leads to; `appendMs` of the append alone.
+    // Milliseconds of an append with the repaint it leads to; `appendMs` of the append with its
+    // insertion alone.
     double appendAndPaint(const QString& text, double& appendMs)
     {
         QElapsedTimer timer;
         timer.start();
         box->append(text);
+        box->insertPending();
         appendMs = double(timer.nsecsElapsed()) / 1e6;
         box->viewport()->repaint();
         QCoreApplication::processEvents();

@@ -5,12 +5,14 @@
 //     the read's span and CPU against the bare client's, the turnaround from a reply's line feed
 //     to the next frame, the allocations per exchange and the span against the replies' line
 //     time, all as the frame probe sees them from inside each program (bare_client_rounds.h).
-//  2. 50 complete reads without pacing, timing every append to the receive log: an append once
-//     the log holds 10,050 lines against the appends of the first read.
+//  2. 50 complete reads without pacing, timing every append to the receive log with its insertion
+//     into the document, made at once here: an append once the log holds 10,050 lines against
+//     the appends of the first read.
 // The program runs itself again with the frame probe (frame_probe.cpp) preloaded.
 // Usage: transfer_bench [ROUNDS] [REPLY_DELAY_MS]   (default 7 rounds, no reply delay)
 
 #include "bare_client_rounds.h"
+#include "platform/qt/receive_log_box.h"
 #include "support/simulator_rig.h"
 
 #include <QApplication>
@@ -32,18 +34,28 @@ namespace {
 
 constexpr int kLogReads = 50;
 
-// The real window, timing each append to the receive log.
+// The real window, timing each append to the receive log once told to, the append's insertion
+// into the document made at once (the window makes it before its next repaint).
 class TimedQtView : public RecordingQtView {
 public:
     std::vector<qint64> appendNs;
+    bool timeAppends = false;
 
     void appendLog(const QString& text) override
     {
+        if (!timeAppends) {
+            RecordingQtView::appendLog(text);
+            return;
+        }
         QElapsedTimer timer;
         timer.start();
         RecordingQtView::appendLog(text);
+        m_log->insertPending();
         appendNs.push_back(timer.nsecsElapsed());
     }
+
+private:
+    ReceiveLogBox* m_log = findChild<ReceiveLogBox*>(QStringLiteral("txtRecieveData"));
 };
 
 using BenchRig = BasicSimulatorRig<TimedQtView>;
@@ -95,6 +107,7 @@ bool logAppends()
 {
     BenchRig rig({});
     rig.view.show();
+    rig.view.timeAppends = true;
     std::vector<qint64> firstRead;
     QElapsedTimer wall;
     wall.start();

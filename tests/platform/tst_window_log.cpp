@@ -1,8 +1,11 @@
 // The receive log of the real window: appends come back exactly as given and show as lines,
-// without moving the operator's caret or view.
+// without moving the operator's caret or view; the document takes them in when the screen needs
+// them, in one insertion for a burst, and before the operator's input.
 
 #include "platform/qt/qt_view.h"
+#include "platform/qt/receive_log_box.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -27,6 +30,21 @@ QStringList shownLines(const QtView& view)
          block = block.next())
         lines << block.text();
     return lines;
+}
+
+ReceiveLogBox* receiveLog(const QtView& view)
+{
+    return view.findChild<ReceiveLogBox*>(u"txtRecieveData"_s);
+}
+
+// Appends the texts; with `insertBetween` the document takes in each before the next comes.
+void appendAll(QtView& view, const QStringList& appends, bool insertBetween)
+{
+    for (const QString& text : appends) {
+        view.appendLog(text);
+        if (insertBetween)
+            receiveLog(view)->insertPending();
+    }
 }
 
 // What the window has put on the screen where the widget is, against what the widget paints now.
@@ -68,11 +86,12 @@ private slots:
     {
         QFETCH(QStringList, appends);
         QFETCH(QStringList, lines);
-        QtView view;
-        for (const QString& text : appends)
-            view.appendLog(text);
-        QCOMPARE(view.text(TextBox::ReceiveLog), appends.join(QString()));
-        QCOMPARE(shownLines(view), lines);
+        for (const bool insertBetween : {false, true}) {
+            QtView view;
+            appendAll(view, appends, insertBetween);
+            QCOMPARE(view.text(TextBox::ReceiveLog), appends.join(QString()));
+            QTRY_COMPARE(shownLines(view), lines);
+        }
 
         // As if the whole text had been set at once.
         QtView replaced;
@@ -113,15 +132,17 @@ private slots:
             << QStringList{QString(200, u'x') + mark.arg(1), u"Pr.1 = 0"_s};
     }
 
+    // Whether the mark to grow is still pending or already in the document.
     void longLinesAreCutWithAMark()
     {
         QFETCH(QStringList, appends);
         QFETCH(QStringList, lines);
-        QtView view;
-        for (const QString& text : appends)
-            view.appendLog(text);
-        QCOMPARE(shownLines(view), lines);
-        QCOMPARE(view.text(TextBox::ReceiveLog), lines.join(u"\r\n"_s));
+        for (const bool insertBetween : {false, true}) {
+            QtView view;
+            appendAll(view, appends, insertBetween);
+            QCOMPARE(view.text(TextBox::ReceiveLog), lines.join(u"\r\n"_s));
+            QTRY_COMPARE(shownLines(view), lines);
+        }
 
         QtView replaced;
         replaced.setText(TextBox::ReceiveLog, appends.join(QString()));
@@ -143,6 +164,7 @@ private slots:
         for (int n = 0; n < 100; ++n)
             view.appendLog(QStringLiteral("Pr.%1 = 0100\r\n").arg(n));
         QPlainTextEdit* box = logBox(view);
+        QTRY_COMPARE(box->document()->blockCount(), 101);
         QTextCursor caret(box->document());
         caret.movePosition(caretAtEnd ? QTextCursor::End : QTextCursor::NextBlock);
         box->setTextCursor(caret);
@@ -151,6 +173,7 @@ private slots:
 
         view.appendLog(u"Pr.100 = 0100\r\n"_s);
         view.appendLog(u"Pr.101 = 0100\r\n"_s);
+        QTRY_COMPARE(box->document()->blockCount(), 103);
 
         QCOMPARE(box->textCursor().position(), position);
         QVERIFY(!box->textCursor().hasSelection());
@@ -186,6 +209,7 @@ private slots:
         QTRY_VERIFY(screenShowsWidget(view, box->verticalScrollBar()));
     }
 
+    // Appends not yet in the document go with the text they followed.
     void clearAndSetReplaceTheWholeLog()
     {
         QtView view;
@@ -195,28 +219,128 @@ private slots:
         QCOMPARE(shownLines(view), QStringList{QString()});
         view.appendLog(u"A"_s);
         QCOMPARE(view.text(TextBox::ReceiveLog), u"A"_s);
+        QTRY_COMPARE(shownLines(view), QStringList{u"A"_s});
 
+        view.appendLog(u"Pr.1 = 0\r\n"_s);
         view.setText(TextBox::ReceiveLog, u"B\r\n"_s);
         view.appendLog(u"C"_s);
         QCOMPARE(view.text(TextBox::ReceiveLog), u"B\r\nC"_s);
+        QTRY_COMPARE(shownLines(view), (QStringList{u"B"_s, u"C"_s}));
     }
 
-    // The operator may type into the log; its text then is what the box shows, lines ended by
-    // CR LF, and appends go on behind it.
-    void typingIntoTheLogIsPartOfItsText()
+    // When the document takes in what was appended: by itself once the event loop has turned,
+    // in a hidden window too; at a repaint that the pacer lets through; as the window is shown.
+    void documentTakesTheAppendsIn_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("duringTransfer");
+        QTest::newRow("hidden window") << u"loop"_s << false;
+        QTest::newRow("hidden window during a transfer") << u"loop"_s << true;
+        QTest::newRow("repaint") << u"repaint"_s << false;
+        QTest::newRow("first repaint during a transfer") << u"repaint"_s << true;
+        QTest::newRow("window shown") << u"show"_s << false;
+    }
+
+    void documentTakesTheAppendsIn()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, duringTransfer);
+        QtView view;
+        if (moment == u"repaint") {
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+        }
+        view.setProgressVisible(duringTransfer);
+        view.appendLog(u"Pr.0 = 0100\r\n"_s);
+        QCOMPARE(view.text(TextBox::ReceiveLog), u"Pr.0 = 0100\r\n"_s);
+        QCOMPARE(shownLines(view), QStringList{QString()});
+
+        const QStringList lines{u"Pr.0 = 0100"_s, QString()};
+        if (moment == u"loop") {
+            QTRY_COMPARE(shownLines(view), lines);
+        } else if (moment == u"repaint") {
+            view.repaint();
+            QCOMPARE(shownLines(view), lines);
+            QVERIFY(screenShowsWidget(view, logBox(view)->viewport()));
+        } else {
+            view.show();
+            QCOMPARE(shownLines(view), lines);
+        }
+    }
+
+    // During a transfer the replies come one by one, the loop turning between them; the window
+    // repaints ten times a second, and the document takes them all in at the repaint.
+    void burstDuringATransferIsOneInsertion()
     {
         QtView view;
         view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setProgressVisible(true);
+        view.repaint(); // the pacer's interval starts now
+        int insertions = 0;
+        connect(logBox(view)->document(), &QTextDocument::contentsChange, this,
+                [&insertions] { ++insertions; });
+        QStringList lines;
+        for (int n = 0; n < 10; ++n) {
+            view.appendLog(QStringLiteral("Pr.%1 = 0100\r\n").arg(n));
+            lines << QStringLiteral("Pr.%1 = 0100").arg(n);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(insertions, 0);
+        QTRY_COMPARE(insertions, 1);
+        QCOMPARE(shownLines(view), lines << QString());
+    }
+
+    // The operator may type into the log; its text then is what the box shows, lines ended by
+    // CR LF, and appends go on behind it. The caret the operator puts at the end is behind the
+    // lines already logged, even those the document has yet to take in.
+    void typingIntoTheLogIsPartOfItsText_data()
+    {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("Ctrl+End") << false;
+        QTest::newRow("click below the lines") << true;
+    }
+
+    void typingIntoTheLogIsPartOfItsText()
+    {
+        QFETCH(bool, byMouse);
+        QtView view;
+        view.show();
         QVERIFY(QTest::qWaitForWindowActive(&view));
-        view.appendLog(u"Pr.0 = 0100\r\n"_s);
         QPlainTextEdit* box = logBox(view);
         box->setFocus();
-        box->moveCursor(QTextCursor::End);
+        view.appendLog(u"Pr.0 = 0100\r\n"_s);
+        if (byMouse)
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
+                              QPoint(10, box->viewport()->height() - 5));
+        else
+            QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(box, u"memo"_s);
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(view.text(TextBox::ReceiveLog), u"Pr.0 = 0100\r\nmemo\r\n"_s);
         view.appendLog(u"Pr.1 = 0\r\n"_s);
         QCOMPARE(view.text(TextBox::ReceiveLog), u"Pr.0 = 0100\r\nmemo\r\nPr.1 = 0\r\n"_s);
+        QTRY_COMPARE(shownLines(view),
+                     (QStringList{u"Pr.0 = 0100"_s, u"memo"_s, u"Pr.1 = 0"_s, QString()}));
+    }
+
+    // An edit that does not come as input to the box (text dragged out of it) while appends
+    // wait for the document: the text is the box's with the appends behind it, whether it is
+    // asked for before the next append or not, and a long line is cut where the box shows it.
+    void editWhileAppendsWait()
+    {
+        const QString line =
+            u"memo Pr.0 = 01"_s + QString(186, u'9') + u"…（%1 文字省略）"_s.arg(14);
+        for (const bool askedBetween : {true, false}) {
+            QtView view;
+            view.appendLog(u"Pr.0 = 01"_s);
+            QTextCursor(logBox(view)->document()).insertText(u"memo "_s);
+            if (askedBetween)
+                QCOMPARE(view.text(TextBox::ReceiveLog), u"memo Pr.0 = 01"_s);
+            view.appendLog(QString(200, u'9') + u"\r\n"_s);
+            QCOMPARE(view.text(TextBox::ReceiveLog), line + u"\r\n"_s);
+            QTRY_COMPARE(shownLines(view), (QStringList{line, QString()}));
+        }
     }
 };
 

@@ -1,31 +1,17 @@
 #pragma once
 
 #include "app/window_controller.h"
-#include "platform/qt/qt_view.h"
 #include "platform/qt/serial_comm_port.h"
 #include "support/fake_file_dialog.h"
+#include "support/recording_qt_view.h"
 #include "support/simulated_inverter.h"
 #include "support/typed_request.h"
 
-#include <QPushButton>
 #include <QStringList>
 
 #include <chrono>
 
 namespace tandrel::testing {
-
-// The real window, which records its messages instead of waiting for a click on OK.
-class RecordingQtView : public QtView {
-public:
-    QStringList messages;
-    void msgBox(const QString& text, MsgIcon, const QString&) override { messages << text; }
-
-    void click(const char* button)
-    {
-        if (auto* widget = findChild<QPushButton*>(QLatin1String(button)))
-            widget->click();
-    }
-};
 
 // Far beyond the simulator's paced answers, and short for a test that waits for silence.
 inline constexpr std::chrono::milliseconds kSimulatorReplyTimeout{1000};

@@ -166,6 +166,7 @@ QtView::QtView(QWidget* parent) : QWidget(parent)
     connectEvents();
     applyTabOrder();
     m_repaintPacer = new RepaintPacer(this, kTransferRepaintInterval);
+    m_log->insertBeforeRepaints(*m_repaintPacer);
 }
 
 QtView::~QtView() = default;
@@ -336,6 +337,12 @@ void QtView::focusChoice(PortSetting setting)
 
 void QtView::msgBox(const QString& text, MsgIcon icon, const QString& title)
 {
+    m_log->insertPending();
+    showMessageBox(text, icon, title);
+}
+
+void QtView::showMessageBox(const QString& text, MsgIcon icon, const QString& title)
+{
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QMessageBox box(icon == MsgIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title,
@@ -385,6 +392,8 @@ void QtView::closeEvent(QCloseEvent* event)
 
 void QtView::showEvent(QShowEvent* event)
 {
+    // The paint of a window coming into view does not wait for the repaint pacer.
+    m_log->insertPending();
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;

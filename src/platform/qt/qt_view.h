@@ -45,14 +45,16 @@ public:
     QString choiceText(PortSetting setting) const override;
     void selectChoice(PortSetting setting, const QString& text) override;
     void focusChoice(PortSetting setting) override;
-    // A modal box with one OK button over the window. Tests that drive the real window override
-    // it to record the messages instead of waiting for a click.
-    void msgBox(const QString& text, MsgIcon icon, const QString& title) override;
+    // A modal box with one OK button over the window, the log brought up to date behind it.
+    void msgBox(const QString& text, MsgIcon icon, const QString& title) final;
     void setProgressVisible(bool visible) override;
     void setProgress(int done, int total) override;
     void endProgram() override;
 
 protected:
+    // Shows the box of msgBox() and waits for its OK. Tests that drive the real window override
+    // it to record the messages instead of waiting for a click.
+    virtual void showMessageBox(const QString& text, MsgIcon icon, const QString& title);
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -1,8 +1,10 @@
 #include "platform/qt/receive_log_box.h"
 
 #include "platform/api/left_out_mark.h"
+#include "platform/qt/repaint_pacer.h"
 
 #include <QPlainTextDocumentLayout>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -11,6 +13,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace tandrel {
@@ -55,9 +58,26 @@ private:
     const QWidget* m_view;
 };
 
+constexpr std::chrono::milliseconds kSoonest{1};
+
 bool isLineBreak(QChar character)
 {
     return character == u'\r' || character == u'\n';
+}
+
+// Input that may edit the document or act on what it holds.
+bool isEditingInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop:
+    case QEvent::ContextMenu: return true;
+    default: return false;
+    }
 }
 
 } // namespace
@@ -81,7 +101,19 @@ ReceiveLogBox::ReceiveLogBox(QWidget* parent) : QPlainTextEdit(parent)
     // no formats that could change on their own).
     connect(document(), &QTextDocument::contentsChange, this, [this] {
         if (!m_programEdit)
-            m_textStale = true;
+            m_textStale = m_editedSinceAppend = true;
+    });
+    m_insertion.setSingleShot(true);
+    m_insertion.setTimerType(Qt::PreciseTimer); // due exactly when m_insertionDue says
+    connect(&m_insertion, &QTimer::timeout, this, &ReceiveLogBox::insertPending);
+}
+
+void ReceiveLogBox::insertBeforeRepaints(RepaintPacer& pacer)
+{
+    m_pacer = &pacer;
+    pacer.setBeforeRepaint([box = QPointer(this)] {
+        if (box)
+            box->insertPending();
     });
 }
 
@@ -95,15 +127,23 @@ void ReceiveLogBox::setText(const QString& text)
 {
     const QScopedValueRollback guard(m_programEdit, true);
     forgetLastLine();
+    m_pending.clear();
+    m_pendingReplaces = 0;
+    m_insertion.stop();
     qsizetype replaced = 0;
     m_text = cutLongLines(text, replaced);
-    m_textStale = false;
+    m_textStale = m_editedSinceAppend = false;
     setPlainText(m_text);
 }
 
 void ReceiveLogBox::append(const QString& text)
 {
-    const bool edited = m_textStale;
+    // The last line is the one the box shows after the operator's edit. An edit that did not come
+    // as input to the box (text dragged out of it) may have found appends pending: they go in
+    // behind it first.
+    const bool edited = std::exchange(m_editedSinceAppend, false);
+    if (edited)
+        insertPending();
     syncText();
     if (edited) {
         forgetLastLine();
@@ -121,6 +161,28 @@ void ReceiveLogBox::append(const QString& text)
     if (shown.isEmpty() && replaced == 0)
         return;
 
+    // The mark this text takes the place of is still pending, or in the document, or both when
+    // it grew before.
+    const qsizetype replacedPending = std::min(replaced, m_pending.size());
+    m_pending.chop(replacedPending);
+    m_pendingReplaces += replaced - replacedPending;
+    m_pending += shown;
+    // Due at the pacer's next repaint, but never in the pass of the event loop that brought the
+    // reply appended now: a timer due by then fires in that pass, after the reply and before the
+    // transfer has sent its next frame, so it waits at least a millisecond more.
+    if (!m_insertion.isActive() || m_insertionDue.hasExpired()) {
+        const std::chrono::milliseconds wait =
+            std::max(m_pacer ? m_pacer->timeToNextRepaint() : kSoonest, kSoonest);
+        m_insertion.start(wait);
+        m_insertionDue.setRemainingTime(wait, Qt::PreciseTimer);
+    }
+}
+
+void ReceiveLogBox::insertPending()
+{
+    m_insertion.stop();
+    if (m_pending.isEmpty() && m_pendingReplaces == 0)
+        return;
     // An insertion at the caret's position would carry the caret along; put it back.
     const int anchor = textCursor().anchor();
     const int position = textCursor().position();
@@ -129,9 +191,10 @@ void ReceiveLogBox::append(const QString& text)
         const QScopedValueRollback guard(m_programEdit, true);
         QTextCursor end(document());
         end.movePosition(QTextCursor::End);
-        if (replaced > 0)
-            end.setPosition(end.position() - int(replaced), QTextCursor::KeepAnchor);
-        end.insertText(shown.toString());
+        if (m_pendingReplaces > 0)
+            end.setPosition(end.position() - int(m_pendingReplaces), QTextCursor::KeepAnchor);
+        end.insertText(std::exchange(m_pending, QString()));
+        m_pendingReplaces = 0;
     }
     if (textCursor().anchor() != anchor || textCursor().position() != position) {
         QTextCursor caret(document());
@@ -140,6 +203,20 @@ void ReceiveLogBox::append(const QString& text)
         setTextCursor(caret);
         verticalScrollBar()->setValue(vertical);
     }
+}
+
+bool ReceiveLogBox::event(QEvent* event)
+{
+    if (isEditingInput(event->type()))
+        insertPending();
+    return QPlainTextEdit::event(event);
+}
+
+bool ReceiveLogBox::viewportEvent(QEvent* event)
+{
+    if (isEditingInput(event->type()))
+        insertPending();
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 QString ReceiveLogBox::cutLongLines(QStringView text, qsizetype& replaced)
@@ -198,6 +275,8 @@ void ReceiveLogBox::syncText() const
         line.replace(QChar::LineSeparator, QLatin1String("\r\n"));
         m_text += line;
     }
+    m_text.chop(m_pendingReplaces);
+    m_text += m_pending;
 }
 
 } // namespace tandrel

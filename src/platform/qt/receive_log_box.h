@@ -1,14 +1,26 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTimer>
 
 namespace tandrel {
+
+class RepaintPacer;
 
 // The multi-line receive log. The program appends CR LF lines to it for as long as it runs, so
 // an append costs the same however long the log is: the text goes in at the document's end and
 // into a copy of the text as given, which is what text() returns with its line ends untouched.
 // The operator may still type into the box like into any text box.
+//
+// text() has every append at once; the document takes it in (insertion, layout, text shaping:
+// a tenth of a millisecond a line) only when the screen needs it, so that a transfer sends its
+// next request first. Appends gather into one insertion, made just before the window's next
+// repaint and at the latest when the repaint pacer would let that through, shown or not (but
+// not in the pass of the event loop that made the append); at once before the operator's
+// input reaches the box, so that what is typed lands behind the lines already logged; and on
+// insertPending().
 //
 // A line longer than kKeptCharacters keeps only its start, followed by a mark that says how many
 // characters were left out; the mark grows while further appends go on with the same line. The
@@ -27,6 +39,14 @@ public:
     void setText(const QString& text);
     // Puts the text directly behind the current text; moves neither the caret nor the view.
     void append(const QString& text);
+    // Brings the document up to date with the text.
+    void insertPending();
+    // Inserts appended text in step with the pacer's repaints of the window.
+    void insertBeforeRepaints(RepaintPacer& pacer);
+
+protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void syncText() const;
@@ -37,11 +57,19 @@ private:
 
     mutable QString m_text;
     mutable bool m_textStale = false; // the operator has changed the document since m_text
+    bool m_editedSinceAppend = false; // ... since the last append
     bool m_programEdit = false;
     // The last line: characters kept, characters left out, and the length of its mark at the end.
     qsizetype m_lineKept = 0;
     qsizetype m_lineLeftOut = 0;
     qsizetype m_markLength = 0;
+    // The insertion still to be made: this text in place of so many characters at the
+    // document's end (a left-out mark the text has since grown).
+    QString m_pending;
+    qsizetype m_pendingReplaces = 0;
+    QTimer m_insertion;
+    QDeadlineTimer m_insertionDue;
+    const RepaintPacer* m_pacer = nullptr;
 };
 
 } // namespace tandrel

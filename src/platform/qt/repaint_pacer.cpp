@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+
 namespace tandrel {
 
 RepaintPacer::RepaintPacer(QWidget* window, std::chrono::milliseconds interval)
@@ -24,10 +27,33 @@ void RepaintPacer::setOn(bool on)
     }
 }
 
+std::chrono::milliseconds RepaintPacer::timeToNextRepaint() const
+{
+    if (!m_on || !m_sinceRepaint.isValid())
+        return std::chrono::milliseconds(0);
+    return std::max(m_interval - std::chrono::milliseconds(m_sinceRepaint.elapsed()),
+                    std::chrono::milliseconds(0));
+}
+
+void RepaintPacer::setBeforeRepaint(std::function<void()> prepare)
+{
+    m_beforeRepaint = std::move(prepare);
+}
+
 bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_window || event->type() != QEvent::UpdateRequest || !m_on)
+    if (watched != m_window || event->type() != QEvent::UpdateRequest)
         return false;
+    if (m_on && holdBack())
+        return true;
+    // What this does marks widgets for the very paint this request goes on to make.
+    if (m_beforeRepaint)
+        m_beforeRepaint();
+    return false;
+}
+
+bool RepaintPacer::holdBack()
+{
     if (m_deferred.isActive())
         return true;
     const qint64 left =
