@@ -1,5 +1,6 @@
 // The real window during a read on the fake port: each request goes out before the reply before
-// it has reached the log's document, and the message at the end shows with the log complete.
+// it has reached the log's document, and before the request box and the progress bar show it;
+// the message at the end shows with all of them up to date.
 
 #include "app/window_controller.h"
 #include "support/fake_comm_port.h"
@@ -8,7 +9,9 @@
 #include "support/recording_qt_view.h"
 #include "support/test_reply_timeout.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTest>
 
 using namespace tandrel;
@@ -16,10 +19,14 @@ using namespace tandrel::testing;
 
 namespace {
 
-// The receive log as its document holds it, and as the window's text, lines ended by LF alike.
+// The receive log as its document holds it, and as the window's text, lines ended by LF alike;
+// the request box and the progress bar as they show and as the program set them.
 struct LogState {
     QString document;
     QString text;
+    QString requestShown;
+    QString request;
+    int progress = 0;
 };
 
 class LogWatchingView : public RecordingQtView {
@@ -30,7 +37,9 @@ public:
     {
         QString text = this->text(TextBox::ReceiveLog);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        return {findChild<QPlainTextEdit*>(QStringLiteral("txtRecieveData"))->toPlainText(), text};
+        return {findChild<QPlainTextEdit*>(QStringLiteral("txtRecieveData"))->toPlainText(), text,
+                findChild<QLineEdit*>(QStringLiteral("txtSendData"))->text(),
+                this->text(TextBox::Request), findChild<QProgressBar*>()->value()};
     }
 
 protected:
@@ -49,7 +58,7 @@ class WindowLogOrderTest : public QObject {
 private slots:
     // The window stays hidden: a repaint the pacer lets through between a reply and the next
     // request takes the log in as it stands then.
-    void requestGoesOutBeforeTheLogShowsTheReplyBeforeIt()
+    void requestGoesOutBeforeTheWindowShowsTheReplyBeforeIt()
     {
         LogWatchingView view;
         FakeCommPort port;
@@ -71,10 +80,14 @@ private slots:
             const LogState& state = atRequests[n];
             QCOMPARE(state.text.count(u'\n'), n);
             QVERIFY2(state.document.count(u'\n') < n, qPrintable(QString::number(n)));
+            QVERIFY2(state.requestShown != state.request, qPrintable(QString::number(n)));
+            QVERIFY2(state.progress < n + 1, qPrintable(QString::number(n)));
         }
         QCOMPARE(view.atMessages.size(), 1);
         QCOMPARE(view.atMessages.first().text.count(u'\n'), 201);
         QCOMPARE(view.atMessages.first().document, view.atMessages.first().text);
+        QCOMPARE(view.atMessages.first().requestShown, view.atMessages.first().request);
+        QCOMPARE(view.atMessages.first().progress, 201);
     }
 };
 

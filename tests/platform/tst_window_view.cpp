@@ -276,10 +276,35 @@ private slots:
         rig.view.setProgressVisible(true);
         rig.view.setProgress(50, 201);
         QVERIFY(bar->isVisible());
-        QCOMPARE(bar->value(), 50);
+        // While a transfer runs, the bar takes its value by the next repaint.
+        QTRY_COMPARE(bar->value(), 50);
         QCOMPARE(bar->maximum(), 201);
         rig.view.setProgressVisible(false);
         QVERIFY(!bar->isVisible());
+    }
+
+    // While a transfer runs, a box shows its new text by the next repaint; the program reads it
+    // back at once, and the operator's typing goes behind it.
+    void boxesTakeTheirTextsByTheRepaintWhileATransferRuns()
+    {
+        Rig rig;
+        rig.view.show();
+        auto* box = rig.view.findChild<QLineEdit*>(u"txtSendData"_s);
+        rig.view.setProgressVisible(true);
+        rig.view.setText(TextBox::Request, u"0101"_s);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(rig.view.text(TextBox::Request), u"0101"_s);
+        QTRY_COMPARE(box->text(), u"0101"_s);
+
+        rig.view.setText(TextBox::Request, u"0102"_s);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_7);
+        QCOMPARE(rig.view.text(TextBox::Request), u"01027"_s);
+
+        rig.view.setText(TextBox::Request, u"0103"_s);
+        rig.view.setProgressVisible(false);
+        QCOMPARE(box->text(), u"0103"_s);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_view.h"
 
 #include "platform/qt/receive_log_box.h"
+#include "platform/qt/paced_controls.h"
 #include "platform/qt/repaint_pacer.h"
 #include "platform/qt/window_layout.h"
 
@@ -167,6 +168,7 @@ QtView::QtView(QWidget* parent) : QWidget(parent)
     applyTabOrder();
     m_repaintPacer = new RepaintPacer(this, kTransferRepaintInterval);
     m_log->insertBeforeRepaints(*m_repaintPacer);
+    m_pacedControls = new PacedControls(*m_repaintPacer);
 }
 
 QtView::~QtView() = default;
@@ -249,7 +251,7 @@ QString QtView::text(TextBox box) const
 {
     if (box == TextBox::ReceiveLog)
         return m_log->text();
-    return lineEdit(box)->text();
+    return m_pacedControls->text(*lineEdit(box));
 }
 
 void QtView::setText(TextBox box, const QString& text)
@@ -257,7 +259,7 @@ void QtView::setText(TextBox box, const QString& text)
     if (box == TextBox::ReceiveLog)
         m_log->setText(text);
     else
-        lineEdit(box)->setText(text);
+        m_pacedControls->setText(*lineEdit(box), text);
 }
 
 void QtView::appendLog(const QString& text)
@@ -337,7 +339,7 @@ void QtView::focusChoice(PortSetting setting)
 
 void QtView::msgBox(const QString& text, MsgIcon icon, const QString& title)
 {
-    m_log->insertPending();
+    m_repaintPacer->bringUpToDate();
     showMessageBox(text, icon, title);
 }
 
@@ -354,15 +356,17 @@ void QtView::showMessageBox(const QString& text, MsgIcon icon, const QString& ti
 
 void QtView::setProgressVisible(bool visible)
 {
-    // The progress bar shows for exactly as long as a transfer runs.
+    // The progress bar shows for exactly as long as a transfer runs, and the controls that each
+    // request changes wait for the repaint meanwhile.
+    m_pacedControls->setPacing(visible);
     m_progress->setVisible(visible);
     m_repaintPacer->setOn(visible);
 }
 
 void QtView::setProgress(int done, int total)
 {
-    m_progress->setRange(0, std::max(total, 1));
-    m_progress->setValue(std::clamp(done, 0, std::max(total, 1)));
+    const int maximum = std::max(total, 1);
+    m_pacedControls->setProgress(*m_progress, std::clamp(done, 0, maximum), maximum);
 }
 
 void QtView::endProgram()
@@ -393,7 +397,7 @@ void QtView::closeEvent(QCloseEvent* event)
 void QtView::showEvent(QShowEvent* event)
 {
     // The paint of a window coming into view does not wait for the repaint pacer.
-    m_log->insertPending();
+    m_repaintPacer->bringUpToDate();
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;

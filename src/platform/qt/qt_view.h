@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace tandrel {
 
+class PacedControls;
 class ReceiveLogBox;
 class RepaintPacer;
 
@@ -68,6 +69,7 @@ private:
 
     ViewEvents* m_events = nullptr;
     RepaintPacer* m_repaintPacer = nullptr;
+    PacedControls* m_pacedControls = nullptr;
     ReceiveLogBox* m_log = nullptr;
     QProgressBar* m_progress = nullptr;
     QList<QComboBox*> m_combos;

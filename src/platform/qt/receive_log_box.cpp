@@ -1,6 +1,7 @@
 #include "platform/qt/receive_log_box.h"
 
 #include "platform/api/left_out_mark.h"
+#include "platform/qt/editing_input.h"
 #include "platform/qt/repaint_pacer.h"
 
 #include <QPlainTextDocumentLayout>
@@ -13,7 +14,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 
 namespace tandrel {
@@ -58,26 +58,9 @@ private:
     const QWidget* m_view;
 };
 
-constexpr std::chrono::milliseconds kSoonest{1};
-
 bool isLineBreak(QChar character)
 {
     return character == u'\r' || character == u'\n';
-}
-
-// Input that may edit the document or act on what it holds.
-bool isEditingInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Drop:
-    case QEvent::ContextMenu: return true;
-    default: return false;
-    }
 }
 
 } // namespace
@@ -103,15 +86,12 @@ ReceiveLogBox::ReceiveLogBox(QWidget* parent) : QPlainTextEdit(parent)
         if (!m_programEdit)
             m_textStale = m_editedSinceAppend = true;
     });
-    m_insertion.setSingleShot(true);
-    m_insertion.setTimerType(Qt::PreciseTimer); // due exactly when m_insertionDue says
-    connect(&m_insertion, &QTimer::timeout, this, &ReceiveLogBox::insertPending);
 }
 
 void ReceiveLogBox::insertBeforeRepaints(RepaintPacer& pacer)
 {
     m_pacer = &pacer;
-    pacer.setBeforeRepaint([box = QPointer(this)] {
+    pacer.beforeRepaint([box = QPointer(this)] {
         if (box)
             box->insertPending();
     });
@@ -129,7 +109,6 @@ void ReceiveLogBox::setText(const QString& text)
     forgetLastLine();
     m_pending.clear();
     m_pendingReplaces = 0;
-    m_insertion.stop();
     qsizetype replaced = 0;
     m_text = cutLongLines(text, replaced);
     m_textStale = m_editedSinceAppend = false;
@@ -167,20 +146,14 @@ void ReceiveLogBox::append(const QString& text)
     m_pending.chop(replacedPending);
     m_pendingReplaces += replaced - replacedPending;
     m_pending += shown;
-    // Due at the pacer's next repaint, but never in the pass of the event loop that brought the
-    // reply appended now: a timer due by then fires in that pass, after the reply and before the
-    // transfer has sent its next frame, so it waits at least a millisecond more.
-    if (!m_insertion.isActive() || m_insertionDue.hasExpired()) {
-        const std::chrono::milliseconds wait =
-            std::max(m_pacer ? m_pacer->timeToNextRepaint() : kSoonest, kSoonest);
-        m_insertion.start(wait);
-        m_insertionDue.setRemainingTime(wait, Qt::PreciseTimer);
-    }
+    if (m_pacer)
+        m_pacer->screenWorkWaiting();
+    else
+        insertPending();
 }
 
 void ReceiveLogBox::insertPending()
 {
-    m_insertion.stop();
     if (m_pending.isEmpty() && m_pendingReplaces == 0)
         return;
     // An insertion at the caret's position would carry the caret along; put it back.

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QString>
-#include <QTimer>
 
 namespace tandrel {
 
@@ -67,9 +65,7 @@ private:
     // document's end (a left-out mark the text has since grown).
     QString m_pending;
     qsizetype m_pendingReplaces = 0;
-    QTimer m_insertion;
-    QDeadlineTimer m_insertionDue;
-    const RepaintPacer* m_pacer = nullptr;
+    RepaintPacer* m_pacer = nullptr;
 };
 
 } // namespace tandrel

@@ -14,6 +14,9 @@ RepaintPacer::RepaintPacer(QWidget* window, std::chrono::milliseconds interval)
 {
     m_deferred.setSingleShot(true);
     connect(&m_deferred, &QTimer::timeout, this, &RepaintPacer::repaintDue);
+    m_work.setSingleShot(true);
+    m_work.setTimerType(Qt::PreciseTimer); // due exactly when m_workDue says
+    connect(&m_work, &QTimer::timeout, this, &RepaintPacer::bringUpToDate);
     // A widget's update() and repaint() alike reach the window as this one request.
     window->installEventFilter(this);
 }
@@ -35,9 +38,29 @@ std::chrono::milliseconds RepaintPacer::timeToNextRepaint() const
                     std::chrono::milliseconds(0));
 }
 
-void RepaintPacer::setBeforeRepaint(std::function<void()> prepare)
+void RepaintPacer::beforeRepaint(std::function<void()> prepare)
 {
-    m_beforeRepaint = std::move(prepare);
+    m_beforeRepaint.push_back(std::move(prepare));
+}
+
+void RepaintPacer::screenWorkWaiting()
+{
+    // Due at the next repaint, but never in the pass of the event loop that made the work: a
+    // timer due by then fires in that pass, after the reply that made it and before the transfer
+    // has sent its next frame, so it waits at least a millisecond more.
+    constexpr std::chrono::milliseconds kSoonest{1};
+    if (m_work.isActive() && !m_workDue.hasExpired())
+        return;
+    const std::chrono::milliseconds wait = std::max(timeToNextRepaint(), kSoonest);
+    m_work.start(wait);
+    m_workDue.setRemainingTime(wait, Qt::PreciseTimer);
+}
+
+void RepaintPacer::bringUpToDate()
+{
+    m_work.stop();
+    for (const std::function<void()>& prepare : m_beforeRepaint)
+        prepare();
 }
 
 bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
@@ -47,8 +70,7 @@ bool RepaintPacer::eventFilter(QObject* watched, QEvent* event)
     if (m_on && holdBack())
         return true;
     // What this does marks widgets for the very paint this request goes on to make.
-    if (m_beforeRepaint)
-        m_beforeRepaint();
+    bringUpToDate();
     return false;
 }
 

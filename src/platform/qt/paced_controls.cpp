@@ -1,0 +1,106 @@
+#include "platform/qt/paced_controls.h"
+
+#include "platform/qt/editing_input.h"
+#include "platform/qt/repaint_pacer.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace tandrel {
+
+PacedControls::PacedControls(RepaintPacer& pacer) : QObject(&pacer), m_pacer(pacer)
+{
+    pacer.beforeRepaint([controls = QPointer(this)] {
+        if (controls)
+            controls->bringUpToDate();
+    });
+}
+
+void PacedControls::setPacing(bool on)
+{
+    m_pacing = on;
+    if (!on)
+        bringUpToDate();
+}
+
+void PacedControls::setText(QLineEdit& box, const QString& text)
+{
+    const auto waiting = m_texts.begin() + std::ptrdiff_t(waitingText(&box));
+    if (!m_pacing) {
+        if (waiting != m_texts.end())
+            m_texts.erase(waiting);
+        box.setText(text);
+        return;
+    }
+    if (waiting != m_texts.end()) {
+        waiting->second = text;
+    } else {
+        m_texts.emplace_back(&box, text);
+        box.installEventFilter(this);
+    }
+    m_pacer.screenWorkWaiting();
+}
+
+QString PacedControls::text(const QLineEdit& box) const
+{
+    const std::size_t waiting = waitingText(&box);
+    return waiting < m_texts.size() ? m_texts[waiting].second : box.text();
+}
+
+std::size_t PacedControls::waitingText(const QLineEdit* box) const
+{
+    return std::size_t(std::find_if(m_texts.begin(), m_texts.end(),
+                                    [&](const auto& entry) { return entry.first == box; })
+                       - m_texts.begin());
+}
+
+void PacedControls::setProgress(QProgressBar& bar, int value, int maximum)
+{
+    if (!m_pacing) {
+        m_bar = nullptr;
+        bar.setRange(0, maximum);
+        bar.setValue(value);
+        return;
+    }
+    m_bar = &bar;
+    m_value = value;
+    m_maximum = maximum;
+    m_pacer.screenWorkWaiting();
+}
+
+bool PacedControls::eventFilter(QObject* watched, QEvent* event)
+{
+    // A box selects its whole text when the operator tabs into it.
+    if (isEditingInput(event->type()) || event->type() == QEvent::FocusIn)
+        bringUpToDate(qobject_cast<QLineEdit*>(watched));
+    return false;
+}
+
+void PacedControls::bringUpToDate()
+{
+    for (auto& [box, text] : std::exchange(m_texts, {})) {
+        box->removeEventFilter(this);
+        box->setText(text);
+    }
+    if (QProgressBar* bar = std::exchange(m_bar, nullptr)) {
+        bar->setRange(0, m_maximum);
+        bar->setValue(m_value);
+    }
+}
+
+void PacedControls::bringUpToDate(QLineEdit* box)
+{
+    const auto waiting = m_texts.begin() + std::ptrdiff_t(waitingText(box));
+    if (waiting == m_texts.end())
+        return;
+    const QString text = std::move(waiting->second);
+    m_texts.erase(waiting);
+    box->removeEventFilter(this);
+    box->setText(text);
+}
+
+} // namespace tandrel
