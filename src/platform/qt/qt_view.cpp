@@ -197,6 +197,10 @@ void QtView::buildControls()
     m_progress = findChild<QProgressBar*>();
     for (int i = 0; i < kPortSettingCount; ++i)
         m_combos << qobject_cast<QComboBox*>(control(comboName(i)));
+    // Kept, not looked up by name: a transfer reads and writes boxes for every request.
+    m_lineEdits.resize(std::size(kTextBoxNames));
+    for (const auto& [box, name] : kTextBoxNames)
+        m_lineEdits[std::size_t(box)] = qobject_cast<QLineEdit*>(control(name));
 }
 
 void QtView::connectEvents()
@@ -234,7 +238,9 @@ QWidget* QtView::control(QStringView name) const
 
 QLineEdit* QtView::lineEdit(TextBox box) const
 {
-    return qobject_cast<QLineEdit*>(control(nameOf(kTextBoxNames, box)));
+    QLineEdit* edit = m_lineEdits[std::size_t(box)];
+    Q_ASSERT(edit);
+    return edit;
 }
 
 QComboBox* QtView::comboBox(PortSetting setting) const

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <vector>
+
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -73,6 +75,8 @@ private:
     ReceiveLogBox* m_log = nullptr;
     QProgressBar* m_progress = nullptr;
     QList<QComboBox*> m_combos;
+    std::vector<QLineEdit*> m_lineEdits; // by TextBox; none for the receive log
+
     bool m_endRequested = false;
     bool m_shown = false;
 };
