@@ -182,6 +182,19 @@ private slots:
         QCOMPARE(received.text.sliced(12), QString(16, QLatin1Char('7')));
     }
 
+    // The port holds a few KiB of a line: a watcher that asked for a longer one is told of them
+    // once they are there, instead of never.
+    void aLineLongerThanThePortHoldsIsToldOfWhenItIsFull()
+    {
+        SerialCommPort port;
+        Received received;
+        record(port, received, {.receiveThreshold = 1, .wholeLinesUpTo = 1 << 20});
+        openOn(port);
+        m_pty.write(QByteArray(8192, '7'));
+        QTRY_VERIFY(received.text.size() >= 4096);
+        QTRY_COMPARE(received.text.size(), 8192);
+    }
+
     // A watcher that holds a loop of its own open while it handles a line (a message box) is
     // told of the line that came meanwhile once it returns.
     void aLineThatCameDuringAHandlersOwnLoopIsToldOfAfterIt()

@@ -233,15 +233,17 @@ void SerialCommPort::dataArrived()
     post(LineEvent::CharactersReceived);
 }
 
-// Characters gather in QSerialPort's buffer until as many wait as the watcher asked for.
+// Characters gather in QSerialPort's buffer until as many wait as the watcher asked for; a full
+// buffer takes no more, so a watcher that asked for more is told of what fills it.
 bool SerialCommPort::receiveNoticeDue() const
 {
     if (m_wanted.receiveThreshold <= 0 || !m_serial.isOpen())
         return false;
+    const auto enough = [](int asked) { return std::min<qint64>(asked, kReadBufferSize); };
     const qint64 waiting = m_serial.bytesAvailable();
-    if (waiting < m_wanted.receiveThreshold)
+    if (waiting < enough(m_wanted.receiveThreshold))
         return false;
-    return m_wanted.wholeLinesUpTo <= 0 || waiting >= m_wanted.wholeLinesUpTo
+    return m_wanted.wholeLinesUpTo <= 0 || waiting >= enough(m_wanted.wholeLinesUpTo)
            || m_serial.canReadLine();
 }
 
