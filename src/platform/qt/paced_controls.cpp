@@ -8,9 +8,19 @@
 #include <QProgressBar>
 
 #include <algorithm>
-#include <cstddef>
 
 namespace tandrel {
+
+namespace {
+
+// The entry of the box whose text waits, in the texts of PacedControls; their end when none.
+template <typename Texts> auto waitingText(Texts& texts, const QLineEdit* box)
+{
+    return std::find_if(texts.begin(), texts.end(),
+                        [box](const auto& entry) { return entry.first == box; });
+}
+
+} // namespace
 
 PacedControls::PacedControls(RepaintPacer& pacer) : QObject(&pacer), m_pacer(pacer)
 {
@@ -29,14 +39,11 @@ void PacedControls::setPacing(bool on)
 
 void PacedControls::setText(QLineEdit& box, const QString& text)
 {
-    const auto waiting = m_texts.begin() + std::ptrdiff_t(waitingText(&box));
     if (!m_pacing) {
-        if (waiting != m_texts.end())
-            m_texts.erase(waiting);
         box.setText(text);
         return;
     }
-    if (waiting != m_texts.end()) {
+    if (const auto waiting = waitingText(m_texts, &box); waiting != m_texts.end()) {
         waiting->second = text;
     } else {
         m_texts.emplace_back(&box, text);
@@ -47,21 +54,13 @@ void PacedControls::setText(QLineEdit& box, const QString& text)
 
 QString PacedControls::text(const QLineEdit& box) const
 {
-    const std::size_t waiting = waitingText(&box);
-    return waiting < m_texts.size() ? m_texts[waiting].second : box.text();
-}
-
-std::size_t PacedControls::waitingText(const QLineEdit* box) const
-{
-    return std::size_t(std::find_if(m_texts.begin(), m_texts.end(),
-                                    [&](const auto& entry) { return entry.first == box; })
-                       - m_texts.begin());
+    const auto waiting = waitingText(m_texts, &box);
+    return waiting != m_texts.end() ? waiting->second : box.text();
 }
 
 void PacedControls::setProgress(QProgressBar& bar, int value, int maximum)
 {
     if (!m_pacing) {
-        m_bar = nullptr;
         bar.setRange(0, maximum);
         bar.setValue(value);
         return;
@@ -94,7 +93,7 @@ void PacedControls::bringUpToDate()
 
 void PacedControls::bringUpToDate(QLineEdit* box)
 {
-    const auto waiting = m_texts.begin() + std::ptrdiff_t(waitingText(box));
+    const auto waiting = waitingText(m_texts, box);
     if (waiting == m_texts.end())
         return;
     const QString text = std::move(waiting->second);

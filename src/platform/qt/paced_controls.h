@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -35,8 +34,6 @@ protected:
 private:
     void bringUpToDate();
     void bringUpToDate(QLineEdit* box);
-    // Where the box's waiting text is in m_texts; its size when none waits.
-    std::size_t waitingText(const QLineEdit* box) const;
 
     RepaintPacer& m_pacer;
     bool m_pacing = false;
