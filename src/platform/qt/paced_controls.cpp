@@ -4,7 +4,6 @@
 #include "platform/qt/repaint_pacer.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -24,10 +23,8 @@ template <typename Texts> auto waitingText(Texts& texts, const QLineEdit* box)
 
 PacedControls::PacedControls(RepaintPacer& pacer) : QObject(&pacer), m_pacer(pacer)
 {
-    pacer.beforeRepaint([controls = QPointer(this)] {
-        if (controls)
-            controls->bringUpToDate();
-    });
+    // The pacer owns this object, so the work given to it goes with it.
+    pacer.beforeRepaint([this] { bringUpToDate(); });
 }
 
 void PacedControls::setPacing(bool on)
