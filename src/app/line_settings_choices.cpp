@@ -1,5 +1,7 @@
 #include "app/line_settings_choices.h"
 
+#include "platform/api/line_settings_notation.h"
+
 namespace tandrel {
 
 namespace {
@@ -11,26 +13,10 @@ std::optional<int> wholeNumber(const QString& text)
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
-std::optional<Parity> parityOfLetter(const QString& text)
+// The parity by its first letter, the list texts being "Even", "Odd", "None".
+std::optional<Parity> parityOfFirstLetter(const QString& text)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    switch (text.front().toLower().unicode()) {
-    case u'e': return Parity::Even;
-    case u'o': return Parity::Odd;
-    case u'n': return Parity::None;
-    case u'm': return Parity::Mark;
-    case u's': return Parity::Space;
-    default: return std::nullopt;
-    }
-}
-
-std::optional<StopBits> stopBitsOf(const QString& text)
-{
-    for (const StopBits stopBits : {StopBits::One, StopBits::OneAndHalf, StopBits::Two})
-        if (text.trimmed() == stopBitsText(stopBits))
-            return stopBits;
-    return std::nullopt;
+    return text.isEmpty() ? std::nullopt : parityOfLetter(text.front());
 }
 
 } // namespace
@@ -39,9 +25,9 @@ std::optional<LineSettings> lineSettingsOfChoices(const QString& baud, const QSt
                                                   const QString& dataBits, const QString& stopBits)
 {
     const std::optional<int> rate = wholeNumber(baud);
-    const std::optional<Parity> parityBit = parityOfLetter(parity);
+    const std::optional<Parity> parityBit = parityOfFirstLetter(parity);
     const std::optional<int> bits = wholeNumber(dataBits);
-    const std::optional<StopBits> stops = stopBitsOf(stopBits);
+    const std::optional<StopBits> stops = stopBitsOfText(stopBits.trimmed());
     if (!rate || !parityBit || !bits || !stops)
         return std::nullopt;
     return LineSettings{*rate, *parityBit, *bits, *stops};
@@ -57,16 +43,6 @@ std::optional<int> parityChoiceIndex(Parity parity)
     case Parity::Space: break;
     }
     return std::nullopt;
-}
-
-QString stopBitsText(StopBits stopBits)
-{
-    switch (stopBits) {
-    case StopBits::OneAndHalf: return QStringLiteral("1.5");
-    case StopBits::Two: return QStringLiteral("2");
-    case StopBits::One: break;
-    }
-    return QStringLiteral("1");
 }
 
 } // namespace tandrel

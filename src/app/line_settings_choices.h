@@ -19,7 +19,5 @@ std::optional<LineSettings> lineSettingsOfChoices(const QString& baud, const QSt
 // The entry of the parity list that shows `parity` ("Even", "Odd", "None"); nothing for a parity
 // the list does not offer.
 std::optional<int> parityChoiceIndex(Parity parity);
-// "1", "1.5" or "2".
-QString stopBitsText(StopBits stopBits);
 
 } // namespace tandrel

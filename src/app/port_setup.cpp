@@ -1,6 +1,7 @@
 #include "app/port_setup.h"
 
 #include "app/line_settings_choices.h"
+#include "platform/api/line_settings_notation.h"
 
 #include <initializer_list>
 #include <optional>

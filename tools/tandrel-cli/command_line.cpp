@@ -5,6 +5,7 @@
 #include "stop_signals.h"
 
 #include "platform/api/line_code_page.h"
+#include "platform/api/line_settings_notation.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -67,18 +68,17 @@ LineSettings lineSettingsOf(const QCommandLineParser& parser)
         wholeNumber(parser.value(QStringLiteral("data-bits")), QStringLiteral("data-bits"));
 
     const QString parity = parser.value(QStringLiteral("parity"));
-    const std::optional<Parity> parityBit = parityOfLetter(parity);
+    const std::optional<Parity> parityBit =
+        parity.size() == 1 ? parityOfLetter(parity.front()) : std::nullopt;
     if (!parityBit)
         throw UsageError{QStringLiteral("--parity needs N, E or O, not \"%1\"").arg(parity)};
     settings.parity = *parityBit;
 
     const QString stopBits = parser.value(QStringLiteral("stop-bits"));
-    if (stopBits == QLatin1String("2"))
-        settings.stopBits = StopBits::Two;
-    else if (stopBits == QLatin1String("1.5"))
-        settings.stopBits = StopBits::OneAndHalf;
-    else if (stopBits != QLatin1String("1"))
+    const std::optional<StopBits> stops = stopBitsOfText(stopBits);
+    if (!stops)
         throw UsageError{QStringLiteral("--stop-bits needs 1 or 2, not \"%1\"").arg(stopBits)};
+    settings.stopBits = *stops;
     return settings;
 }
 

@@ -1,25 +1,8 @@
 #include "port_words.h"
 
-#include <algorithm>
-#include <array>
+#include "platform/api/line_settings_notation.h"
 
 namespace tandrel::cli {
-
-namespace {
-
-// Each parity and its letter, in the same order.
-constexpr std::array kParities = {Parity::None, Parity::Even, Parity::Odd, Parity::Mark,
-                                  Parity::Space};
-constexpr char16_t kParityLetters[] = u"NEOMS";
-
-} // namespace
-
-std::optional<Parity> parityOfLetter(const QString& letter)
-{
-    const qsizetype index =
-        letter.size() == 1 ? QStringView(kParityLetters).indexOf(letter.front().toUpper()) : -1;
-    return index < 0 ? std::nullopt : std::optional<Parity>(kParities[std::size_t(index)]);
-}
 
 QString portFaultWords(PortFault fault)
 {
@@ -58,21 +41,11 @@ QString lineErrorWords(LineEvent error)
 
 QString lineSettingsWords(const LineSettings& settings)
 {
-    const auto parity = std::find(kParities.begin(), kParities.end(), settings.parity);
-    const QChar parityLetter = QChar(kParityLetters[parity - kParities.begin()]).toLower();
-    const auto stopBits = [&] {
-        switch (settings.stopBits) {
-        case StopBits::OneAndHalf: return QStringLiteral("1.5");
-        case StopBits::Two: return QStringLiteral("2");
-        case StopBits::One: break;
-        }
-        return QStringLiteral("1");
-    };
     return QStringLiteral("%1,%2,%3,%4")
         .arg(settings.baud)
-        .arg(parityLetter)
+        .arg(parityLetter(settings.parity).toLower())
         .arg(settings.dataBits)
-        .arg(stopBits());
+        .arg(stopBitsText(settings.stopBits));
 }
 
 } // namespace tandrel::cli

@@ -14,8 +14,6 @@ namespace tandrel::cli {
 QString portFaultWords(PortFault fault);
 // A line error the port reported: "a framing error".
 QString lineErrorWords(LineEvent error);
-// N, E, O, M or S in either case.
-std::optional<Parity> parityOfLetter(const QString& letter);
 // "4800,n,7,1": baud rate, parity letter, data bits, stop bits.
 QString lineSettingsWords(const LineSettings& settings);
 
