@@ -47,11 +47,15 @@ void RepaintPacer::screenWorkWaiting()
 {
     // Due at the next repaint, but never in the pass of the event loop that made the work: a
     // timer due by then fires in that pass, after the reply that made it and before the transfer
-    // has sent its next frame, so it waits at least a millisecond more.
+    // has sent its next frame, so it waits at least a millisecond more. Whatever it does fall
+    // between a reply and the next frame delays that frame, so a hidden window, which shows
+    // none of it and is brought up to date as it is shown, keeps it for a second.
     constexpr std::chrono::milliseconds kSoonest{1};
+    constexpr std::chrono::milliseconds kWhileHidden{1000};
     if (m_work.isActive() && !m_workDue.hasExpired())
         return;
-    const std::chrono::milliseconds wait = std::max(timeToNextRepaint(), kSoonest);
+    const std::chrono::milliseconds wait =
+        m_window->isVisible() ? std::max(timeToNextRepaint(), kSoonest) : kWhileHidden;
     m_work.start(wait);
     m_workDue.setRemainingTime(wait, Qt::PreciseTimer);
 }
