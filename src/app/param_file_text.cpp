@@ -12,8 +12,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString refusalText(const ParamFileRefusal& refusal)
 {
     using Reason = ParamFileRefusal::Reason;
-    const QString field =
-        refusal.field < param_file::kFieldCount ? param_file::fieldName(refusal.field) : QString();
+    const QString field = param_file::fieldName(refusal.field);
     switch (refusal.reason) {
     case Reason::NotJet:
         return QStringLiteral("Jet データベースとして読めません（%1）。").arg(refusal.engineText);

@@ -33,9 +33,10 @@ enum FieldIndex : std::size_t {
 // The eight fields with their types and sizes, in the table's order.
 const std::vector<jet::FieldDef>& fields();
 
-inline const QString& fieldName(FieldIndex field)
+// The field's name; none for kFieldCount, which a reason that names no field carries.
+inline QString fieldName(FieldIndex field)
 {
-    return fields()[field].name;
+    return field < kFieldCount ? fields()[field].name : QString();
 }
 
 // Where each of the eight fields sits in `table`, found by name; nothing for a field it lacks.

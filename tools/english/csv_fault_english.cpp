@@ -17,8 +17,7 @@ QString shownField(const CsvFault& fault)
 QString what(const CsvFault& fault)
 {
     using Reason = CsvFault::Reason;
-    const QString field =
-        fault.field < param_file::kFieldCount ? param_file::fieldName(fault.field) : QString();
+    const QString field = param_file::fieldName(fault.field);
     switch (fault.reason) {
     case Reason::NotUtf8: return QStringLiteral("is not UTF-8 text");
     case Reason::TextAfterQuote:

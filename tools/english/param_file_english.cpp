@@ -22,8 +22,7 @@ QString valueFaultText(ValueFault fault)
 QString openRefusalText(const ParamFileRefusal& refusal)
 {
     using Reason = ParamFileRefusal::Reason;
-    const QString field =
-        refusal.field < param_file::kFieldCount ? param_file::fieldName(refusal.field) : QString();
+    const QString field = param_file::fieldName(refusal.field);
     switch (refusal.reason) {
     case Reason::NotJet:
         return QStringLiteral("not readable as a Jet database: %1").arg(refusal.engineText);
