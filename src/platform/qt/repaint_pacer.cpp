@@ -82,14 +82,13 @@ bool RepaintPacer::holdBack()
 {
     if (m_deferred.isActive())
         return true;
-    const qint64 left =
-        m_sinceRepaint.isValid() ? m_interval.count() - m_sinceRepaint.elapsed() : 0;
-    if (m_due || left <= 0) {
+    const std::chrono::milliseconds left = timeToNextRepaint();
+    if (m_due || left == std::chrono::milliseconds(0)) {
         m_due = false;
         m_sinceRepaint.start();
         return false;
     }
-    m_deferred.start(int(left));
+    m_deferred.start(left);
     return true;
 }
 
