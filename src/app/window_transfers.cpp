@@ -146,7 +146,7 @@ std::optional<TransferFrontEnd::Request> WindowTransfers::requestGoingOut(const 
 {
     m_view.setText(TextBox::Request, item.text);
     m_view.setProgress(count.done, count.total);
-    m_requestCarriedOut.reset();
+    m_requestCarriedOut = false;
     // The texts are taken from the boxes as each request goes out, as typed: the station may
     // have been edited while the transfer ran.
     const Request request{m_view.text(TextBox::Station), m_view.text(TextBox::Request)};
@@ -159,7 +159,7 @@ std::optional<TransferFrontEnd::Request> WindowTransfers::requestGoingOut(const 
 // The reply to a range selection is not looked at.
 bool WindowTransfers::carriedOut(const TransferItem& item)
 {
-    return item.kind != TransferItem::Kind::ParameterRequest || m_requestCarriedOut.value_or(false);
+    return item.kind != TransferItem::Kind::ParameterRequest || m_requestCarriedOut;
 }
 
 // A parameter refused is counted at the end; no reply or a failed port ends the transfer.

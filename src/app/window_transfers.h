@@ -65,7 +65,7 @@ private:
     bool m_stopRequested = false;
     // Whether the reply to the parameter request on its way says it was carried out: a data
     // reply to a read, an ACK to a write. Nothing until a reply has been filed for it.
-    std::optional<bool> m_requestCarriedOut;
+    bool m_requestCarriedOut = false;
     Kind m_kind = Kind::Read; // of the running or the last transfer
     // Why the request on its way was kept back: its station or request text cannot go into a
     // frame.
