@@ -30,13 +30,11 @@ Row rowHolding(const TableDefinition& table, const IndexDefinition& index, const
                     + " columns; the key has " + std::to_string(key.size()) + " values");
     Row row(table.columns.size(), Null{});
     for (std::size_t i = 0; i < key.size(); ++i) {
-        const auto column = std::find_if(
-            table.columns.begin(), table.columns.end(),
-            [&](const ColumnDefinition& c) { return c.number == index.columns[i].number; });
-        if (column == table.columns.end())
+        const std::size_t column = columnPosition(table, index.columns[i].number);
+        if (column == table.columns.size())
             throw Error("the index names column " + std::to_string(index.columns[i].number)
                         + ", which the table does not have");
-        row[static_cast<std::size_t>(column - table.columns.begin())] = key[i];
+        row[column] = key[i];
     }
     return row;
 }

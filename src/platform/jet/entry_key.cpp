@@ -11,14 +11,6 @@ namespace {
 
 using format::ColumnType;
 
-// Position of column `number` in the table's column list, or the list's size.
-std::size_t columnPosition(const TableDefinition& table, std::uint16_t number)
-{
-    const auto found = std::find_if(table.columns.begin(), table.columns.end(),
-                                    [&](const auto& column) { return column.number == number; });
-    return static_cast<std::size_t>(found - table.columns.begin());
-}
-
 RowKey textKey(const ColumnDefinition& column, const QString& text)
 {
     // Version 0 of General is the legacy order of Jet 4.0; later versions sort differently.
@@ -75,6 +67,13 @@ RowKey valueKey(const ColumnDefinition& column, const Value& value)
 }
 
 } // namespace
+
+std::size_t columnPosition(const TableDefinition& table, std::uint16_t number)
+{
+    const auto found = std::find_if(table.columns.begin(), table.columns.end(),
+                                    [&](const auto& column) { return column.number == number; });
+    return static_cast<std::size_t>(found - table.columns.begin());
+}
 
 RowKey rowKey(const TableDefinition& table, const IndexDefinition& index, const Row& row)
 {

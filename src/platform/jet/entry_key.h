@@ -8,6 +8,8 @@
 #include "platform/jet/index_definition.h"
 #include "platform/jet/index_page.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,9 @@ struct RowKey {
     std::optional<KeyBytes> key;
     std::string notComputed; // why, when key is empty
 };
+
+// Position of column `number` in the table's column list, or the list's size.
+std::size_t columnPosition(const TableDefinition& table, std::uint16_t number);
 
 // `row` holds one value per column of `table`, in its order.
 RowKey rowKey(const TableDefinition& table, const IndexDefinition& index, const Row& row);
