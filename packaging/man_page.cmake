@@ -61,9 +61,6 @@ if(help MATCHES "\nCommands:\n")
     string(APPEND include_text ".SS ${command}\n.nf\n${command_help}.fi\n")
   endforeach()
 endif()
-if(DEFINED SEE_ALSO)
-  string(APPEND include_text "[SEE ALSO]\n${SEE_ALSO}\n")
-endif()
 file(WRITE ${WORK_DIR}/${NAME}.h2m "${include_text}")
 
 execute_process(
