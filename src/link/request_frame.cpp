@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <numeric>
 
@@ -36,35 +37,36 @@ std::int64_t codeSum(QStringView text)
     return sum;
 }
 
-unsigned lowSum(QStringView station, QStringView request)
+// The low eight bits of the sum as two upper-case hexadecimal digits.
+std::array<QChar, 2> sumDigits(QStringView station, QStringView request)
 {
-    return static_cast<unsigned>((codeSum(station) + codeSum(request)) & 0xFF);
+    const auto sum = static_cast<unsigned>((codeSum(station) + codeSum(request)) & 0xFF);
+    return {upperHexDigit(sum >> 4), upperHexDigit(sum)};
 }
 
 } // namespace
 
 QString sumCheck(const QString& station, const QString& request)
 {
-    return upperHex(lowSum(station, request), 2);
+    const std::array<QChar, 2> digits = sumDigits(station, request);
+    return QString(digits.data(), digits.size());
 }
 
 bool isSumCheck(QStringView digits, QStringView station, QStringView request)
 {
-    const unsigned sum = lowSum(station, request);
-    return digits.size() == 2 && digits[0] == upperHexDigit(sum >> 4)
-           && digits[1] == upperHexDigit(sum);
+    const std::array<QChar, 2> sum = sumDigits(station, request);
+    return digits == QStringView(sum.data(), sum.size());
 }
 
 QString requestFrame(const QString& station, const QString& request)
 {
-    const unsigned sum = lowSum(station, request);
     QString frame;
     frame.reserve(1 + station.size() + request.size() + 2 + 2);
     frame += QChar(0x05);
     frame += station;
     frame += request;
-    frame += upperHexDigit(sum >> 4);
-    frame += upperHexDigit(sum);
+    const std::array<QChar, 2> digits = sumDigits(station, request);
+    frame.append(digits.data(), digits.size());
     frame += QLatin1String("\r\n");
     return frame;
 }
