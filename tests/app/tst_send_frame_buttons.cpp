@@ -1,6 +1,5 @@
 // The one-frame send and the clearing of the log.
 
-#include "link/request_frame.h"
 #include "support/reply_lines.h"
 #include "support/window_on_fakes.h"
 
@@ -42,8 +41,7 @@ private slots:
         QTest::newRow("blanks are not empty") << true << " "
                                               << " " << QStringList()
                                               << QStringList({"\x05"
-                                                              "  "
-                                                              + sumCheck(" ", " ") + "\r\n"});
+                                                              "  40\r\n"});
     }
     void checksInOrder()
     {

@@ -1,7 +1,6 @@
 // The exchange on a fake port: the frame it sends, what it reports, and every way its wait ends,
 // nested waits included.
 
-#include "link/request_frame.h"
 #include "link_rig.h"
 
 #include <QElapsedTimer>
@@ -46,8 +45,7 @@ private slots:
         rig.port.onOutput = [&](const QString&) { rig.port.receive(ackLine()); };
         QCOMPARE(rig.exchange("ff 0", ""), ExchangeResult::Replied);
         QCOMPARE(rig.port.frames, QStringList({QStringLiteral("\x05"
-                                                              "ff 0")
-                                               + sumCheck("", "ff 0") + "\r\n"}));
+                                                              "ff 01C\r\n")}));
         QVERIFY(rig.observer.replies[0].reply.acknowledged);
     }
 

@@ -60,9 +60,7 @@ private slots:
         QCOMPARE(requestFrame("00", "01"), QStringLiteral("\x05"
                                                           "0001C1\r\n"));
         QCOMPARE(requestFrame(" 1", "84 1770"), QStringLiteral("\x05"
-                                                               " 184 1770")
-                                                    + tandrel::sumCheck(" 1", "84 1770")
-                                                    + QStringLiteral("\r\n"));
+                                                               " 184 1770AC\r\n"));
     }
 
     // Beyond the boxes' 32766 characters the sum keeps its meaning instead of overflowing.
