@@ -41,6 +41,12 @@ QString openRefusalText(const ParamFileRefusal& refusal)
     return {};
 }
 
+QString unopenableFileText(const QString& path, const ParamFileRefusal& refusal)
+{
+    return QStringLiteral("%1: not a parameter file the window can open: %2")
+        .arg(path, openRefusalText(refusal));
+}
+
 QString fileFailureText(const FileFailure& failure)
 {
     switch (failure.fault) {

@@ -12,6 +12,8 @@ namespace tandrel::english {
 
 // Why the window's open would refuse the file, e.g. `no table "設定値"`.
 QString openRefusalText(const ParamFileRefusal& refusal);
+// "PATH: not a parameter file the window can open: " and why.
+QString unopenableFileText(const QString& path, const ParamFileRefusal& refusal);
 // Why a file cannot be written or replaced, e.g. "no space left on the disk".
 QString fileFailureText(const FileFailure& failure);
 // Why a save wrote nothing, e.g. "Pr.7 (link range 0): the value holds a control character".

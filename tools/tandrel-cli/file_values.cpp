@@ -36,8 +36,7 @@ std::unique_ptr<ValueTable> valuesFromFile(const QString& path)
                                    ? readCsv(path)
                                    : readParamFile(path);
     if (!read.content)
-        throw UsageError{path + QStringLiteral(": not a parameter file the window can open: ")
-                         + english::openRefusalText(read.refusal)};
+        throw UsageError{english::unopenableFileText(path, read.refusal)};
     auto values = std::make_unique<ValueTable>();
     for (const LoadedCell& cell : read.content->cells)
         values->set(cell.number, cell.linkRange, cell.value);

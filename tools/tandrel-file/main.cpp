@@ -111,8 +111,7 @@ int main(int argc, char* argv[])
     const ParamFileRead read = readParamFile(path);
     if (!read.content) {
         err << "tandrel-file: "
-            << printable(path + QStringLiteral(": not a parameter file the window can open: ")
-                         + english::openRefusalText(read.refusal))
+            << printable(english::unopenableFileText(path, read.refusal))
             << '\n';
         return kRefused;
     }

@@ -51,8 +51,7 @@ int exportParamFile(const QStringList& arguments, QTextStream& err)
         return fail(err, *missing);
     const ParamFileRead read = readParamFile(options.input);
     if (!read.content)
-        return fail(err, QStringLiteral("%1: not a parameter file the window can open: %2")
-                             .arg(options.input, english::openRefusalText(read.refusal)));
+        return fail(err, english::unopenableFileText(options.input, read.refusal));
 
     const jet::Table& table = read.content->table;
     const QByteArray text = options.format == QLatin1String("json") ? paramFileJson(table)
