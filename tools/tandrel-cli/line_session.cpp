@@ -95,7 +95,6 @@ public:
     Outcome outcome;
     int parametersDone = 0;
     std::vector<LeftOut> leftOut;
-    bool stopped = false; // a signal kept a request back
 
 private:
     bool filed(const TransferItem& item) const
@@ -108,13 +107,14 @@ private:
     std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
     {
         if (stopSignal() != 0) {
-            stopped = true;
+            outcome = {Outcome::Kind::Stopped, {}};
             return std::nullopt;
         }
         if (std::optional<Outcome> failed = m_session.logFailure("nothing more is sent")) {
             end(item, std::move(*failed));
             return std::nullopt;
         }
+        // The request's label is made only for a bar that is drawn.
         if (m_session.m_progress.drawn())
             m_session.m_progress.show(count.done, count.total, what(item), m_station);
         m_session.exchangeStarting(item.awaited);
@@ -194,10 +194,10 @@ Outcome LineSession::run(const TransferPlan& plan, Direction direction, const QS
     const TransferEnd end = runTransfer(plan, m_link, strict);
     m_progress.clear();
     Outcome outcome;
-    if (end.kind == TransferEnd::Kind::Stopped || strict.stopped)
+    if (end.kind == TransferEnd::Kind::Stopped)
         outcome.kind = Outcome::Kind::Stopped;
     else if (end.kind != TransferEnd::Kind::Complete)
-        outcome = strict.outcome; // ended by a request, or held back by a failed log
+        outcome = strict.outcome; // ended by a request, or held back by a signal or a failed log
     outcome.parameters =
         static_cast<int>(std::count_if(plan.begin(), plan.end(), [](const TransferItem& item) {
             return item.kind == TransferItem::Kind::ParameterRequest;
@@ -212,15 +212,15 @@ Outcome LineSession::ask(const QString& station, const QString& request, Awaited
 {
     if (stopSignal() != 0)
         return {Outcome::Kind::Stopped, {}};
-    return exchange(station, request, {ReplyTarget::kNowhere, 0}, awaited, reply);
-}
-
-Outcome LineSession::exchange(const QString& station, const QString& request, ReplyTarget target,
-                              AwaitedReply awaited, CheckedReply& reply)
-{
+    // None once the log has failed; one during which it failed ends as LogFailed when done.
     if (std::optional<Outcome> failed = logFailure("nothing more is sent"))
         return *failed;
-    const Outcome outcome = sendAndWait(station, request, target, awaited, reply);
+    m_link.setReplyTarget({ReplyTarget::kNowhere, 0});
+    exchangeStarting(awaited);
+    const ExchangeResult result = m_link.exchange(station, request, awaited);
+    const Outcome outcome = result == ExchangeResult::Replied   ? replied(reply)
+                            : result == ExchangeResult::NoReply ? noReply()
+                                                                : portFailed();
     return logFailure("stopped after this request").value_or(outcome);
 }
 
@@ -230,20 +230,6 @@ std::optional<Outcome> LineSession::logFailure(const char* when) const
         return std::nullopt;
     return Outcome{Outcome::Kind::LogFailed,
                    m_log.failure() + QStringLiteral("; ") + QLatin1String(when)};
-}
-
-Outcome LineSession::sendAndWait(const QString& station, const QString& request, ReplyTarget target,
-                                 AwaitedReply awaited, CheckedReply& reply)
-{
-    m_link.setReplyTarget(target);
-    exchangeStarting(awaited);
-    switch (m_link.exchange(station, request, awaited)) {
-    case ExchangeResult::Replied: return replied(reply);
-    case ExchangeResult::NoReply: return noReply();
-    case ExchangeResult::PortFailed:
-    case ExchangeResult::Ending: break;
-    }
-    return portFailed();
 }
 
 void LineSession::exchangeStarting(AwaitedReply awaited)

@@ -90,12 +90,6 @@ public:
 private:
     class StrictRun;
 
-    // One exchange; none once the log has failed, and one during which it failed ends as
-    // LogFailed when it is done.
-    Outcome exchange(const QString& station, const QString& request, ReplyTarget target,
-                     AwaitedReply awaited, CheckedReply& reply);
-    Outcome sendAndWait(const QString& station, const QString& request, ReplyTarget target,
-                        AwaitedReply awaited, CheckedReply& reply);
     // The log's failure as the outcome that ends the command, or nothing while it writes.
     std::optional<Outcome> logFailure(const char* when) const;
     // The parts of an exchange: before it starts (its frame is logged as the link reports it
