@@ -4,7 +4,6 @@
 #include "commands.h"
 #include "exit_code.h"
 #include "file_values.h"
-#include "parameter_label.h"
 #include "station_write.h"
 #include "stop_signals.h"
 
@@ -185,9 +184,8 @@ int restoreCommand(const QStringList& arguments, Console& console)
                 continue;
             }
             for (const ValueDifference& d : differences)
-                console.result(printable(
-                    QStringLiteral("station %1, %2: written %3, read %4")
-                        .arg(station, parameterLabel(d.number, d.linkRange), d.left, d.right)));
+                console.result(printable(QStringLiteral("station %1, ").arg(station)
+                                         + readBackDifference(d)));
             if (!differences.empty()) {
                 console.error(
                     done

@@ -83,4 +83,11 @@ QString writtenCount(const Outcome& outcome, const QString& station)
     return count;
 }
 
+QString readBackDifference(const ValueDifference& difference)
+{
+    return QStringLiteral("%1: written %2, read %3")
+        .arg(parameterLabel(difference.number, difference.linkRange), difference.left,
+             difference.right);
+}
+
 } // namespace tandrel::cli

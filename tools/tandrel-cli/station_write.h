@@ -42,6 +42,9 @@ private:
     int m_parameters = 0;
 };
 
+// One parameter whose value read back differs: "Pr.7 (link range 0): written 1770, read 0000".
+QString readBackDifference(const ValueDifference& difference);
+
 // How far a write got: "46 of 195 parameters written to station 01", and when some but not all
 // were, "; the drive now holds a mix of old and new values" (none: "; the drive keeps its
 // values").

@@ -6,7 +6,6 @@
 #include "difference_line.h"
 #include "exit_code.h"
 #include "file_values.h"
-#include "parameter_label.h"
 #include "station_read.h"
 #include "station_write.h"
 #include "stop_signals.h"
@@ -125,8 +124,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return failureExit(outcome);
     }
     for (const ValueDifference& d : differences)
-        console.result(printable(QStringLiteral("%1: written %2, read %3")
-                                     .arg(parameterLabel(d.number, d.linkRange), d.left, d.right)));
+        console.result(printable(readBackDifference(d)));
     if (!differences.empty()) {
         console.error(
             QStringLiteral("station %1: %2 read back different")
