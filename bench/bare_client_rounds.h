@@ -5,6 +5,7 @@
 // frame probe preloaded (frame_probe.cpp), which times its turnarounds and counts its allocations
 // from inside it.
 
+#include "run_timing.h"
 #include "simulator_line_time.h"
 #include "support/simulated_inverter.h"
 
@@ -17,8 +18,6 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace bench {
 
@@ -41,24 +40,6 @@ struct Goals {
     double cpu;
     double allocations; // 0: none set
 };
-
-inline double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-inline double cpuSeconds(int who)
-{
-    rusage usage{};
-    ::getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) {
-        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Reads the probe's report into `round`; false when it holds no exchange.
 inline bool readProbeReport(const QString& path, Round& round)

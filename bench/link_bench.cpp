@@ -2,6 +2,8 @@
 // the gap from a reply's line feed reaching the receive handler to the next frame handed to the
 // driver; then the CPU time the program uses while it waits ten seconds on a silent inverter.
 
+#include "run_timing.h"
+
 #include "app/window_controller.h"
 #include "platform/qt/serial_comm_port.h"
 #include "support/fake_file_dialog.h"
@@ -15,8 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
-
-#include <sys/resource.h>
 
 using namespace tandrel;
 using Clock = std::chrono::steady_clock;
@@ -64,16 +64,6 @@ private:
     CommPort& m_port;
     std::optional<Clock::time_point> m_lineFeedAt;
 };
-
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 double percentile(std::vector<double> values, double p)
 {
@@ -130,13 +120,13 @@ int main(int argc, char* argv[])
 
     // Station 02 is not on the line: every exchange waits out its reply timeout.
     view.setText(TextBox::Station, QStringLiteral("02"));
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     const auto waitStart = Clock::now();
     while (Clock::now() - waitStart < std::chrono::seconds(10))
         window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request),
                                AwaitedReply::Data);
     const double waitSeconds = std::chrono::duration<double>(Clock::now() - waitStart).count();
-    const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / waitSeconds;
+    const double cpuPercent = 100.0 * (cpuSeconds(RUSAGE_SELF) - cpuBefore) / waitSeconds;
 
     std::printf("exchanges: %zu gaps, %.3f ms per exchange on average\n", gaps.size(),
                 totalMs / (kExchanges + 1));

@@ -9,6 +9,28 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/resource.h>
+
+// The middle one of `values`, 0 for none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// CPU seconds, user and system, of RUSAGE_SELF or RUSAGE_CHILDREN.
+inline double cpuSeconds(int who)
+{
+    rusage usage{};
+    ::getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Milliseconds of a piece of work run several times over.
 struct Timing {
     double median;

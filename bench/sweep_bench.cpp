@@ -4,6 +4,8 @@
 // next probe goes to another station, which a late reply cannot be taken for.
 // Usage: sweep_bench [RUNS]   (default 3)
 
+#include "run_timing.h"
+
 #include "support/simulated_inverter.h"
 
 #include <QCoreApplication>
@@ -50,7 +52,7 @@ double sweepOnce()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const int runs = runCount(argc, argv, 3);
     const double timeouts = kSilentStations * kTimeoutSeconds;
     std::vector<double> results;
     for (int i = 0; i < runs; ++i) {
@@ -61,9 +63,8 @@ int main(int argc, char** argv)
         std::printf("scan 00-31, station 05 alone: %.3f s = %.3f x the %d timeouts of %.0f ms\n",
                     seconds, seconds / timeouts, kSilentStations, kTimeoutSeconds * 1000);
     }
-    std::sort(results.begin(), results.end());
-    const double median = results[results.size() / 2];
-    std::printf("median of %d: %.3f s = %.3f x the timeouts (goal: at most %.2f x)\n", runs, median,
-                median / timeouts, kGoal);
+    const double middle = median(results);
+    std::printf("median of %d: %.3f s = %.3f x the timeouts (goal: at most %.2f x)\n", runs, middle,
+                middle / timeouts, kGoal);
     return 0;
 }

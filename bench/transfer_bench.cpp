@@ -82,11 +82,11 @@ bool windowRound(int baud, int replyDelayMs, bench::Round& round)
     const QByteArray reportPath = dir.filePath(QStringLiteral("probe.txt")).toLocal8Bit();
     probeInThisProcess()(reportPath.constData()); // starts afresh
     QElapsedTimer wall;
-    const double cpuBefore = bench::cpuSeconds(RUSAGE_SELF);
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     wall.start();
     const bool complete = completeRead(rig);
     round.seconds = double(wall.nsecsElapsed()) / 1e9;
-    round.cpu = bench::cpuSeconds(RUSAGE_SELF) - cpuBefore;
+    round.cpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
     probeInThisProcess()(reportPath.constData());
     rig.inverter.finish(); // flushes its frame log
     if (!complete) {
