@@ -2,6 +2,8 @@
 
 #include "window_transfer_rig.h"
 
+#include "support/quick_box_parameters.h"
+
 #include <QTest>
 #include <QTimer>
 
@@ -10,14 +12,10 @@ using namespace tandrel::testing;
 
 namespace {
 
-// Inting, Low, Up, Down, High: the panel's order.
-constexpr TextBox kBoxes[] = {TextBox::InchingSpeed, TextBox::LowSpeed, TextBox::AccelerationTime,
-                              TextBox::DecelerationTime, TextBox::HighSpeed};
-
 void fillBoxes(TransferRig& rig, const QStringList& texts)
 {
     for (int i = 0; i < texts.size(); ++i)
-        rig.view.setText(kBoxes[i], texts[i]);
+        rig.view.setText(kQuickBoxParameters[i].first, texts[i]);
 }
 
 } // namespace
@@ -56,7 +54,7 @@ private slots:
         QCOMPARE(rig.replyTarget().linkRange, 0);
         QVERIFY(rig.window.transfers().stopRequested());
         for (int i = 0; i < boxes.size(); ++i)
-            QCOMPARE(rig.view.text(kBoxes[i]), boxes[i]);
+            QCOMPARE(rig.view.text(kQuickBoxParameters[i].first), boxes[i]);
     }
 
     void stopDoesNotShortenTheQuickWrite()
@@ -84,7 +82,7 @@ private slots:
         rig.window.values().set(4, 0, "0001");
         rig.view.click(Button::ClearQuick);
 
-        for (TextBox box : kBoxes)
+        for (const auto& [box, parameter] : kQuickBoxParameters)
             QCOMPARE(rig.view.text(box), QString());
         QCOMPARE(rig.window.values().at(4, 0), QStringLiteral("0001"));
         QVERIFY(rig.inverter.requests.isEmpty());

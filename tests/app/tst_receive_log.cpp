@@ -2,6 +2,8 @@
 // receive log's lines, the value table, the quick-edit boxes and the link's reply target and
 // partial line out.
 
+#include "support/cell_texts.h"
+#include "support/quick_box_parameters.h"
 #include "support/reply_lines.h"
 #include "support/window_on_fakes.h"
 
@@ -19,26 +21,13 @@ namespace {
 const QChar kStx(0x02);
 const QChar kEtx(0x03);
 
-const TextBox kQuickBoxes[] = {TextBox::InchingSpeed, TextBox::LowSpeed, TextBox::AccelerationTime,
-                               TextBox::DecelerationTime, TextBox::HighSpeed};
 
 QStringList quickBoxTexts(const FakeView& view)
 {
     QStringList texts;
-    for (const TextBox box : kQuickBoxes)
+    for (const auto& [box, parameter] : kQuickBoxParameters)
         texts << view.text(box);
     return texts;
-}
-
-// Every cell that holds a value, as "number/range=text".
-QStringList filledCells(const ValueTable& table)
-{
-    QStringList cells;
-    for (int n = 0; n < ValueTable::kNumbers; ++n)
-        for (int r = 0; r < ValueTable::kLinkRanges; ++r)
-            if (!table.at(n, r).isEmpty())
-                cells << QStringLiteral("%1/%2=%3").arg(n).arg(r).arg(table.at(n, r));
-    return cells;
 }
 
 const QStringList kNoBoxes = {"", "", "", "", ""};

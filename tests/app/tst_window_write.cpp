@@ -5,6 +5,9 @@
 
 #include "window_transfer_rig.h"
 
+#include "support/cell_texts.h"
+#include "support/complete_read.h"
+
 #include <QTest>
 #include <QTimer>
 
@@ -12,8 +15,6 @@ using namespace tandrel;
 using namespace tandrel::testing;
 
 namespace {
-
-const QStringList kSelectionsOnly = {"FF00", "FF01", "FF02", "FF03", "FF01", "FF09"};
 
 // "Up=12000" names the box Up.
 TextBox boxOf(const QString& setting)
@@ -29,23 +30,9 @@ TextBox boxOf(const QString& setting)
 // Cells as "number/column=text", boxes as "box=text".
 void fill(TransferRig& rig, const QStringList& cells, const QStringList& boxes)
 {
-    for (const QString& cell : cells) {
-        const QString place = cell.section('=', 0, 0);
-        rig.window.values().set(place.section('/', 0, 0).toInt(), place.section('/', 1, 1).toInt(),
-                                cell.section('=', 1));
-    }
+    fillCells(rig.window.values(), cells);
     for (const QString& box : boxes)
         rig.view.setText(boxOf(box), box.section('=', 1));
-}
-
-QStringList cellTexts(const ValueTable& table)
-{
-    QStringList texts;
-    for (int n = 0; n < ValueTable::kNumbers; ++n)
-        for (int r = 0; r < ValueTable::kLinkRanges; ++r)
-            if (!table.at(n, r).isEmpty())
-                texts << QStringLiteral("%1/%2=%3").arg(n).arg(r).arg(table.at(n, r));
-    return texts;
 }
 
 } // namespace
@@ -82,7 +69,7 @@ private slots:
         QFETCH(QStringList, requests);
         TransferRig rig;
         fill(rig, cells, boxes);
-        const QStringList before = cellTexts(rig.window.values());
+        const QStringList before = filledCells(rig.window.values());
         rig.view.click(Button::StopTransfer); // a stop while idle does not carry over
         rig.watchEveryRequest();
         rig.view.click(Button::WriteAll);
@@ -90,7 +77,7 @@ private slots:
         QCOMPARE(rig.inverter.requests, requests);
         rig.verifyCompleted("書込完了", requests.size());
         QCOMPARE(rig.replyTarget().linkRange, 9);
-        QCOMPARE(cellTexts(rig.window.values()), before);
+        QCOMPARE(filledCells(rig.window.values()), before);
         for (const QString& box : boxes)
             QCOMPARE(rig.view.text(boxOf(box)), box.section('=', 1));
     }

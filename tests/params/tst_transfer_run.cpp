@@ -4,6 +4,7 @@
 
 #include "transfer_run_rig.h"
 
+#include "support/cell_texts.h"
 #include "support/complete_read.h"
 
 #include <QTest>
@@ -26,18 +27,6 @@ struct Block {
 constexpr Block kReadBlocks[] = {{0, 96, 0, 0},      {117, 156, 1, 100}, {160, 160, 2, 160},
                                  {171, 192, 2, 160}, {232, 251, 2, 192}, {338, 342, 3, 300},
                                  {900, 905, 1, 808}, {922, 923, 9, 900}, {990, 991, 9, 900}};
-
-const QStringList kSelectionsOnly = {"FF00", "FF01", "FF02", "FF03", "FF01", "FF09"};
-
-// Cells as "number/column=text".
-void fill(ValueTable& values, const QStringList& cells)
-{
-    for (const QString& cell : cells) {
-        const QString place = cell.section('=', 0, 0);
-        values.set(place.section('/', 0, 0).toInt(), place.section('/', 1, 1).toInt(),
-                   cell.section('=', 1));
-    }
-}
 
 QuickFields quickFields(const QStringList& fields)
 {
@@ -170,7 +159,7 @@ private slots:
         QFETCH(QStringList, requests);
         TransferRunRig rig;
         auto table = std::make_unique<ValueTable>();
-        fill(*table, cells);
+        fillCells(*table, cells);
         rig.frontEnd.direction = RecordingFrontEnd::Direction::Write;
         const TransferEnd end = rig.run(writePlan(*table, quickFields(fields)));
 
@@ -263,7 +252,7 @@ private slots:
         QFETCH(int, currentParam);
         TransferRunRig rig;
         auto table = std::make_unique<ValueTable>();
-        fill(*table, {"96/0=0001", "117/1=0002", "160/2=0003", "171/2=0004", "923/9=0005",
+        fillCells(*table, {"96/0=0001", "117/1=0002", "160/2=0003", "171/2=0004", "923/9=0005",
                       "990/9=0006", "991/9=0007"});
         rig.frontEnd.direction = RecordingFrontEnd::Direction::Write;
         rig.inverter.onRequest = [&](const QString& text) {
@@ -290,7 +279,7 @@ private slots:
         TransferRunRig rig;
         rig.inverter.refusesWrites = true;
         auto table = std::make_unique<ValueTable>();
-        fill(*table, {"7/0=1770", "8/0=0BB8"});
+        fillCells(*table, {"7/0=1770", "8/0=0BB8"});
         rig.frontEnd.direction = RecordingFrontEnd::Direction::Write;
         if (!goOnAfterRefusal)
             rig.frontEnd.goOn = [](const TransferItem&, RequestOutcome outcome) {

@@ -2,6 +2,7 @@
 // fake adapters.
 
 #include "param_file_test_data.h"
+#include "support/cell_texts.h"
 
 #include "store/param_file_format.h"
 
@@ -40,15 +41,7 @@ struct UsedWindow : Window {
     // Everything an open may touch, as text.
     QStringList state() const
     {
-        QStringList cells;
-        for (int number = 0; number < ValueTable::kNumbers; ++number)
-            for (int range = 0; range < ValueTable::kLinkRanges; ++range)
-                if (!window.values().at(number, range).isEmpty())
-                    cells << QStringLiteral("%1/%2=%3")
-                                 .arg(number)
-                                 .arg(range)
-                                 .arg(window.values().at(number, range));
-        return cells;
+        return filledCells(window.values());
     }
     void verifyUntouchedBoxes() const
     {

@@ -5,6 +5,9 @@
 
 namespace tandrel::testing {
 
+// The range selections of a write that sends nothing else.
+inline const QStringList kSelectionsOnly = {"FF00", "FF01", "FF02", "FF03", "FF01", "FF09"};
+
 // The request texts of a complete continuous read, written out from the read's table,
 // independently of the code under test.
 inline QStringList completeRead()
