@@ -4,6 +4,7 @@
 #include "model/param_catalogue.h"
 #include "model/quick_boxes.h"
 #include "params/transfer_plan.h"
+#include "support/complete_read.h"
 
 #include <QTest>
 
@@ -185,8 +186,13 @@ private slots:
                 return i.kind == TransferItem::Kind::ParameterRequest && i.number == row.number;
             });
             QVERIFY2(item != plan.end(), qPrintable(QString::number(row.number)));
-            QCOMPARE(item->linkRange, blockOf(row).linkRange);
-            QCOMPARE(item->text, readCode(blockOf(row), row.number));
+            const auto block =
+                std::find_if(std::begin(testing::kReadBlocks), std::end(testing::kReadBlocks), [&](const auto& b) {
+                    return row.number >= b.first && row.number <= b.last;
+                });
+            QVERIFY2(block != std::end(testing::kReadBlocks), qPrintable(QString::number(row.number)));
+            QCOMPARE(item->linkRange, block->linkRange);
+            QCOMPARE(item->text, QString::asprintf("%02X", row.number - block->offset));
         }
     }
 

@@ -18,16 +18,6 @@ Q_DECLARE_METATYPE(tandrel::RequestOutcome)
 
 namespace {
 
-struct Block {
-    int first;
-    int last;
-    int linkRange;
-    int offset;
-};
-constexpr Block kReadBlocks[] = {{0, 96, 0, 0},      {117, 156, 1, 100}, {160, 160, 2, 160},
-                                 {171, 192, 2, 160}, {232, 251, 2, 192}, {338, 342, 3, 300},
-                                 {900, 905, 1, 808}, {922, 923, 9, 900}, {990, 991, 9, 900}};
-
 QuickFields quickFields(const QStringList& fields)
 {
     QuickFields quick;
@@ -76,7 +66,7 @@ private slots:
             for (int r = 0; r < ValueTable::kLinkRanges; ++r)
                 filled += !rig.values->at(n, r).isEmpty();
         QCOMPARE(filled, 195); // the range selections store nothing
-        for (const Block& block : kReadBlocks)
+        for (const ReadBlock& block : kReadBlocks)
             for (int n = block.first; n <= block.last; ++n)
                 QCOMPARE(rig.values->at(n, block.linkRange),
                          FakeInverter::valueFor(block.linkRange, n - block.offset));

@@ -5,6 +5,20 @@
 
 namespace tandrel::testing {
 
+// The blocks of parameter numbers a read walks, in its order: each with its link range and the
+// number its request codes count from.
+struct ReadBlock {
+    int first;
+    int last;
+    int linkRange;
+    int offset;
+};
+inline constexpr ReadBlock kReadBlocks[] = {
+    {0, 96, 0, 0},       {117, 156, 1, 100}, {160, 160, 2, 160},
+    {171, 192, 2, 160},  {232, 251, 2, 192}, {338, 342, 3, 300},
+    {900, 905, 1, 808},  {922, 923, 9, 900}, {990, 991, 9, 900},
+};
+
 // The range selections of a write that sends nothing else.
 inline const QStringList kSelectionsOnly = {"FF00", "FF01", "FF02", "FF03", "FF01", "FF09"};
 
