@@ -63,7 +63,8 @@ CheckedReply checkReply(const QString& line, const QString& station)
 {
     // What came after the line feed in the same chunk went with the line: no part of the reply.
     const qsizetype lineFeed = line.indexOf(QLatin1Char('\n'));
-    const QStringView upToEnd = lineFeed < 0 ? QStringView(line) : QStringView(line).first(lineFeed + 1);
+    const QStringView upToEnd =
+        lineFeed < 0 ? QStringView(line) : QStringView(line).first(lineFeed + 1);
     const auto start = std::find_if(upToEnd.crbegin(), upToEnd.crend(), isStartCharacter);
     if (start == upToEnd.crend())
         return {};

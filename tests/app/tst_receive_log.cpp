@@ -21,7 +21,6 @@ namespace {
 const QChar kStx(0x02);
 const QChar kEtx(0x03);
 
-
 QStringList quickBoxTexts(const FakeView& view)
 {
     QStringList texts;

@@ -186,11 +186,11 @@ private slots:
                 return i.kind == TransferItem::Kind::ParameterRequest && i.number == row.number;
             });
             QVERIFY2(item != plan.end(), qPrintable(QString::number(row.number)));
-            const auto block =
-                std::find_if(std::begin(testing::kReadBlocks), std::end(testing::kReadBlocks), [&](const auto& b) {
-                    return row.number >= b.first && row.number <= b.last;
-                });
-            QVERIFY2(block != std::end(testing::kReadBlocks), qPrintable(QString::number(row.number)));
+            const auto block = std::find_if(
+                std::begin(testing::kReadBlocks), std::end(testing::kReadBlocks),
+                [&](const auto& b) { return row.number >= b.first && row.number <= b.last; });
+            QVERIFY2(block != std::end(testing::kReadBlocks),
+                     qPrintable(QString::number(row.number)));
             QCOMPARE(item->linkRange, block->linkRange);
             QCOMPARE(item->text, QString::asprintf("%02X", row.number - block->offset));
         }

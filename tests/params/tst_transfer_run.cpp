@@ -243,7 +243,7 @@ private slots:
         TransferRunRig rig;
         auto table = std::make_unique<ValueTable>();
         fillCells(*table, {"96/0=0001", "117/1=0002", "160/2=0003", "171/2=0004", "923/9=0005",
-                      "990/9=0006", "991/9=0007"});
+                           "990/9=0006", "991/9=0007"});
         rig.frontEnd.direction = RecordingFrontEnd::Direction::Write;
         rig.inverter.onRequest = [&](const QString& text) {
             if (text == request)

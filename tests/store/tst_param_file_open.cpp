@@ -39,10 +39,7 @@ struct UsedWindow : Window {
     }
 
     // Everything an open may touch, as text.
-    QStringList state() const
-    {
-        return filledCells(window.values());
-    }
+    QStringList state() const { return filledCells(window.values()); }
     void verifyUntouchedBoxes() const
     {
         QCOMPARE(view.text(TextBox::Station), QStringLiteral("09"));

@@ -24,7 +24,10 @@ inline QStringList filledCells(const ValueTable& values)
     for (int number = 0; number < ValueTable::kNumbers; ++number)
         for (int range = 0; range < ValueTable::kLinkRanges; ++range)
             if (!values.at(number, range).isEmpty())
-                cells << QStringLiteral("%1/%2=%3").arg(number).arg(range).arg(values.at(number, range));
+                cells << QStringLiteral("%1/%2=%3")
+                             .arg(number)
+                             .arg(range)
+                             .arg(values.at(number, range));
     return cells;
 }
 

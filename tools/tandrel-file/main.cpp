@@ -110,8 +110,7 @@ int main(int argc, char* argv[])
     }
     const ParamFileRead read = readParamFile(path);
     if (!read.content) {
-        err << "tandrel-file: "
-            << printable(english::unopenableFileText(path, read.refusal))
+        err << "tandrel-file: " << printable(english::unopenableFileText(path, read.refusal))
             << '\n';
         return kRefused;
     }

@@ -38,7 +38,7 @@ private:
     RepaintPacer& m_pacer;
     bool m_pacing = false;
     std::vector<std::pair<QLineEdit*, QString>> m_texts; // the boxes whose text waits
-    QProgressBar* m_bar = nullptr; // whose value waits
+    QProgressBar* m_bar = nullptr;                       // whose value waits
     int m_value = 0;
     int m_maximum = 0;
 };

@@ -1,7 +1,7 @@
 #include "platform/qt/qt_view.h"
 
-#include "platform/qt/receive_log_box.h"
 #include "platform/qt/paced_controls.h"
+#include "platform/qt/receive_log_box.h"
 #include "platform/qt/repaint_pacer.h"
 #include "platform/qt/window_layout.h"
 
