@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-// The walk that the continuous read and the continuous write share: the parameter blocks in
-// order, each preceded by the selection of its link range when the block before it lay in
-// another, and the places where they look at the stop request.
+// What the continuous read and the continuous write share as they walk the parameter blocks
+// (transfer_plan.h): where they look at the stop request, and the request that selects a block's
+// link range.
 
 namespace tandrel {
 
