@@ -1,4 +1,4 @@
-#include "app/line_error_text.h"
+#include "line_error_text.h"
 
 namespace tandrel {
 

@@ -1,10 +1,10 @@
 #include "app/parameter_file_store.h"
 
-#include "app/param_file_dialog.h"
 #include "app/param_file_text.h"
-#include "app/typed_text_messages.h"
+#include "param_file_dialog.h"
 #include "store/param_file_reader.h"
 #include "store/param_file_writer.h"
+#include "typed_text_messages.h"
 
 #include <QFileInfo>
 

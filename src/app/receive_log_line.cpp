@@ -1,4 +1,4 @@
-#include "app/receive_log_line.h"
+#include "receive_log_line.h"
 
 #include "platform/api/left_out_mark.h"
 

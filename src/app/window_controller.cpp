@@ -1,9 +1,9 @@
 #include "app/window_controller.h"
 
-#include "app/line_error_text.h"
 #include "app/port_error_text.h"
-#include "app/receive_log_line.h"
-#include "app/typed_text_messages.h"
+#include "line_error_text.h"
+#include "receive_log_line.h"
+#include "typed_text_messages.h"
 
 #include <optional>
 

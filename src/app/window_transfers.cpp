@@ -1,11 +1,11 @@
 #include "app/window_transfers.h"
 
 #include "app/port_error_text.h"
-#include "app/quick_box_controls.h"
-#include "app/typed_text_messages.h"
 #include "model/quick_boxes.h"
 #include "params/reply_filing.h"
 #include "params/transfer_plan.h"
+#include "quick_box_controls.h"
+#include "typed_text_messages.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "params/transfer_plan.h"
 
-#include "params/transfer_sequence.h"
+#include "transfer_sequence.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "params/transfer_sequence.h"
+#include "transfer_sequence.h"
 
 namespace tandrel {
 

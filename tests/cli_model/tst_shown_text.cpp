@@ -1,7 +1,7 @@
 // Outside text as the command-line tools show it: the escapes of what cannot be seen, the columns
 // a text takes on a terminal and its cut to a width, counts with their nouns.
 
-#include "model/shown_text.h"
+#include "cli_model/shown_text.h"
 
 #include <QTest>
 

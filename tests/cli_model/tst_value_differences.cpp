@@ -1,6 +1,6 @@
 // The differences between two value tables.
 
-#include "model/value_differences.h"
+#include "cli_model/value_differences.h"
 
 #include <QTest>
 

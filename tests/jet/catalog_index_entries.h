@@ -3,9 +3,9 @@
 // The entries of a catalog (MSysObjects) index, read with the engine's index reader, each with the
 // Id, ParentId and Name of the row it points at.
 
-#include "platform/jet/index_definition.h"
-#include "platform/jet/index_tree.h"
-#include "platform/jet/table_scan.h"
+#include "index_definition.h"
+#include "index_tree.h"
+#include "table_scan.h"
 
 #include <QByteArray>
 

@@ -4,12 +4,12 @@
 // to hold a structure (or a fault) that no fixture has. The edits use the reader's own internals to
 // find what they change, so they work on any fixture.
 
-#include "platform/jet/byte_codec.h"
-#include "platform/jet/catalog.h"
-#include "platform/jet/format.h"
-#include "platform/jet/header_mask.h"
-#include "platform/jet/table_definition.h"
-#include "platform/jet/usage_map.h"
+#include "byte_codec.h"
+#include "catalog.h"
+#include "format.h"
+#include "header_mask.h"
+#include "table_definition.h"
+#include "usage_map.h"
 
 #include <algorithm>
 #include <cstdint>

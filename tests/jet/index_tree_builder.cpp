@@ -2,14 +2,14 @@
 
 #include "fixture_surgery.h"
 
-#include "platform/jet/data_page_builder.h"
-#include "platform/jet/database_builder.h"
-#include "platform/jet/entry_key.h"
-#include "platform/jet/error_context.h"
-#include "platform/jet/index_definition.h"
-#include "platform/jet/index_page.h"
-#include "platform/jet/table_scan.h"
-#include "platform/jet/tdef_builder.h"
+#include "data_page_builder.h"
+#include "database_builder.h"
+#include "entry_key.h"
+#include "error_context.h"
+#include "index_definition.h"
+#include "index_page.h"
+#include "table_scan.h"
+#include "tdef_builder.h"
 
 #include <algorithm>
 #include <optional>

@@ -8,10 +8,10 @@
 #include "fixture_surgery.h"
 #include "index_tree_builder.h"
 
-#include "platform/jet/entry_key.h"
-#include "platform/jet/error_context.h"
-#include "platform/jet/index_keys.h"
-#include "platform/jet/index_lookup.h"
+#include "entry_key.h"
+#include "error_context.h"
+#include "index_keys.h"
+#include "index_lookup.h"
 #include "platform/jet/jet.h"
 
 #include <QDirIterator>

@@ -6,8 +6,8 @@
 #include "support/external_readers.h"
 
 #include "platform/jet/jet.h"
-#include "platform/jet/row_decoder.h"
-#include "platform/jet/text_codec.h"
+#include "row_decoder.h"
+#include "text_codec.h"
 
 #include <QDate>
 #include <QDir>

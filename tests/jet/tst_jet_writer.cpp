@@ -8,11 +8,11 @@
 
 #include "store/param_file_format.h"
 
-#include "platform/jet/byte_codec.h"
-#include "platform/jet/format.h"
-#include "platform/jet/header_mask.h"
-#include "platform/jet/index_keys.h"
-#include "platform/jet/index_lookup.h"
+#include "byte_codec.h"
+#include "format.h"
+#include "header_mask.h"
+#include "index_keys.h"
+#include "index_lookup.h"
 #include "platform/jet/jet.h"
 
 #include <QFile>

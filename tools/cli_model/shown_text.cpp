@@ -1,4 +1,4 @@
-#include "model/shown_text.h"
+#include "cli_model/shown_text.h"
 
 #include <QStringView>
 

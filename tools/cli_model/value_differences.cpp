@@ -1,4 +1,4 @@
-#include "model/value_differences.h"
+#include "cli_model/value_differences.h"
 
 namespace tandrel {
 

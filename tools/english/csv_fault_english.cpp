@@ -1,6 +1,6 @@
 #include "english/csv_fault_english.h"
 
-#include "model/shown_text.h"
+#include "cli_model/shown_text.h"
 #include "store/param_file_format.h"
 
 namespace tandrel::english {

@@ -8,9 +8,9 @@
 #include "station_read.h"
 #include "stop_signals.h"
 
+#include "cli_model/shown_text.h"
+#include "cli_model/value_differences.h"
 #include "link/inverter_link.h"
-#include "model/shown_text.h"
-#include "model/value_differences.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

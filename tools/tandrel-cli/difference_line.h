@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/value_differences.h"
+#include "cli_model/value_differences.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "frame_log.h"
 
-#include "model/shown_text.h"
+#include "cli_model/shown_text.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "port_words.h"
 #include "stop_signals.h"
 
-#include "model/shown_text.h"
+#include "cli_model/shown_text.h"
 #include "model/value_rules.h"
 #include "params/transfer_run.h"
 

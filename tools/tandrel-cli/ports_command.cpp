@@ -4,7 +4,7 @@
 #include "commands.h"
 #include "exit_code.h"
 
-#include "model/shown_text.h"
+#include "cli_model/shown_text.h"
 #include "platform/qt/serial_port_list.h"
 
 namespace tandrel::cli {

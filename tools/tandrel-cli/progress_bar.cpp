@@ -1,6 +1,6 @@
 #include "progress_bar.h"
 
-#include "model/shown_text.h"
+#include "cli_model/shown_text.h"
 
 #include <QByteArray>
 

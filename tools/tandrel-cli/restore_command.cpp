@@ -7,8 +7,8 @@
 #include "station_write.h"
 #include "stop_signals.h"
 
+#include "cli_model/shown_text.h"
 #include "link/inverter_link.h"
-#include "model/shown_text.h"
 
 #include <QDir>
 #include <QFileInfo>

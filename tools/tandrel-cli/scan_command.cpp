@@ -5,7 +5,7 @@
 #include "exit_code.h"
 #include "stop_signals.h"
 
-#include "model/shown_text.h"
+#include "cli_model/shown_text.h"
 
 namespace tandrel::cli {
 

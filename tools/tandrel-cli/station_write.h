@@ -6,7 +6,7 @@
 
 #include "line_session.h"
 
-#include "model/value_differences.h"
+#include "cli_model/value_differences.h"
 #include "model/value_table.h"
 #include "params/transfer_plan.h"
 

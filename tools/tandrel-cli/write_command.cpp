@@ -10,8 +10,8 @@
 #include "station_write.h"
 #include "stop_signals.h"
 
+#include "cli_model/shown_text.h"
 #include "link/inverter_link.h"
-#include "model/shown_text.h"
 
 namespace tandrel::cli {
 

@@ -9,8 +9,8 @@
 #include "exit_code.h"
 #include "param_file_csv.h"
 
+#include "cli_model/shown_text.h"
 #include "english/param_file_english.h"
-#include "model/shown_text.h"
 #include "platform/jet/jet.h"
 #include "program_version.h"
 #include "store/param_file_reader.h"

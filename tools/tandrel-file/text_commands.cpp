@@ -6,9 +6,9 @@
 #include "param_file_json.h"
 #include "text_output.h"
 
+#include "cli_model/shown_text.h"
 #include "english/csv_fault_english.h"
 #include "english/param_file_english.h"
-#include "model/shown_text.h"
 #include "store/param_file_csv_import.h"
 #include "store/param_file_reader.h"
 #include "store/param_file_writer.h"

@@ -1,6 +1,6 @@
 #include "platform/api/line_code_page.h"
 
-#include "platform/api/line_code_page_fixes.h"
+#include "line_code_page_fixes.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

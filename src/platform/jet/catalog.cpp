@@ -1,8 +1,8 @@
-#include "platform/jet/catalog.h"
+#include "catalog.h"
 
-#include "platform/jet/error_context.h"
-#include "platform/jet/table_definition.h"
-#include "platform/jet/table_scan.h"
+#include "error_context.h"
+#include "table_definition.h"
+#include "table_scan.h"
 
 #include <algorithm>
 

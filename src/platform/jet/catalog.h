@@ -3,7 +3,7 @@
 // The catalog: MSysObjects, whose definition is always on page 2. The tables are taken from it;
 // queries and linked tables are left out, and the reader also leaves out the system tables.
 
-#include "platform/jet/page_file.h"
+#include "page_file.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 // (the only values the checks decode, so junk in other columns stays out of the way), its indexes
 // and its rows with the places they lie.
 
-#include "platform/jet/index_definition.h"
+#include "index_definition.h"
 #include "platform/jet/jet.h"
-#include "platform/jet/table_scan.h"
+#include "table_scan.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/jet/column_layout.h"
+#include "column_layout.h"
 
 namespace jet {
 

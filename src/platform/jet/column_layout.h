@@ -5,7 +5,7 @@
 // and its indexes. Laying a table out assigns those positions the way Jet does; nothing here knows
 // about pages.
 
-#include "platform/jet/format.h"
+#include "format.h"
 
 #include <QString>
 

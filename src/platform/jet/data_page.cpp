@@ -1,6 +1,6 @@
-#include "platform/jet/data_page.h"
+#include "data_page.h"
 
-#include "platform/jet/error_context.h"
+#include "error_context.h"
 
 namespace jet {
 

@@ -4,8 +4,8 @@
 // packed from the end of the page downward, so a row ends where the previous one starts. Every row
 // handed out lies inside the page, behind the offset table; deleted rows are handed out empty.
 
-#include "platform/jet/byte_codec.h"
-#include "platform/jet/page_file.h"
+#include "byte_codec.h"
+#include "page_file.h"
 
 #include <cstdint>
 

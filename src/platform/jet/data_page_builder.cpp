@@ -1,6 +1,6 @@
-#include "platform/jet/data_page_builder.h"
+#include "data_page_builder.h"
 
-#include "platform/jet/byte_codec.h"
+#include "byte_codec.h"
 #include "platform/jet/jet.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // (page size - header - 2 per row - row bytes). The same page kind carries table rows and
 // usage-map rows; only the owner differs.
 
-#include "platform/jet/format.h"
+#include "format.h"
 
 #include <cstdint>
 #include <span>

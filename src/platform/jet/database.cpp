@@ -1,10 +1,10 @@
 // The reading half of the public interface: opening a database and reading its user tables.
 
-#include "platform/jet/catalog.h"
-#include "platform/jet/error_context.h"
-#include "platform/jet/page_file.h"
-#include "platform/jet/row_decoder.h"
-#include "platform/jet/table_scan.h"
+#include "catalog.h"
+#include "error_context.h"
+#include "page_file.h"
+#include "row_decoder.h"
+#include "table_scan.h"
 
 #include <QFile>
 

@@ -1,14 +1,14 @@
-#include "platform/jet/database_builder.h"
+#include "database_builder.h"
 
-#include "platform/jet/data_page_builder.h"
-#include "platform/jet/format.h"
-#include "platform/jet/header_page_builder.h"
-#include "platform/jet/index_keys.h"
-#include "platform/jet/index_leaf_builder.h"
-#include "platform/jet/system_objects.h"
-#include "platform/jet/system_tables.h"
-#include "platform/jet/tdef_builder.h"
-#include "platform/jet/usage_map_builder.h"
+#include "data_page_builder.h"
+#include "format.h"
+#include "header_page_builder.h"
+#include "index_keys.h"
+#include "index_leaf_builder.h"
+#include "system_objects.h"
+#include "system_tables.h"
+#include "tdef_builder.h"
+#include "usage_map_builder.h"
 
 namespace jet {
 

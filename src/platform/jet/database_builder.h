@@ -4,9 +4,9 @@
 // usage map, the Jet tables with their rows, and each user table's definition and data pages.
 // The page plan is decided here and nowhere else; the pieces come from the page builders.
 
-#include "platform/jet/column_layout.h"
+#include "column_layout.h"
 #include "platform/jet/jet.h"
-#include "platform/jet/row_packer.h"
+#include "row_packer.h"
 
 #include <cstdint>
 #include <vector>

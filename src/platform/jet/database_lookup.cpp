@@ -1,10 +1,10 @@
 // The lookup half of the public interface: rows of a user table found through one of its indexes.
 
-#include "platform/jet/entry_key.h"
-#include "platform/jet/error_context.h"
-#include "platform/jet/index_lookup.h"
-#include "platform/jet/row_decoder.h"
-#include "platform/jet/table_scan.h"
+#include "entry_key.h"
+#include "error_context.h"
+#include "index_lookup.h"
+#include "row_decoder.h"
+#include "table_scan.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "platform/jet/entry_key.h"
+#include "entry_key.h"
 
-#include "platform/jet/error_context.h"
-#include "platform/jet/index_keys.h"
+#include "error_context.h"
+#include "index_keys.h"
 
 #include <algorithm>
 

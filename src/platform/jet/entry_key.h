@@ -5,8 +5,8 @@
 // under a sort order other than General, a character without a known code, a type whose key is
 // not known), it says why instead.
 
-#include "platform/jet/index_definition.h"
-#include "platform/jet/index_page.h"
+#include "index_definition.h"
+#include "index_page.h"
 
 #include <cstddef>
 #include <cstdint>

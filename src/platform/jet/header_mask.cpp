@@ -1,6 +1,6 @@
-#include "platform/jet/header_mask.h"
+#include "header_mask.h"
 
-#include "platform/jet/format.h"
+#include "format.h"
 
 #include <array>
 #include <numeric>

@@ -3,7 +3,7 @@
 // The header page keeps a fixed region XORed with an RC4 keystream (format::HeaderMaskKey). XOR is
 // its own inverse, so the same call masks a page being written and unmasks a page being read.
 
-#include "platform/jet/byte_codec.h"
+#include "byte_codec.h"
 
 namespace jet {
 

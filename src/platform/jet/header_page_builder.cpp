@@ -1,8 +1,8 @@
-#include "platform/jet/header_page_builder.h"
+#include "header_page_builder.h"
 
-#include "platform/jet/byte_codec.h"
-#include "platform/jet/format.h"
-#include "platform/jet/header_mask.h"
+#include "byte_codec.h"
+#include "format.h"
+#include "header_mask.h"
 
 #include <algorithm>
 

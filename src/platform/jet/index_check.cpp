@@ -1,9 +1,9 @@
-#include "platform/jet/index_check.h"
+#include "index_check.h"
 
-#include "platform/jet/entry_key.h"
-#include "platform/jet/error_context.h"
-#include "platform/jet/index_tree.h"
-#include "platform/jet/usage_map.h"
+#include "entry_key.h"
+#include "error_context.h"
+#include "index_tree.h"
+#include "usage_map.h"
 
 #include <map>
 #include <set>

@@ -5,7 +5,7 @@
 // whose key columns are all NULL when the index ignores nulls), and each key equal to the key of
 // its row's values wherever the engine can compute it.
 
-#include "platform/jet/checked_table.h"
+#include "checked_table.h"
 
 #include <vector>
 

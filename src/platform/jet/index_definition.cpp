@@ -1,7 +1,7 @@
-#include "platform/jet/index_definition.h"
+#include "index_definition.h"
 
-#include "platform/jet/error_context.h"
-#include "platform/jet/text_codec.h"
+#include "error_context.h"
+#include "text_codec.h"
 
 namespace jet {
 

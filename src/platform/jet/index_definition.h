@@ -5,8 +5,8 @@
 // a foreign key on the same columns). Each real index is listed once, under the name of the first
 // logical index that uses it.
 
-#include "platform/jet/page_file.h"
-#include "platform/jet/table_definition.h"
+#include "page_file.h"
+#include "table_definition.h"
 
 #include <QString>
 

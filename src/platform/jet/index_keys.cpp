@@ -1,6 +1,6 @@
-#include "platform/jet/index_keys.h"
+#include "index_keys.h"
 
-#include "platform/jet/format.h"
+#include "format.h"
 #include "platform/jet/jet.h"
 
 #include <array>

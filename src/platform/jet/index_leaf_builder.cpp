@@ -1,7 +1,7 @@
-#include "platform/jet/index_leaf_builder.h"
+#include "index_leaf_builder.h"
 
-#include "platform/jet/byte_codec.h"
-#include "platform/jet/format.h"
+#include "byte_codec.h"
+#include "format.h"
 #include "platform/jet/jet.h"
 
 #include <QByteArrayList>

@@ -1,6 +1,6 @@
-#include "platform/jet/index_lookup.h"
+#include "index_lookup.h"
 
-#include "platform/jet/error_context.h"
+#include "error_context.h"
 
 #include <algorithm>
 #include <set>

@@ -5,7 +5,7 @@
 // on the leaf reached, the entries that hold the key are read, along the leaf chain for as long as
 // they continue. A lookup reads one page per level and the leaves that hold the key.
 
-#include "platform/jet/index_page.h"
+#include "index_page.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "platform/jet/index_page.h"
+#include "index_page.h"
 
-#include "platform/jet/error_context.h"
+#include "error_context.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 // last one ends. With prefix compression every entry after the first leaves out the bytes it
 // shares with the first; they are put back here, so each entry is whole.
 
-#include "platform/jet/data_page.h"
-#include "platform/jet/page_file.h"
+#include "data_page.h"
+#include "page_file.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "platform/jet/index_tree.h"
+#include "index_tree.h"
 
-#include "platform/jet/error_context.h"
+#include "error_context.h"
 
 #include <set>
 

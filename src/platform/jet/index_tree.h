@@ -8,7 +8,7 @@
 // a tail of another kind than the node's other children, a tail whose entries do not sort after
 // the node's last entry.
 
-#include "platform/jet/index_page.h"
+#include "index_page.h"
 
 #include <string>
 #include <vector>

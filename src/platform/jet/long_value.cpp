@@ -1,9 +1,9 @@
-#include "platform/jet/long_value.h"
+#include "long_value.h"
 
-#include "platform/jet/data_page.h"
-#include "platform/jet/error_context.h"
-#include "platform/jet/format.h"
-#include "platform/jet/text_codec.h"
+#include "data_page.h"
+#include "error_context.h"
+#include "format.h"
+#include "text_codec.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,8 +5,8 @@
 // LVAL row may serve one value only: a row reached twice means a corrupt file, and refusing it
 // keeps the decoded size proportional to the file.
 
+#include "page_file.h"
 #include "platform/jet/jet.h"
-#include "platform/jet/page_file.h"
 
 #include <cstdint>
 #include <set>

@@ -1,11 +1,11 @@
 // NewDatabase and NewTable: checking definitions and rows as they come in, keeping the packed rows,
 // and writing the finished file.
 
-#include "platform/jet/database_builder.h"
-#include "platform/jet/format.h"
-#include "platform/jet/index_keys.h"
+#include "database_builder.h"
+#include "format.h"
+#include "index_keys.h"
 #include "platform/jet/jet.h"
-#include "platform/jet/row_packer.h"
+#include "row_packer.h"
 
 #include <QDateTime>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
-#include "platform/jet/page_check.h"
+#include "page_check.h"
 
-#include "platform/jet/error_context.h"
-#include "platform/jet/usage_map.h"
+#include "error_context.h"
+#include "usage_map.h"
 
 #include <algorithm>
 #include <set>

@@ -4,7 +4,7 @@
 // type and, for data and index pages, owned by a table; each table's owned-pages map lists exactly
 // the data pages that name the table as their owner, and its free-space map only pages it owns.
 
-#include "platform/jet/checked_table.h"
+#include "checked_table.h"
 
 #include <vector>
 

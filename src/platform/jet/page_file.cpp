@@ -1,7 +1,7 @@
-#include "platform/jet/page_file.h"
+#include "page_file.h"
 
-#include "platform/jet/error_context.h"
-#include "platform/jet/header_mask.h"
+#include "error_context.h"
+#include "header_mask.h"
 
 #include <algorithm>
 #include <string_view>

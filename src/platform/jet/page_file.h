@@ -5,8 +5,8 @@
 // numbers outside the file, incomplete pages and pages of an unexpected type. The bytes are not
 // owned.
 
-#include "platform/jet/byte_codec.h"
-#include "platform/jet/format.h"
+#include "byte_codec.h"
+#include "format.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "platform/jet/row_decoder.h"
+#include "row_decoder.h"
 
-#include "platform/jet/error_context.h"
-#include "platform/jet/text_codec.h"
+#include "error_context.h"
+#include "text_codec.h"
 
 #include <algorithm>
 

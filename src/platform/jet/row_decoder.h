@@ -5,8 +5,8 @@
 // columns' fixed offsets and variable-column indexes, never by position, so deleted columns whose
 // data the rows still carry are skipped.
 
-#include "platform/jet/long_value.h"
-#include "platform/jet/table_definition.h"
+#include "long_value.h"
+#include "table_definition.h"
 
 namespace jet {
 

@@ -1,6 +1,6 @@
-#include "platform/jet/row_packer.h"
+#include "row_packer.h"
 
-#include "platform/jet/byte_codec.h"
+#include "byte_codec.h"
 
 namespace jet {
 

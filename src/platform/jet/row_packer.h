@@ -6,7 +6,7 @@
 // variable space; an empty text sets the bit and takes none either, so the two stay apart.
 // Values are trusted to fit their columns: the public API checks user rows before packing.
 
-#include "platform/jet/column_layout.h"
+#include "column_layout.h"
 #include "platform/jet/jet.h"
 
 #include <QString>

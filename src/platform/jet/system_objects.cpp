@@ -1,7 +1,7 @@
-#include "platform/jet/system_objects.h"
+#include "system_objects.h"
 
-#include "platform/jet/format.h"
-#include "platform/jet/system_tables.h"
+#include "format.h"
+#include "system_tables.h"
 
 namespace jet {
 

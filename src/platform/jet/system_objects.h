@@ -5,7 +5,7 @@
 // each user table its catalog row and access entries. Owners and SIDs are the set that belongs to
 // the header's creation date (format::CreationDateBytes).
 
-#include "platform/jet/row_packer.h"
+#include "row_packer.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/jet/system_tables.h"
+#include "system_tables.h"
 
 namespace jet {
 

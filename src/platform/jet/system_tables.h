@@ -4,7 +4,7 @@
 // catalog, TDEF on page 2), MSysACEs (permissions), MSysQueries and MSysRelationships, with the
 // columns, flags and indexes Jet gives them.
 
-#include "platform/jet/column_layout.h"
+#include "column_layout.h"
 
 namespace jet {
 

@@ -1,7 +1,7 @@
-#include "platform/jet/table_definition.h"
+#include "table_definition.h"
 
-#include "platform/jet/error_context.h"
-#include "platform/jet/text_codec.h"
+#include "error_context.h"
+#include "text_codec.h"
 
 #include <algorithm>
 #include <unordered_set>

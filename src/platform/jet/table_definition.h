@@ -5,8 +5,8 @@
 // offsets count in that joined buffer. Index sections are only located here (rows are found by
 // scanning); index_definition.h reads them for lookups and checks.
 
-#include "platform/jet/format.h"
-#include "platform/jet/page_file.h"
+#include "format.h"
+#include "page_file.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "platform/jet/table_scan.h"
+#include "table_scan.h"
 
-#include "platform/jet/data_page.h"
-#include "platform/jet/error_context.h"
-#include "platform/jet/row_decoder.h"
-#include "platform/jet/usage_map.h"
+#include "data_page.h"
+#include "error_context.h"
+#include "row_decoder.h"
+#include "usage_map.h"
 
 #include <set>
 

@@ -5,9 +5,9 @@
 // pointer in its old place; the row is read through that pointer, and the moved copy is skipped
 // where it lies, so each row is read once and in the table's own order.
 
-#include "platform/jet/data_page.h"
-#include "platform/jet/page_file.h"
-#include "platform/jet/table_definition.h"
+#include "data_page.h"
+#include "page_file.h"
+#include "table_definition.h"
 
 #include <set>
 #include <vector>

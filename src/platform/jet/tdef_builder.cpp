@@ -1,6 +1,6 @@
-#include "platform/jet/tdef_builder.h"
+#include "tdef_builder.h"
 
-#include "platform/jet/byte_codec.h"
+#include "byte_codec.h"
 #include "platform/jet/jet.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // the row pointers of its usage maps, the column descriptors and names, the index definitions and
 // the long-value columns' maps. A definition that would need a continuation page is refused.
 
-#include "platform/jet/column_layout.h"
+#include "column_layout.h"
 
 #include <cstdint>
 #include <vector>

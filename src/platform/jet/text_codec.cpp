@@ -1,6 +1,6 @@
-#include "platform/jet/text_codec.h"
+#include "text_codec.h"
 
-#include "platform/jet/format.h"
+#include "format.h"
 
 #include <algorithm>
 

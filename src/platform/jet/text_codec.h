@@ -4,7 +4,7 @@
 // Unicode compression, in which single bytes stand for U+0001..U+00FF and a zero byte switches
 // between one-byte and two-byte characters.
 
-#include "platform/jet/byte_codec.h"
+#include "byte_codec.h"
 
 #include <QString>
 

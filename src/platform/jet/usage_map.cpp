@@ -1,7 +1,7 @@
-#include "platform/jet/usage_map.h"
+#include "usage_map.h"
 
-#include "platform/jet/data_page.h"
-#include "platform/jet/error_context.h"
+#include "data_page.h"
+#include "error_context.h"
 
 namespace jet {
 

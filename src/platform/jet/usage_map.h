@@ -4,7 +4,7 @@
 // An inline map (type 0) holds a bitmap for pages from a start page on; a reference map (type 1)
 // lists bitmap pages, each covering a fixed span of page numbers. Both decode to the same list.
 
-#include "platform/jet/page_file.h"
+#include "page_file.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "platform/jet/usage_map_builder.h"
+#include "usage_map_builder.h"
 
-#include "platform/jet/byte_codec.h"
-#include "platform/jet/format.h"
+#include "byte_codec.h"
+#include "format.h"
 
 namespace jet {
 

@@ -1,9 +1,9 @@
 // Verifying a whole database: the public entry points, and the order of the checks.
 
-#include "platform/jet/catalog.h"
-#include "platform/jet/error_context.h"
-#include "platform/jet/index_check.h"
-#include "platform/jet/page_check.h"
+#include "catalog.h"
+#include "error_context.h"
+#include "index_check.h"
+#include "page_check.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "platform/qt/paced_controls.h"
+#include "paced_controls.h"
 
-#include "platform/qt/editing_input.h"
-#include "platform/qt/repaint_pacer.h"
+#include "editing_input.h"
+#include "repaint_pacer.h"
 
 #include <QLineEdit>
 #include <QProgressBar>

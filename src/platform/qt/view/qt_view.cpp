@@ -1,9 +1,9 @@
 #include "platform/qt/qt_view.h"
 
-#include "platform/qt/paced_controls.h"
+#include "paced_controls.h"
 #include "platform/qt/receive_log_box.h"
-#include "platform/qt/repaint_pacer.h"
 #include "platform/qt/window_layout.h"
+#include "repaint_pacer.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

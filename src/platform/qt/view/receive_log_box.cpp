@@ -1,8 +1,8 @@
 #include "platform/qt/receive_log_box.h"
 
+#include "editing_input.h"
 #include "platform/api/left_out_mark.h"
-#include "platform/qt/editing_input.h"
-#include "platform/qt/repaint_pacer.h"
+#include "repaint_pacer.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "platform/qt/repaint_pacer.h"
+#include "repaint_pacer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
