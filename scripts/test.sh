@@ -30,13 +30,17 @@ for config in "build RelWithDebInfo" "build-asan Debug"; do
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 done
 
-# The fuzzers print every input that finds new code: their log is shown only when one fails.
+# Each fuzz target from the seeds alone, into a corpus of this run's own that the next run drops
+# (a grown corpus of a longer fuzzing stays untouched). The fuzzers print every input that finds
+# new code: their log is shown only when one fails.
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
-mkdir -p build-fuzz
 for target in jet_reader_fuzz jet_verify_fuzz; do
     echo "== build-fuzz ($target, $fuzz_seconds s)"
-    log=build-fuzz/$target.log
-    if ! bench/fuzz-jet-reader.sh "$fuzz_seconds" build-fuzz "$target" >"$log" 2>&1; then
+    corpus=build-fuzz/test-corpus-$target
+    log=build-fuzz/test-$target.log
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    if ! bench/fuzz-jet-reader.sh "$fuzz_seconds" build-fuzz "$target" "$corpus" >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "$target failed: its input is in build-fuzz/findings-$target, its log in $log" >&2
         exit 1
