@@ -41,7 +41,7 @@ for target in jet_reader_fuzz jet_verify_fuzz; do
     rm -rf "$corpus"
     mkdir -p "$corpus"
     if ! bench/fuzz-jet-reader.sh "$fuzz_seconds" build-fuzz "$target" "$corpus" >"$log" 2>&1; then
-        tail -n 60 "$log"
+        tail -n 120 "$log" # a sanitizer's report runs to some 80 lines
         echo "$target failed: its input is in build-fuzz/findings-$target, its log in $log" >&2
         exit 1
     fi
