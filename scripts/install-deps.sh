@@ -3,7 +3,9 @@
 #   scripts/install-deps.sh --run   building and running the window and the tools: compiler,
 #                                   Qt 6 and its Japanese texts, a Japanese font
 #   scripts/install-deps.sh         also testing and packaging: mdbtools, Xvfb, help2man,
-#                                   desktop-file-utils, dpkg-dev, man, and the npm test tools
+#                                   desktop-file-utils, dpkg-dev, man, clang-format, clang with
+#                                   its sanitizer and libFuzzer runtimes, Ninja, and the npm test
+#                                   tools
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +14,8 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
 full=true
 [ "${1:-}" = "--run" ] && full=false
 if $full; then
-    packages+=(mdbtools xvfb xauth help2man desktop-file-utils dpkg-dev man-db)
+    packages+=(mdbtools xvfb xauth help2man desktop-file-utils dpkg-dev man-db
+               clang-format clang libclang-rt-dev ninja-build)
     command -v node >/dev/null 2>&1 || packages+=(nodejs)
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

@@ -127,10 +127,7 @@ struct NewDatabase::Impl {
 
 NewDatabase::NewDatabase(Locale locale) : m_impl(new Impl{locale, {}}) {}
 
-NewDatabase::~NewDatabase()
-{
-    delete m_impl;
-}
+NewDatabase::~NewDatabase() = default;
 
 NewTable& NewDatabase::createTable(const QString& name, const std::vector<FieldDef>& fields)
 {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -104,7 +105,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 class NewTable {
@@ -119,7 +120,7 @@ private:
     friend class NewDatabase;
     NewTable() = default;
     struct Impl;
-    Impl* m_impl = nullptr;
+    Impl* m_impl = nullptr; // owned by the NewDatabase that made this table
 };
 
 // An existing database, read from a file or from bytes.
