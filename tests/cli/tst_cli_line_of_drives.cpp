@@ -256,8 +256,9 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message"); // %1: the folder
         QTest::newRow("no such folder") << QStringList() << QStringList() << "%1: no such folder";
-        QTest::newRow("no station files") << QStringList{"station-1.mdb", "other.mdb"}
-                                          << QStringList() << "%1: holds no station-NN.mdb or station-NN.csv";
+        QTest::newRow("no station files")
+            << QStringList{"station-1.mdb", "other.mdb"} << QStringList()
+            << "%1: holds no station-NN.mdb or station-NN.csv";
         QTest::newRow("both forms for one station")
             << QStringList{"station-01.mdb", "station-01.csv:x"} << QStringList()
             << "%1/station-01.mdb and %1/station-01.csv: two parameter sets for station 01";
