@@ -75,10 +75,12 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("focus");
         QTest::newRow("8002 moves the focus to the port list")
-            << PortFault::NoSuchDevice << "ポート番号が無効です。ErrNo.=8002"
+            << PortFault::NoSuchDevice
+            << "ポート番号が無効です。ErrNo.=8002\r\nデバイス: /dev/fake3"
             << QStringLiteral("Combo2(0)");
         QTest::newRow("8005 leaves the focus")
-            << PortFault::InUse << "ポートは既に開いています。ErrNo.=8005" << QString();
+            << PortFault::InUse << "ポートは既に開いています。ErrNo.=8005\r\nデバイス: /dev/fake3"
+            << QString();
     }
     void aPortThatCannotBeOpenedIsReported()
     {
