@@ -138,6 +138,26 @@ private slots:
         QCOMPARE(rig.events.selections, QList<int>({3, 3}));
     }
 
+    // An entry's tooltip is its item's; opening a list tells first, so that the tooltips can be
+    // brought up to date.
+    void listEntriesHaveTooltipsAndOpeningTells()
+    {
+        Rig rig;
+        rig.view.show();
+        rig.fillList(0, {u"Com1"_s, u"Com2"_s});
+        rig.view.setChoiceToolTip(PortSetting::Port, 1, u"/dev/ttyUSB0\nUSB Serial"_s);
+        QCOMPARE(rig.list(0)->itemData(1, Qt::ToolTipRole).toString(),
+                 u"/dev/ttyUSB0\nUSB Serial"_s);
+        QVERIFY(!rig.list(0)->itemData(0, Qt::ToolTipRole).isValid());
+        QCOMPARE(rig.list(0)->itemText(1), u"Com2"_s);
+        QVERIFY_THROWS_EXCEPTION(ControlError,
+                                 rig.view.setChoiceToolTip(PortSetting::Port, 2, u"x"_s));
+
+        rig.list(0)->showPopup();
+        QCOMPARE(rig.events.openings, QList<int>{0});
+        rig.list(0)->hidePopup();
+    }
+
     // Scrolling past a closed list must not pick an entry in it.
     void aWheelOverAClosedListChangesNothing()
     {
