@@ -125,6 +125,15 @@ private slots:
         QCOMPARE(rig.events.clicks, QList<Button>{button});
     }
 
+    void aButtonTakesANewCaption()
+    {
+        Rig rig;
+        rig.view.setButtonCaption(Button::StopTransfer, u"中止中…"_s);
+        QCOMPARE(qobject_cast<QPushButton*>(rig.widget(u"Command6"_s))->text(), u"中止中…"_s);
+        rig.view.setButtonCaption(Button::StopTransfer, u"読書中止"_s);
+        QCOMPARE(qobject_cast<QPushButton*>(rig.widget(u"Command6"_s))->text(), u"読書中止"_s);
+    }
+
     void theUsersChoiceReportsTheList()
     {
         Rig rig;
