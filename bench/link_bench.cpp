@@ -30,6 +30,7 @@ public:
 
     std::vector<double> gapsMs;
 
+    PortDevice deviceOf(int number) const override { return m_port.deviceOf(number); }
     void setCommPort(int number) override { m_port.setCommPort(number); }
     int commPort() const override { return m_port.commPort(); }
     void setLineSettings(const LineSettings& settings) override

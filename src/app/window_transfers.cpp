@@ -1,6 +1,9 @@
 #include "app/window_transfers.h"
 
 #include "app/port_error_text.h"
+#include "quick_box_controls.h"
+#include "typed_text_messages.h"
+#include "written_so_far.h"
 #include "model/quick_boxes.h"
 #include "params/reply_filing.h"
 #include "params/transfer_plan.h"
@@ -55,7 +58,7 @@ std::optional<QuickFields> quickFieldsOrRefuse(View& view)
 } // namespace
 
 WindowTransfers::WindowTransfers(View& view, CommPort& port, InverterLink& link, ValueTable& values)
-    : m_view(view), m_port(port), m_link(link), m_values(values)
+    : m_view(view), m_port(port), m_link(link), m_values(values), m_controls(view)
 {
 }
 
@@ -77,7 +80,10 @@ void WindowTransfers::writeQuickBoxes()
 void WindowTransfers::requestStop()
 {
     m_stopRequested = true;
-    setBusyControlsEnabled(true);
+    if (m_running)
+        m_controls.stopRequested();
+    else
+        m_controls.releaseBusyLock();
 }
 
 void WindowTransfers::clearQuickBoxes()
@@ -134,11 +140,11 @@ void WindowTransfers::run(Kind kind)
     // The quick write neither clears nor tests the stop request.
     if (kind != Kind::QuickWrite)
         m_stopRequested = false;
-    setBusyControlsEnabled(false);
+    m_controls.transferStarted();
     m_running = true;
     m_view.setProgress(0, requestCount(plan));
     m_view.setProgressVisible(true);
-    finish(runTransfer(plan, m_link, *this));
+    finish(plan, runTransfer(plan, m_link, *this));
 }
 
 std::optional<TransferFrontEnd::Request> WindowTransfers::requestGoingOut(const TransferItem& item,
@@ -168,7 +174,7 @@ bool WindowTransfers::goOnAfter(const TransferItem&, RequestOutcome outcome)
     return outcome == RequestOutcome::CarriedOut || outcome == RequestOutcome::Refused;
 }
 
-void WindowTransfers::finish(const TransferEnd& end)
+void WindowTransfers::finish(const TransferPlan& plan, const TransferEnd& end)
 {
     m_running = false;
     const bool ended = end.kind == TransferEnd::Kind::Ended;
@@ -176,33 +182,31 @@ void WindowTransfers::finish(const TransferEnd& end)
     if (ended && end.lastOutcome == RequestOutcome::Ending)
         return;
     m_view.setProgressVisible(false);
-    // The stop has already unlocked the controls; a stopped transfer says nothing and keeps the
-    // reply target at the parameter it asked for last.
-    if (end.kind == TransferEnd::Kind::Stopped)
+    m_controls.transferEnded();
+    const bool complete = end.kind == TransferEnd::Kind::Complete;
+    // A write that ends early says how far it got.
+    const QString writtenSoFar = m_kind != Kind::Read && !complete
+                                     ? QStringLiteral("\r\n") + writtenSoFarText(plan, end)
+                                     : QString();
+    // A stopped transfer keeps the reply target at the parameter it asked for last; a read says
+    // nothing.
+    if (end.kind == TransferEnd::Kind::Stopped) {
+        if (m_kind != Kind::Read)
+            m_view.msgBox(QStringLiteral("書込を中止しました。") + writtenSoFar);
         return;
-    setBusyControlsEnabled(true);
+    }
     m_link.fileRepliesNowhere();
     if (end.kind == TransferEnd::Kind::Withheld)
-        m_view.msgBox(frameTextFaultText(m_refusal.value_or(FrameTextFault::Station)));
-    else if (!ended)
+        m_view.msgBox(frameTextFaultText(m_refusal.value_or(FrameTextFault::Station))
+                      + writtenSoFar);
+    else if (complete)
         m_view.msgBox(completionText(m_kind == Kind::Read, end.parametersNotCarriedOut));
     else if (end.lastOutcome == RequestOutcome::NoReply)
-        m_view.msgBox(kNoReply);
+        m_view.msgBox(kNoReply + writtenSoFar);
     else
         m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n")
                       + portFailureText(m_link.portFailure())
-                      + QStringLiteral("\r\n転送を中止します。"));
-}
-
-// The controls that must not be used while a transfer runs, in the order they are switched.
-// Everything else, the transfer buttons and the stop button among them, stays usable.
-void WindowTransfers::setBusyControlsEnabled(bool enabled)
-{
-    m_view.setButtonEnabled(Button::SendRequest, enabled);
-    m_view.setButtonEnabled(Button::Save, enabled);
-    m_view.setButtonEnabled(Button::Open, enabled);
-    m_view.setFrameEnabled(Frame::PortSettings, enabled);
-    m_view.setFrameEnabled(Frame::QuickPanel, enabled);
+                      + QStringLiteral("\r\n転送を中止します。") + writtenSoFar);
 }
 
 } // namespace tandrel

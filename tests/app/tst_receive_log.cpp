@@ -85,14 +85,16 @@ private slots:
         row("32-bit value", {dataLine("10000")}, 2, 0, "Pr.2 = 65536\r\n", {"2/0=10000"});
         // A field longer than the parameter file's six characters is shown and kept nowhere:
         // a save could not keep it. A value beyond FFFFFFFF is shown as received.
-        row("FFFFFFFF", {dataLine("FFFFFFFF")}, 2, 0, "Pr.2 = -0001\r\n", {});
-        row("beyond FFFFFFFF", {dataLine("100000000")}, 4, 0, "Pr.4 = 100000000\r\n", {});
-        row("leading zeros do not count", {dataLine("0000000001")}, 2, 0, "Pr.2 = 0001\r\n", {});
+        row("FFFFFFFF", {dataLine("FFFFFFFF")}, 2, 0, "Pr.2 = -0001（保存不可）\r\n", {});
+        row("beyond FFFFFFFF", {dataLine("100000000")}, 4, 0, "Pr.4 = 100000000（保存不可）\r\n",
+            {});
+        row("leading zeros do not count", {dataLine("0000000001")}, 2, 0,
+            "Pr.2 = 0001（保存不可）\r\n", {});
         row("six characters are kept", {dataLine("012345")}, 2, 0, "Pr.2 = 74565\r\n",
             {"2/0=012345"});
         // A control character would break the request frame the value is written back in.
         row("control character kept nowhere", {dataLine(QStringLiteral("00\u001A0"))}, 4, 0,
-            QStringLiteral("Pr.4 = 0000\r\n"), {});
+            QStringLiteral("Pr.4 = 0000（保存不可）\r\n"), {});
 
         // Lines and chunks.
         row("reply in four chunks",
@@ -103,8 +105,8 @@ private slots:
         row("characters after the line feed go with the line",
             {dataLine("1770") + kStx + QStringLiteral("01")}, 4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"},
             boxes(0, "6000"));
-        row("no ETX: the tail as it came", {QChar(0x15) + QStringLiteral("01B\r\n")}, 4, 0,
-            "Pr.4 = B\r\n", {});
+        row("a NAK: its error code and why", {QChar(0x15) + QStringLiteral("01B\r\n")}, 4, 0,
+            "Pr.4 = B（読出不可: NAK B）\r\n", {});
         row("acknowledgement", {ackLine()}, 5, 0, "Pr.5 = \r\n", {});
         row("three characters or fewer", {"01\n"}, 4, 0, "Pr.4 = ", {});
         // Chosen: an ETX inside the first three characters closes no data field.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/transfer_controls.h"
 #include "link/inverter_link.h"
 #include "model/frame_text_rules.h"
 #include "model/value_table.h"
@@ -31,11 +32,14 @@ public:
     void writeAll();
     void writeQuickBoxes();
 
-    // Asks the running transfer to end at its next stop test and gives the locked controls back
-    // at once. It ends no wait: the transfer handles the reply it waits for first.
+    // Asks the running transfer to end at its next stop test and gives the busy lock's controls
+    // back at once. It ends no wait: the transfer handles the reply it waits for first, and the
+    // buttons that start a transfer stay off until it has.
     void requestStop();
 
     bool stopRequested() const override { return m_stopRequested; }
+    // Whether the running or the last transfer is a read.
+    bool reading() const { return m_kind == Kind::Read; }
     // The station the last transfer addressed.
     const QString& station() const { return m_station; }
 
@@ -48,8 +52,7 @@ public:
 private:
     enum class Kind { Read, Write, QuickWrite };
     void run(Kind kind);
-    void finish(const TransferEnd& end);
-    void setBusyControlsEnabled(bool enabled);
+    void finish(const TransferPlan& plan, const TransferEnd& end);
 
     // TransferFrontEnd
     std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override;
@@ -60,6 +63,7 @@ private:
     CommPort& m_port;
     InverterLink& m_link;
     ValueTable& m_values;
+    TransferControls m_controls;
     // From the start of a transfer until it ends, also after a stop while its last wait goes on.
     bool m_running = false;
     bool m_stopRequested = false;

@@ -95,6 +95,16 @@ QString SerialCommPort::devicePath(int number)
     return portDevice(number);
 }
 
+PortDevice SerialCommPort::deviceOf(int number) const
+{
+    const QString path = m_device.isEmpty() ? devicePath(number) : m_device;
+#ifdef Q_OS_WIN
+    return describePortDevice(path, {});
+#else
+    return describePortDevice(path, listSerialPorts());
+#endif
+}
+
 void SerialCommPort::setCommPort(int number)
 {
     if (m_serial.isOpen())
@@ -151,7 +161,7 @@ void SerialCommPort::setPortOpen(bool open)
     // Told apart before opening: a missing device would otherwise surface as a lock failure when
     // another program happens to try the same name.
     if (deviceIsMissing(device))
-        throw PortError{PortFault::NoSuchDevice};
+        throw PortError{PortFault::NoSuchDevice, device};
 #ifdef Q_OS_WIN
     m_serial.setPortName(windowsPortName(device));
 #else
@@ -160,13 +170,13 @@ void SerialCommPort::setPortOpen(bool open)
     if (!m_serial.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError cause = m_serial.error();
         m_serial.clearError();
-        throw PortError{openFault(cause, device)};
+        throw PortError{openFault(cause, device), device};
     }
     m_pseudoTerminal = isPseudoTerminal(device);
     // Applied to the open device, where each setter reports what the driver refuses.
     if (!apply(m_settings)) {
         m_serial.close();
-        throw PortError{PortFault::SettingsRefused};
+        throw PortError{PortFault::SettingsRefused, device};
     }
     // A freshly opened port holds no characters from before.
     m_serial.clear(QSerialPort::AllDirections);

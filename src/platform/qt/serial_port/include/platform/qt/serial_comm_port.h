@@ -24,6 +24,7 @@ public:
     explicit SerialCommPort(QObject* parent = nullptr);
     ~SerialCommPort() override;
 
+    PortDevice deviceOf(int number) const override;
     void setCommPort(int number) override;
     int commPort() const override { return m_commPort; }
     void setLineSettings(const LineSettings& settings) override;
