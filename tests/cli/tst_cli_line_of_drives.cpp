@@ -4,6 +4,7 @@
 // out on the line.
 
 #include "cli_programs.h"
+#include "support/damaged_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -111,7 +112,7 @@ private slots:
                  "the inverter simulator did not start (is tools/inverter-sim built?)");
     }
 
-    // A value no write frame can carry is refused before the first frame, naming its parameter,
+    // A text that is no value (value_rules.h) is refused before the first frame, naming its row,
     // however late in the plan it comes; the station keeps its values.
     void aValueThatCannotBeSentIsRefusedBeforeTheFirstFrame_data()
     {
@@ -142,7 +143,6 @@ private slots:
         QVERIFY(QDir().mkpath(dir));
         const QString file = dir + QStringLiteral("/station-01.mdb");
         writeFile(file, values);
-        QCOMPARE(valuesOfFile(file)[qMakePair(9, 991)], value);
 
         SimulatedInverter inverter({});
         QStringList arguments = command.split(QLatin1Char(' '));
@@ -153,14 +153,72 @@ private slots:
                       << "01";
         const Run run = cli(arguments << "--port" << inverter.devicePath());
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: %1: Pr.991 (link range 9, "
-                                                   "")
-                                        .arg(file)),
+        QVERIFY2(run.err.startsWith(
+                     QStringLiteral("tandrel-cli: %1: not a parameter file the window can open: "
+                                    "row %2: the value \"%3\" is not four upper-case hexadecimal "
+                                    "digits\n")
+                         .arg(file, QString::number(values.size()), value)),
                  qPrintable(run.err));
-        QVERIFY2(run.err.contains(QStringLiteral("holds \"%1\", which no write can send: a write's "
-                                                 "data is four upper-case hexadecimal digits; "
-                                                 "nothing sent")
-                                      .arg(value)),
+        QCOMPARE(requestsReceived(inverter), QStringList());
+        QCOMPARE(inverter.finish(), m_seeded);
+    }
+
+    // A file that does not hold what it claims is refused before the line is used, naming the
+    // fault: a copy of an Access-made file with one row lost that still opens, and a file with a
+    // row that no write of it would send.
+    void aFileThatIsNotWholeIsRefusedBeforeTheFirstFrame_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("fault");
+        const QString lost = QStringLiteral(
+            "the file is damaged: the engine's check finds 1 fault (tandrel-file verify lists "
+            "them), the first: table \"設定値\": the definition records 195 rows, the data pages "
+            "hold 194\n");
+        const QString twice = QStringLiteral(
+            "1 of its 2 rows would not be written (passed over by the open, replaced by a later "
+            "row for the same cell, or outside the write's ranges); nothing sent\n");
+        const QStringList station{"--station", "01"};
+        QTest::newRow("write, a row lost") << "lost" << (QStringList{"write"} << station) << lost;
+        QTest::newRow("dry run, a row lost")
+            << "lost" << (QStringList{"write", "--dry-run"} << station) << lost;
+        QTest::newRow("restore, a row lost")
+            << "lost" << QStringList{"restore", "--verify"} << lost;
+        QTest::newRow("diff, a row lost") << "lost" << QStringList{"diff"} << lost;
+        QTest::newRow("write, a row twice")
+            << "twice" << (QStringList{"write"} << station) << twice;
+        QTest::newRow("restore, a row twice") << "twice" << QStringList{"restore"} << twice;
+    }
+    void aFileThatIsNotWholeIsRefusedBeforeTheFirstFrame()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, command);
+        QFETCH(QString, fault);
+        const QString dir = m_dir.filePath(QStringLiteral("not-whole-") + file);
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/station-01.mdb");
+        if (file == QLatin1String("lost")) {
+            QVERIFY(writeCopyWithRowDeleted(
+                QStringLiteral(TANDREL_FIXTURES_DIR "/paramfile/full-read.mdb"),
+                QStringLiteral("A5CD"), path));
+        } else {
+            auto values = std::make_unique<ValueTable>();
+            values->set(7, 0, QStringLiteral("1770"));
+            std::vector<jet::Row> rows = paramFileRows(*values, QStringLiteral("01"));
+            rows.push_back(rows.front()); // the same cell again
+            QVERIFY(!writeParamFileRows(path, rows));
+        }
+
+        SimulatedInverter inverter({});
+        if (command.first() == QLatin1String("restore"))
+            command << "--dir" << dir << "--port" << inverter.devicePath();
+        else if (command.first() == QLatin1String("diff"))
+            command << path << inverter.devicePath() + QStringLiteral("@01");
+        else
+            command << path << "--port" << inverter.devicePath();
+        const Run run = cli(command);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: %1: ").arg(path) + fault),
                  qPrintable(run.err));
         QCOMPARE(requestsReceived(inverter), QStringList());
         QCOMPARE(inverter.finish(), m_seeded);
@@ -256,8 +314,9 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message"); // %1: the folder
         QTest::newRow("no such folder") << QStringList() << QStringList() << "%1: no such folder";
-        QTest::newRow("no station files") << QStringList{"station-1.mdb", "other.mdb"}
-                                          << QStringList() << "%1: holds no station-NN.mdb or station-NN.csv";
+        QTest::newRow("no station files")
+            << QStringList{"station-1.mdb", "other.mdb"} << QStringList()
+            << "%1: holds no station-NN.mdb or station-NN.csv";
         QTest::newRow("both forms for one station")
             << QStringList{"station-01.mdb", "station-01.csv:x"} << QStringList()
             << "%1/station-01.mdb and %1/station-01.csv: two parameter sets for station 01";

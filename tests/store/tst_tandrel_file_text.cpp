@@ -170,7 +170,11 @@ private slots:
             << "名称 has 51 characters, the file holds at most 50";
         QTest::newRow("a value with a control character")
             << kHeader + QByteArray(kGoodRow).replace("1770", "17\t0") << 2
-            << "設定値 holds a control character";
+            << "設定値 \"17\\x090\" holds a control character";
+        // Judged as the open judges it: the open would load the value of this row.
+        QTest::newRow("a value in lower case")
+            << kHeader + kGoodRow + QByteArray(kGoodRow).replace("1770", "17e0") << 3
+            << "設定値 \"17e0\" is not four upper-case hexadecimal digits";
         QTest::newRow("a quote left open")
             << kHeader + kGoodRow + "\"基本機能,5,\"\",\"\",\"\",\"0\",\"01\",\"0001\n" + kGoodRow
             << 3 << "field 1 has text after its closing quote";

@@ -54,7 +54,7 @@ public:
     Side values(const QString& side)
     {
         if (isFile(side))
-            return {valuesFromFile(side)};
+            return {valuesFromFile(side).values};
         const QRegularExpressionMatch inverter = inverterSide(side);
         Line& line = lineOf(inverter.captured(1));
         if (!line.failure().isEmpty()) {
