@@ -51,6 +51,7 @@ QString refusalText(const ParamFileRefusal& refusal)
 QString fileFailureText(const FileFailure& failure)
 {
     switch (failure.fault) {
+    case FileFault::SymbolicLink: return QStringLiteral("シンボリックリンクには保存しません。");
     case FileFault::Folder:
     case FileFault::NotRegularFile: return QStringLiteral("通常のファイルではありません。");
     case FileFault::NoSpace: return QStringLiteral("ディスクの空き容量がありません。");

@@ -17,6 +17,7 @@
 #include <csignal>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -25,6 +26,12 @@ namespace {
 
 using Run = ProgramRun;
 using Cells = QList<QPair<int, int>>; // (link range, parameter)
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The request frames the simulator received, as its log writes them ("<ENQ>0187...").
 QStringList requestsReceived(const SimulatedInverter& inverter)
@@ -222,6 +229,58 @@ private slots:
                  qPrintable(run.err));
         QCOMPARE(requestsReceived(inverter), QStringList());
         QCOMPARE(inverter.finish(), m_seeded);
+    }
+
+    // A symbolic link in the place of an output is never followed, dangling or not: it could
+    // create or replace a file anywhere. Refused before the first frame, naming the link.
+    void anOutputThatIsALinkIsRefusedBeforeTheFirstFrame_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("read -o, a link to a file") << "read" << false;
+        QTest::newRow("read -o, a dangling link") << "read" << true;
+        QTest::newRow("backup, a dangling link") << "backup" << true;
+        QTest::newRow("backup --overwrite, a link to a file") << "backup --overwrite" << false;
+        QTest::newRow("tandrel-file export -o, a dangling link") << "export" << true;
+    }
+    void anOutputThatIsALinkIsRefusedBeforeTheFirstFrame()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, dangling);
+        const QString dir = caseFolder(QStringLiteral("links-"));
+        QVERIFY(QDir().mkpath(dir + QStringLiteral("/elsewhere")));
+        const QString file = dir + QStringLiteral("/elsewhere/new.mdb");
+        const QString link = dir + QStringLiteral("/station-02.mdb");
+        if (!dangling)
+            writeFile(file, {{{0, 4}, "1770"}});
+        const QByteArray before = dangling ? QByteArray() : fileBytes(file);
+        QVERIFY(QFile::link(file, link));
+        SimulatedInverter inverter({});
+        QStringList arguments = command.split(QLatin1Char(' '));
+        const QStringList line{"--port", inverter.devicePath()};
+        Run run;
+        if (arguments.first() == QLatin1String("export"))
+            run = runBuiltProgram(QStringLiteral("tandrel-file"),
+                                  {"export",
+                                   QStringLiteral(TANDREL_FIXTURES_DIR "/paramfile/full-read.mdb"),
+                                   "-o", link});
+        else if (arguments.first() == QLatin1String("read"))
+            run = cli(QStringList{"read", "--station", "02", "-o", link} << line);
+        else
+            run = cli(arguments << "--stations"
+                                << "02"
+                                << "--dir" << dir << line);
+
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(link + QStringLiteral(": "))
+                     && run.err.contains(
+                         QStringLiteral(": it is a symbolic link, which is never followed\n")),
+                 qPrintable(run.err));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo::exists(file), !dangling);
+        if (!dangling)
+            QCOMPARE(fileBytes(file), before);
+        QCOMPARE(requestsReceived(inverter), QStringList());
     }
 
     // The dry run reads the parameters the file holds and lists those a write would change as
@@ -608,6 +667,45 @@ private slots:
             QCOMPARE(err, message.arg(read));
             QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
         }
+    }
+
+    // A hang-up that the caller ignores, as nohup does, stays ignored: the read goes on to its
+    // end and writes its file.
+    void anIgnoredHangUpStaysIgnored()
+    {
+        const QString dir = caseFolder(QStringLiteral("nohup"));
+        const QString file = dir + QStringLiteral("/read.mdb");
+        SimulatedInverter inverter({"--reply-delay", "5"});
+        QProcess process;
+        process.setChildProcessModifier([] { std::signal(SIGHUP, SIG_IGN); });
+        startCli(process, {"read", "--port", inverter.devicePath(), "--station", "01", "-o", file});
+        QVERIFY(awaitRequests(inverter, 20, allRequests));
+        QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGHUP), 0);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(valuesOfFile(file), m_seeded);
+    }
+
+    // A FIFO as the log is refused at once, with or without a reader, before the first frame:
+    // without one, the open would wait for a reader, and every frame behind a slow one.
+    void aFifoAsTheLogIsRefusedWithoutWaiting()
+    {
+        const QString dir = caseFolder(QStringLiteral("fifo-log"));
+        const QString fifo = dir + QStringLiteral("/frames.log");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        SimulatedInverter inverter({});
+        QElapsedTimer took;
+        took.start();
+        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o",
+                             dir + QStringLiteral("/read.mdb"), "--log", fifo});
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(
+            run.err.startsWith(
+                QStringLiteral("tandrel-cli: cannot write the log %1: it is a FIFO").arg(fifo)),
+            qPrintable(run.err));
+        QCOMPARE(requestsReceived(inverter), QStringList());
     }
 
     // A scan stops between two stations and says how far it got.

@@ -56,6 +56,8 @@ QString unopenableFileText(const QString& path, const ParamFileRefusal& refusal)
 QString fileFailureText(const FileFailure& failure)
 {
     switch (failure.fault) {
+    case FileFault::SymbolicLink:
+        return QStringLiteral("it is a symbolic link, which is never followed");
     case FileFault::Folder: return QStringLiteral("it is a folder");
     case FileFault::NotRegularFile:
         return QStringLiteral(

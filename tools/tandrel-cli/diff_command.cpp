@@ -9,7 +9,6 @@
 #include "stop_signals.h"
 
 #include "link/inverter_link.h"
-#include "model/shown_text.h"
 #include "model/value_differences.h"
 
 #include <QFileInfo>
@@ -129,7 +128,7 @@ int diffCommand(const QStringList& arguments, Console& console)
     const std::vector<ValueDifference> differences =
         valueDifferences(*read[0].values, *read[1].values);
     for (const ValueDifference& d : differences)
-        console.result(printable(differenceLine(d)));
+        console.result(differenceLine(d));
     if (differences.empty()) {
         console.info(QStringLiteral("%1 and %2 hold the same values").arg(sides[0], sides[1]));
         return kDone;

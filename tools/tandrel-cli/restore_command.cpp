@@ -181,8 +181,7 @@ int restoreCommand(const QStringList& arguments, Console& console)
                 continue;
             }
             for (const ValueDifference& d : differences)
-                console.result(
-                    printable(QStringLiteral("station %1, ").arg(station) + readBackDifference(d)));
+                console.result(QStringLiteral("station %1, ").arg(station) + readBackDifference(d));
             if (!differences.empty()) {
                 console.error(
                     done

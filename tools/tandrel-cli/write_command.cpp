@@ -54,13 +54,11 @@ int dryRun(const StationWrite& write, LineSession& session, const QString& stati
         return kLineFailure;
     }
     for (const ValueDifference& d : differences)
-        console.result(printable(differenceLine({d.number, d.linkRange, d.right, d.left})));
+        console.result(differenceLine({d.number, d.linkRange, d.right, d.left}));
     console.info(QStringLiteral("station %1: %2 of %3 parameters would change (A station %1, B %4);"
                                 " nothing written")
-                     .arg(station)
-                     .arg(differences.size())
-                     .arg(write.parameters())
-                     .arg(file));
+                     .arg(station, QString::number(differences.size()),
+                          QString::number(write.parameters()), file));
     return differences.empty() ? kDone : kDifferent;
 }
 
@@ -123,7 +121,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return failureExit(outcome);
     }
     for (const ValueDifference& d : differences)
-        console.result(printable(readBackDifference(d)));
+        console.result(readBackDifference(d));
     if (!differences.empty()) {
         console.error(
             QStringLiteral("station %1: %2 read back different")
