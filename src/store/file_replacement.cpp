@@ -49,7 +49,7 @@ std::optional<FileFailure> refusalOf(const QString& file, std::optional<struct s
 }
 
 // The signals that end a program by default and that a user sends to stop one (SIGQUIT as the
-// terminal's Ctrl+\\).
+// terminal's Ctrl+\).
 constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The scratch file's name for the handler below, which may run on any thread.

@@ -60,7 +60,7 @@ bool FrameLog::open(const QString& path)
     const bool fifo =
         (opened && S_ISFIFO(status.st_mode))
         || (error == ENXIO && ::stat(name.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
-    if (descriptor >= 0 && !m_file.isOpen())
+    if (descriptor >= 0)
         ::close(descriptor);
     const QString reason = fifo ? QStringLiteral("it is a FIFO, which could hold the command back")
                            : opened ? m_file.errorString()
