@@ -40,7 +40,7 @@ QString refusalText(const ParamFileRefusal& refusal)
         return QStringLiteral("%1 行目の「%2」%3%4。")
             .arg(QString::number(refusal.row), field,
                  refusal.valueFault == ValueFault::ControlCharacter ? QStringLiteral("に")
-                                                                    : QStringLiteral("が"),
+                                                                    : QStringLiteral("が "),
                  valueFaultText(refusal.valueFault));
     case Reason::Damaged:
         return QStringLiteral("ファイルが壊れています（%1）。").arg(refusal.engineText);

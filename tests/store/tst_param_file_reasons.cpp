@@ -67,7 +67,7 @@ const std::vector<WordedReason>& wordedReasons()
                           {},
                           ValueFault::NotFourHexDigits,
                           QStringLiteral("0g64")},
-         kCannotOpen + QStringLiteral("4 行目の「設定値」が4 桁の 16 進数ではありません。"),
+         kCannotOpen + QStringLiteral("4 行目の「設定値」が 4 桁の 16 進数ではありません。"),
          QStringLiteral("row 4: the value \"0g64\" is not four upper-case hexadecimal digits")},
         {"damaged file",
          ParamFileRefusal{
