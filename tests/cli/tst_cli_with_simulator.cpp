@@ -180,14 +180,19 @@ private slots:
     {
         QTest::addColumn<QString>("node");
         QTest::addColumn<bool>("throughALink");
-        QTest::newRow("FIFO") << "fifo" << false;
-        QTest::newRow("character device") << "/dev/null" << false;
-        QTest::newRow("link to a FIFO") << "fifo" << true;
+        QTest::addColumn<QString>("cause");
+        const QString noFile =
+            QStringLiteral("not a regular file (a FIFO, a device or a socket is never replaced)");
+        QTest::newRow("FIFO") << "fifo" << false << noFile;
+        QTest::newRow("character device") << "/dev/null" << false << noFile;
+        QTest::newRow("link to a FIFO")
+            << "fifo" << true << "it is a symbolic link, which is never followed";
     }
     void anOutputThatIsNoRegularFileIsRefusedBeforeTheRead()
     {
         QFETCH(QString, node);
         QFETCH(bool, throughALink);
+        QFETCH(QString, cause);
         if (node == QLatin1String("fifo")) {
             node = m_dir.filePath(QStringLiteral("output.fifo"));
             QFile::remove(node);
@@ -205,28 +210,11 @@ private slots:
         const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o",
                              output, "--log", log});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: cannot write %1: not a regular "
-                                                   "file (a FIFO, a device or a socket is never "
-                                                   "replaced)\n")
-                                        .arg(output)),
+        QVERIFY2(run.err.startsWith(
+                     QStringLiteral("tandrel-cli: cannot write %1: %2\n").arg(output, cause)),
                  qPrintable(run.err));
         QCOMPARE(nodeKind(node), before);
         QVERIFY(!QFileInfo::exists(log)); // nothing was sent
-    }
-
-    // A link to a parameter file keeps pointing at it, and the file gets the new content.
-    void anOutputThatIsALinkReplacesTheFileItNames()
-    {
-        const QString file = m_dir.filePath(QStringLiteral("linked.mdb"));
-        const QString link = m_dir.filePath(QStringLiteral("link.mdb"));
-        writeFile(file, {{{0, 4}, "1770"}});
-        QVERIFY(QFile::link(file, link));
-        SimulatedInverter inverter({});
-        const Run run =
-            cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", link});
-        QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(valuesOfFile(file), m_seeded);
     }
 
     void diffOfAFileAndItsInverterNamesExactlyWhatChanged()

@@ -68,9 +68,14 @@ int backupCommand(const QStringList& arguments, Console& console)
         return QDir(dir).filePath(QStringLiteral("station-%1.mdb").arg(station));
     };
     QStringList existing;
-    for (const QString& station : stations)
-        if (QFileInfo::exists(fileOf(station)))
-            existing << fileOf(station);
+    for (const QString& station : stations) {
+        const QFileInfo file(fileOf(station));
+        // A symbolic link is refused whatever it names, even with --overwrite.
+        if (file.isSymLink())
+            checkOutputFile(file.filePath());
+        else if (file.exists())
+            existing << file.filePath();
+    }
     if (!existing.isEmpty() && !parser.isSet(overwrite))
         throw UsageError{
             QStringLiteral("%1 already there; --overwrite replaces %2")
@@ -94,9 +99,8 @@ int backupCommand(const QStringList& arguments, Console& console)
             const qsizetype backedUp = stations.indexOf(station) - failed;
             console.error(QStringLiteral("stopped: station %1 not backed up (%2); %3 of %4 "
                                          "stations backed up")
-                              .arg(station, readCount(outcome, station))
-                              .arg(backedUp)
-                              .arg(stations.size()));
+                              .arg(station, readCount(outcome, station), QString::number(backedUp),
+                                   QString::number(stations.size())));
             return stoppedExitCode();
         }
         if (outcome.endsCommand()) {
@@ -117,9 +121,8 @@ int backupCommand(const QStringList& arguments, Console& console)
         if (!outcome.leftOut.empty()) {
             console.error(QStringLiteral("station %1 backed up into %2 with %3 of %4 parameters "
                                          "left out")
-                              .arg(station, path)
-                              .arg(outcome.leftOut.size())
-                              .arg(outcome.parameters));
+                              .arg(station, path, QString::number(outcome.leftOut.size()),
+                                   QString::number(outcome.parameters)));
             ++leftOut;
             continue;
         }

@@ -93,7 +93,8 @@ const char* const kLineOptionsHelp =
     "  --timeout-ms MS     how long to wait for each reply (default 2000, scan 200)\n"
     "  --log FILE          append a line naming the command and the port, then every frame\n"
     "                      sent and every line received, with timestamps; a write to it that\n"
-    "                      fails stops the command after the request in flight, exit status 1\n"
+    "                      fails stops the command after the request in flight, exit status 1;\n"
+    "                      a FIFO is refused\n"
     "  --quiet             no progress bar and no remarks; results and errors still show\n";
 
 const char* const kKeepGoingHelp =
@@ -104,7 +105,8 @@ const char* const kKeepGoingHelp =
 const char* const kStopHelp =
     "SIGINT, SIGTERM or SIGHUP lets the exchange in flight finish, sends nothing more, closes the\n"
     "port, leaves no file half-written, says how far the command got and ends it with 128 + the\n"
-    "signal's number; a second signal ends it at once.\n";
+    "signal's number; a second signal ends it at once. A signal ignored when the command\n"
+    "starts (nohup) stays ignored.\n";
 
 namespace option {
 
@@ -159,7 +161,7 @@ bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
     if (!parser.parse(QStringList{QCoreApplication::applicationName()} + arguments))
         throw UsageError{parser.errorText()};
     if (parser.isSet(helpOption)) {
-        Console().result(help.chopped(1));
+        Console().ownText(help.chopped(1));
         return false;
     }
     // Checked as it is read, so that also a command that opens no line (diff of two files)

@@ -8,8 +8,6 @@
 #include "model/value_rules.h"
 #include "params/transfer_run.h"
 
-#include <algorithm>
-
 namespace tandrel::cli {
 
 namespace {
@@ -41,16 +39,6 @@ QString replyFault(const CheckedReply& reply, ReplyVerdict expected, const QStri
         return QStringLiteral("an acknowledgement where a data reply was due");
     }
     return {};
-}
-
-// A value the table keeps (see value_rules.h) and that is a number: hexadecimal digits only.
-bool isValueField(const QString& data)
-{
-    const auto isHexDigit = [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-    };
-    return !data.isEmpty() && !valueFault(data)
-           && std::all_of(data.begin(), data.end(), isHexDigit);
 }
 
 } // namespace
@@ -133,7 +121,7 @@ private:
                        m_session.m_lastLine);
         if (!fault.isEmpty())
             outcome = {Outcome::Kind::StationFailed, fault};
-        else if (filed(item) && !isValueField(m_reply.data))
+        else if (filed(item) && valueFault(m_reply.data))
             outcome = {Outcome::Kind::StationFailed,
                        QStringLiteral("the reply's data field is no value: ") + m_reply.data};
         return outcome.done();

@@ -79,9 +79,8 @@ int readCommand(const QStringList& arguments, Console& console)
     }
     if (!outcome.leftOut.empty()) {
         console.error(QStringLiteral("station %1 read into %2 with %3 of %4 parameters left out")
-                          .arg(station, path)
-                          .arg(outcome.leftOut.size())
-                          .arg(outcome.parameters));
+                          .arg(station, path, QString::number(outcome.leftOut.size()),
+                               QString::number(outcome.parameters)));
         return kDifferent;
     }
     console.info(QStringLiteral("station %1 read into %2").arg(station, path));

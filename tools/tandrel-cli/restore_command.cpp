@@ -3,7 +3,6 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
-#include "file_values.h"
 #include "station_write.h"
 #include "stop_signals.h"
 
@@ -108,10 +107,8 @@ int restoreCommand(const QStringList& arguments, Console& console)
 
     std::vector<StationFile> files = stationFiles(dir, parser);
     std::vector<StationWrite> writes;
-    for (const StationFile& file : files) {
-        writes.emplace_back(*valuesFromFile(file.path));
-        writes.back().checkSendable(file.path);
-    }
+    for (const StationFile& file : files)
+        writes.emplace_back(file.path);
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
@@ -184,8 +181,7 @@ int restoreCommand(const QStringList& arguments, Console& console)
                 continue;
             }
             for (const ValueDifference& d : differences)
-                console.result(
-                    printable(QStringLiteral("station %1, ").arg(station) + readBackDifference(d)));
+                console.result(QStringLiteral("station %1, ").arg(station) + readBackDifference(d));
             if (!differences.empty()) {
                 console.error(
                     done

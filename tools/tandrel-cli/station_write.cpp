@@ -1,51 +1,30 @@
 #include "station_write.h"
 
 #include "command_line.h"
+#include "file_values.h"
 #include "parameter_label.h"
 
-#include <algorithm>
+#include "cli_model/shown_text.h"
 
 namespace tandrel::cli {
 
-namespace {
-
-// What a write frame carries as its data, exactly.
-constexpr qsizetype kWriteDataDigits = 4;
-
-bool isWriteData(const QString& value)
+StationWrite::StationWrite(const QString& file) : m_cells(std::make_unique<ValueTable>())
 {
-    const auto upperHexDigit = [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
-    };
-    return value.size() == kWriteDataDigits
-           && std::all_of(value.begin(), value.end(), upperHexDigit);
-}
-
-} // namespace
-
-StationWrite::StationWrite(const ValueTable& values)
-    : m_plan(writePlan(values, QuickFields{})), m_cells(std::make_unique<ValueTable>())
-{
+    const FileValues loaded = valuesFromFile(file);
+    m_plan = writePlan(*loaded.values, QuickFields{});
     for (const TransferItem& item : m_plan) {
         if (item.kind != TransferItem::Kind::ParameterRequest)
             continue;
-        m_cells->set(item.number, item.linkRange, values.at(item.number, item.linkRange));
+        m_cells->set(item.number, item.linkRange, loaded.values->at(item.number, item.linkRange));
         ++m_parameters;
     }
-}
-
-void StationWrite::checkSendable(const QString& file) const
-{
-    for (const TransferItem& item : m_plan) {
-        if (item.kind != TransferItem::Kind::ParameterRequest)
-            continue;
-        const QString& value = m_cells->at(item.number, item.linkRange);
-        if (!isWriteData(value))
-            throw UsageError{QStringLiteral("%1: %2 holds \"%3\", which no write can send: a "
-                                            "write's data is four upper-case hexadecimal digits; "
-                                            "nothing sent")
-                                 .arg(file, parameterLabel(item.number, item.linkRange), value)};
-    }
+    // A write that sent fewer values than the file has rows would not be the file's set.
+    if (std::size_t(m_parameters) < loaded.rows)
+        throw UsageError{QStringLiteral("%1: %2 of its %3 would not be written (passed over by the "
+                                        "open, replaced by a later row for the same cell, or "
+                                        "outside the write's ranges); nothing sent")
+                             .arg(file, QString::number(loaded.rows - std::size_t(m_parameters)),
+                                  counted(qsizetype(loaded.rows), "row", "rows"))};
 }
 
 Outcome StationWrite::write(LineSession& session, const QString& station) const

@@ -19,11 +19,9 @@ namespace tandrel::cli {
 
 class StationWrite {
 public:
-    explicit StationWrite(const ValueTable& values);
-
-    // Throws UsageError naming `file` and the first parameter whose value no write frame can
-    // carry: a write's data is four upper-case hexadecimal digits.
-    void checkSendable(const QString& file) const;
+    // The write of the parameter file `file` (file_values.h). Throws UsageError naming the file
+    // when it cannot be used or when some of its rows would not be written.
+    explicit StationWrite(const QString& file);
 
     // The write requests of the plan.
     int parameters() const { return m_parameters; }
