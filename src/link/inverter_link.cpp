@@ -204,6 +204,18 @@ void InverterLink::send(const QString& station, const QString& request)
     m_observer.frameSent(frame);
 }
 
+void InverterLink::beginTransfer(const QString& /*station*/) {}
+
+ExchangeResult InverterLink::endTransfer()
+{
+    return ExchangeResult::Replied;
+}
+
+bool InverterLink::outOfStep() const
+{
+    return false;
+}
+
 void InverterLink::shutDown()
 {
     m_shutDown = true;

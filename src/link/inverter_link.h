@@ -36,6 +36,9 @@ enum class ExchangeResult {
     NoReply,    // no line came within the reply timeout
     PortFailed, // the port refused the output or failed during the wait
     Ending,     // the link was shut down
+    // Ended, or refused before its frame went out, because the line was found out of step for the
+    // transfer's station: a second reply came for one request.
+    OutOfStep,
 };
 
 // The parameter the next reply line is filed under.
@@ -124,6 +127,12 @@ public:
     // as lost; and how long an exchange waits at most for that.
     std::chrono::milliseconds settleTime() const { return m_replyTimeout * 3 / 2; }
     std::chrono::milliseconds settleLimit() const { return settleTime() * 3; }
+
+    // A transfer's requests to `station` begin. endTransfer(), after its last reply, waits a short
+    // guard and returns OutOfStep if a surplus line came, Replied otherwise.
+    void beginTransfer(const QString& station);
+    ExchangeResult endTransfer();
+    bool outOfStep() const;
 
     // Every wait ends at once and every later exchange returns Ending.
     void shutDown();
