@@ -117,7 +117,6 @@ void WindowController::clearReceiveLog()
 void WindowController::replyHandled(const HandledReply& reply)
 {
     m_view.appendLog(receiveLogLine(reply));
-    m_transfers.fileReply(reply);
 }
 
 void WindowController::lineError(LineEvent error)

@@ -88,9 +88,9 @@ int backupCommand(const QStringList& arguments, Console& console)
     int leftOut = 0; // stations backed up with parameters left out
     for (const QString& station : stations) {
         auto values = std::make_unique<ValueTable>();
-        const Outcome outcome = readStation(line.session(), station, *values,
-                                            parser.isSet(option::keepGoing()), console);
-        if (outcome.kind == Outcome::Kind::Stopped) {
+        const CommandOutcome outcome = readStation(line.session(), station, *values,
+                                                   parser.isSet(option::keepGoing()), console);
+        if (outcome.kind == CommandOutcome::Kind::Stopped) {
             const qsizetype backedUp = stations.indexOf(station) - failed;
             console.error(QStringLiteral("stopped: station %1 not backed up (%2); %3 of %4 "
                                          "stations backed up")
@@ -104,7 +104,7 @@ int backupCommand(const QStringList& arguments, Console& console)
             return failureExit(outcome);
         }
         if (!outcome.done()) {
-            console.error(outcome.message + QStringLiteral("; station skipped"));
+            reportFailedRead(console, outcome, QStringLiteral("station skipped"));
             ++failed;
             continue;
         }

@@ -62,15 +62,15 @@ int readCommand(const QStringList& arguments, Console& console)
         return kLineFailure;
     }
     auto values = std::make_unique<ValueTable>();
-    const Outcome outcome =
+    const CommandOutcome outcome =
         readStation(line.session(), station, *values, parser.isSet(option::keepGoing()), console);
-    if (outcome.kind == Outcome::Kind::Stopped) {
+    if (outcome.kind == CommandOutcome::Kind::Stopped) {
         console.error(
             QStringLiteral("stopped: %1; no file written").arg(readCount(outcome, station)));
         return stoppedExitCode();
     }
     if (!outcome.done()) {
-        console.error(outcome.message + QStringLiteral("; no file written"));
+        reportFailedRead(console, outcome, QStringLiteral("no file written"));
         return failureExit(outcome);
     }
     if (const QString failure = writeStationFile(path, *values, station); !failure.isEmpty()) {

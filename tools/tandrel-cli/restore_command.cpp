@@ -141,11 +141,11 @@ int restoreCommand(const QStringList& arguments, Console& console)
     for (std::size_t i = 0; i < files.size(); ++i) {
         const QString& station = files[i].station;
         const StationWrite& write = writes[i];
-        const Outcome outcome = write.write(line.session(), station);
+        const CommandOutcome outcome = write.write(line.session(), station);
         if (!outcome.done()) {
-            if (outcome.parametersDone > 0)
+            if (outcome.parametersDone > 0 || outcome.kind == CommandOutcome::Kind::OutOfStep)
                 mixed << station;
-            if (outcome.kind == Outcome::Kind::Stopped) {
+            if (outcome.kind == CommandOutcome::Kind::Stopped) {
                 failed << station;
                 console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
                 console.error(tally(i + 1));
@@ -154,7 +154,7 @@ int restoreCommand(const QStringList& arguments, Console& console)
             console.error(outcome.message);
             console.error(writtenCount(outcome, station));
             failed << station;
-            if (outcome.kind == Outcome::Kind::PortFailed) {
+            if (outcome.kind == CommandOutcome::Kind::PortFailed) {
                 console.error(tally(i + 1));
                 return kLineFailure;
             }
@@ -165,8 +165,8 @@ int restoreCommand(const QStringList& arguments, Console& console)
                                 files[i].path);
         if (parser.isSet(verify)) {
             std::vector<ValueDifference> differences;
-            const Outcome readBack = write.compare(line.session(), station, differences);
-            if (readBack.kind == Outcome::Kind::Stopped) {
+            const CommandOutcome readBack = write.compare(line.session(), station, differences);
+            if (readBack.kind == CommandOutcome::Kind::Stopped) {
                 console.error(QStringLiteral("stopped: ") + done
                               + QStringLiteral("; the read back got %1 of %2")
                                     .arg(readBack.parametersDone)
@@ -177,7 +177,7 @@ int restoreCommand(const QStringList& arguments, Console& console)
             if (!readBack.done()) {
                 console.error(done + QStringLiteral("; its read back failed: ") + readBack.message);
                 failed << station;
-                if (readBack.kind == Outcome::Kind::PortFailed) {
+                if (readBack.kind == CommandOutcome::Kind::PortFailed) {
                     console.error(tally(i + 1));
                     return kLineFailure;
                 }
