@@ -256,8 +256,9 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message"); // %1: the folder
         QTest::newRow("no such folder") << QStringList() << QStringList() << "%1: no such folder";
-        QTest::newRow("no station files") << QStringList{"station-1.mdb", "other.mdb"}
-                                          << QStringList() << "%1: holds no station-NN.mdb or station-NN.csv";
+        QTest::newRow("no station files")
+            << QStringList{"station-1.mdb", "other.mdb"} << QStringList()
+            << "%1: holds no station-NN.mdb or station-NN.csv";
         QTest::newRow("both forms for one station")
             << QStringList{"station-01.mdb", "station-01.csv:x"} << QStringList()
             << "%1/station-01.mdb and %1/station-01.csv: two parameter sets for station 01";
@@ -440,7 +441,8 @@ private slots:
                      "station skipped\n")),
                  qPrintable(backup.err));
         QVERIFY2(backup.err.endsWith(QStringLiteral(
-                     "tandrel-cli: 2 of 3 stations backed up, 2 with parameters left out\n")),
+                     "tandrel-cli: 2 of 3 stations backed up; failed: 02; with parameters left "
+                     "out: 01, 03\n")),
                  qPrintable(backup.err));
         QCOMPARE(requestsTo(bus, QStringLiteral("02")), 1);
         QCOMPARE(QDir(dir).entryList(QDir::Files),
@@ -480,7 +482,7 @@ private slots:
         QTest::newRow("backup, SIGTERM")
             << "backup" << SIGTERM
             << "tandrel-cli: stopped: station 01 not backed up (%1 of 195 parameters read from "
-               "station 01); 0 of 2 stations backed up\n";
+               "station 01)\ntandrel-cli: 0 of 2 stations backed up; failed: 01; not begun: 02\n";
     }
     void aSignalStopsACommandAndSaysWhatItLeft()
     {
