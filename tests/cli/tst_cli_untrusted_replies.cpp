@@ -47,7 +47,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("kept.mdb"));
         writeFile(path, m_seeded);
         const QString before = rowsOf(path);
-        SimulatedInverter inverter({"--twin", "30"});
+        SimulatedInverter inverter({"--twin", "20"});
         const ProgramRun run =
             cli(QStringList{"read", "--port", inverter.devicePath(), "--station", "01", "-o", path}
                 << options);
@@ -59,11 +59,11 @@ private slots:
                  QStringList{"kept.mdb"});
     }
 
-    // The first drive refuses Pr.60, the second takes it: the refusal cannot be laid on Pr.61,
-    // and the drives may now hold any mix of the values.
+    // Both drives refuse Pr.60: the second refusal cannot be laid on Pr.61, and the drives may
+    // now hold any mix of the values.
     void twinRepliesDuringAWriteBlameNoParameter()
     {
-        SimulatedInverter inverter({"--twin", "30", "--nak", "0:60"});
+        SimulatedInverter inverter({"--twin", "20", "--nak", "0:60"});
         const ProgramRun run =
             cli({"write", m_file, "--port", inverter.devicePath(), "--station", "01"});
         QCOMPARE(run.exitCode, 3);

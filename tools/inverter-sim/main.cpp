@@ -252,10 +252,11 @@ int main(int argc, char** argv)
         makeLink(options.link, pty.path);
     std::cout << pty.path << std::endl;
 
-    // Its own drive: it answers as the first station does, without that station's faults.
+    // A drive of its own that answers as the first station does.
     std::optional<Inverter> twin;
     if (options.twin)
-        twin.emplace(bus.stations().front().station(), bus.stations().front().table());
+        twin.emplace(bus.stations().front().station(), bus.stations().front().table(),
+                     options.faults);
     FrameLog log(options.log);
     LineAssembler lines;
     Sender sender(options);

@@ -34,8 +34,8 @@ struct Options {
     bool noLf = false;
     std::vector<ParameterFault> faults;
     std::map<long, std::chrono::milliseconds> late; // answer number, from 1 -> extra wait
-    // A second drive set to the first station's number answers this much after it; none when
-    // not set.
+    // A second drive set to the first station's number, with its values and faults, answers this
+    // much after it; none when not set.
     std::optional<std::chrono::milliseconds> twin;
 };
 
