@@ -44,6 +44,11 @@ void ExchangeWatch::lineHandled(const HandledReply& reply)
     m_log.lineIn(reply.line);
     if (endsExchange(reply.judgement) || reply.judgement == ReplyJudgement::Unawaited)
         return;
+    // It ends the transfer as out of step, which says so.
+    if (reply.judgement == ReplyJudgement::Surplus) {
+        m_log.note(QStringLiteral("a second reply to one request"));
+        return;
+    }
     const QString fault = replyFault(
         reply, m_awaited == AwaitedReply::Data ? ReplyVerdict::Data : ReplyVerdict::Acknowledged);
     m_log.note(QStringLiteral("set aside: ") + fault);
