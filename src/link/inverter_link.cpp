@@ -279,12 +279,12 @@ void InverterLink::receive(const QString& chunk)
     replyCame(checked, ends ? awaiting : nullptr);
     const ReplyTarget target =
         ends ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
-    const HandledReply handled{
-        target,    line,    leftOut,
-        judgement, checked, readReplyLine(QStringView(line).sliced(checked.noise.size()))};
+    HandledReply handled{target,  line,
+                         leftOut, judgement,
+                         checked, readReplyLine(QStringView(line).sliced(checked.noise.size()))};
     m_observer.replyHandled(handled);
     if (ends) {
-        m_lastAnswer = handled;
+        m_lastAnswer = std::move(handled);
         m_replyHandled = true;
     }
     wakeWaits();
