@@ -1,8 +1,8 @@
 #include "app/port_setup.h"
 
 #include "app/line_settings_choices.h"
-#include "port_device_text.h"
 #include "platform/api/line_settings_notation.h"
+#include "port_device_text.h"
 
 #include <array>
 #include <initializer_list>

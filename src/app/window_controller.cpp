@@ -125,7 +125,6 @@ void WindowController::clearReceiveLog()
 void WindowController::replyHandled(const HandledReply& reply)
 {
     m_view.appendLog(receiveLogLine(reply, storedNothingMark(reply, m_transfers.reading())));
-    m_transfers.fileReply(reply);
 }
 
 void WindowController::lineError(LineEvent error)

@@ -98,11 +98,11 @@ void InverterLink::endWait(Wait& wait)
     --m_waitDepth;
 }
 
-ExchangeResult InverterLink::exchange(const QString& station, const QString& request,
-                                      AwaitedReply awaited)
+Exchange InverterLink::exchange(const QString& station, const QString& request,
+                                AwaitedReply awaited)
 {
     if (m_shutDown)
-        return ExchangeResult::Ending;
+        return {ExchangeResult::Ending, std::nullopt};
     Wait& wait = beginWait(station, awaited);
     // An exchange started inside another one's wait shares that exchange's line as it stands.
     std::optional<ExchangeResult> result = wait.outer ? std::nullopt : settleLine(wait, station);
@@ -119,7 +119,9 @@ ExchangeResult InverterLink::exchange(const QString& station, const QString& req
     endWait(wait);
     if (result == ExchangeResult::NoReply)
         m_sinceLineActivity.restart();
-    return *result;
+    if (result == ExchangeResult::Replied)
+        return {*result, m_lastAnswer};
+    return {*result, std::nullopt};
 }
 
 // Nothing while every frame sent to the station has been answered: a late reply of another
@@ -204,6 +206,18 @@ void InverterLink::send(const QString& station, const QString& request)
     m_observer.frameSent(frame);
 }
 
+void InverterLink::beginTransfer(const QString& /*station*/) {}
+
+ExchangeResult InverterLink::endTransfer()
+{
+    return ExchangeResult::Replied;
+}
+
+bool InverterLink::outOfStep() const
+{
+    return false;
+}
+
 void InverterLink::shutDown()
 {
     m_shutDown = true;
@@ -265,10 +279,14 @@ void InverterLink::receive(const QString& chunk)
     replyCame(checked, ends ? awaiting : nullptr);
     const ReplyTarget target =
         ends ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
-    m_observer.replyHandled({target, line, leftOut, judgement, checked,
-                             readReplyLine(QStringView(line).sliced(checked.noise.size()))});
-    if (ends)
+    HandledReply handled{target,  line,
+                         leftOut, judgement,
+                         checked, readReplyLine(QStringView(line).sliced(checked.noise.size()))};
+    m_observer.replyHandled(handled);
+    if (ends) {
+        m_lastAnswer = std::move(handled);
         m_replyHandled = true;
+    }
     wakeWaits();
 }
 

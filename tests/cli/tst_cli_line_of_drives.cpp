@@ -558,7 +558,8 @@ private slots:
                      "station skipped\n")),
                  qPrintable(backup.err));
         QVERIFY2(backup.err.endsWith(QStringLiteral(
-                     "tandrel-cli: 2 of 3 stations backed up, 2 with parameters left out\n")),
+                     "tandrel-cli: 2 of 3 stations backed up; failed: 02; with parameters left "
+                     "out: 01, 03\n")),
                  qPrintable(backup.err));
         QCOMPARE(requestsTo(bus, QStringLiteral("02")), 1);
         QCOMPARE(QDir(dir).entryList(QDir::Files),
@@ -598,7 +599,7 @@ private slots:
         QTest::newRow("backup, SIGTERM")
             << "backup" << SIGTERM
             << "tandrel-cli: stopped: station 01 not backed up (%1 of 195 parameters read from "
-               "station 01); 0 of 2 stations backed up\n";
+               "station 01)\ntandrel-cli: 0 of 2 stations backed up; failed: 01; not begun: 02\n";
     }
     void aSignalStopsACommandAndSaysWhatItLeft()
     {

@@ -252,6 +252,11 @@ int main(int argc, char** argv)
         makeLink(options.link, pty.path);
     std::cout << pty.path << std::endl;
 
+    // A drive of its own that answers as the first station does.
+    std::optional<Inverter> twin;
+    if (options.twin)
+        twin.emplace(bus.stations().front().station(), bus.stations().front().table(),
+                     options.faults);
     FrameLog log(options.log);
     LineAssembler lines;
     Sender sender(options);
@@ -290,6 +295,9 @@ int main(int argc, char** argv)
             const auto late = options.late.find(answers);
             sender.schedule(*answer, late == options.late.end() ? std::chrono::milliseconds(0)
                                                                 : late->second);
+            if (twin)
+                if (const std::optional<std::string> again = twin->answer(*frame))
+                    sender.schedule(*again, *options.twin);
         }
         sender.writeDue(pty.master, log);
     }

@@ -207,9 +207,9 @@ QStringList stationList(const QString& text, const QString& option)
     return stations;
 }
 
-int failureExit(const Outcome& outcome)
+int failureExit(const CommandOutcome& outcome)
 {
-    return outcome.kind == Outcome::Kind::LogFailed ? kDifferent : kLineFailure;
+    return outcome.kind == CommandOutcome::Kind::LogFailed ? kDifferent : kLineFailure;
 }
 
 Line::Line(const QCommandLineParser& parser, const QString& device)

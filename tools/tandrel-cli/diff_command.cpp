@@ -62,9 +62,9 @@ public:
             return {nullptr, kLineFailure};
         }
         auto values = std::make_unique<ValueTable>();
-        const Outcome outcome = line.session().run(readPlan(), LineSession::Direction::Read,
-                                                   inverter.captured(2), *values);
-        if (outcome.kind == Outcome::Kind::Stopped) {
+        const CommandOutcome outcome = line.session().run(readPlan(), LineSession::Direction::Read,
+                                                          inverter.captured(2), *values);
+        if (outcome.kind == CommandOutcome::Kind::Stopped) {
             m_console.error(QStringLiteral("stopped: %1; nothing compared")
                                 .arg(readCount(outcome, inverter.captured(2))));
             return {nullptr, stoppedExitCode()};

@@ -27,14 +27,14 @@ StationWrite::StationWrite(const QString& file) : m_cells(std::make_unique<Value
                                   counted(qsizetype(loaded.rows), "row", "rows"))};
 }
 
-Outcome StationWrite::write(LineSession& session, const QString& station) const
+CommandOutcome StationWrite::write(LineSession& session, const QString& station) const
 {
     auto unused = std::make_unique<ValueTable>();
     return session.run(m_plan, LineSession::Direction::Write, station, *unused);
 }
 
-Outcome StationWrite::compare(LineSession& session, const QString& station,
-                              std::vector<ValueDifference>& differences) const
+CommandOutcome StationWrite::compare(LineSession& session, const QString& station,
+                                     std::vector<ValueDifference>& differences) const
 {
     // The continuous read narrowed to the cells written.
     TransferPlan plan = readPlan();
@@ -43,20 +43,24 @@ Outcome StationWrite::compare(LineSession& session, const QString& station,
                && m_cells->at(item.number, item.linkRange).isEmpty();
     });
     auto read = std::make_unique<ValueTable>();
-    const Outcome outcome = session.run(plan, LineSession::Direction::Read, station, *read);
+    const CommandOutcome outcome = session.run(plan, LineSession::Direction::Read, station, *read);
     if (outcome.done())
         differences = valueDifferences(*m_cells, *read);
     return outcome;
 }
 
-QString writtenCount(const Outcome& outcome, const QString& station)
+QString writtenCount(const CommandOutcome& outcome, const QString& station)
 {
     QString count = QStringLiteral("%1 of %2 parameters written to station %3")
                         .arg(outcome.parametersDone)
                         .arg(outcome.parameters)
                         .arg(station);
-    if (outcome.parametersDone == 0)
-        count += QStringLiteral("; the drive keeps its values");
+    if (outcome.kind == CommandOutcome::Kind::OutOfStep)
+        count += QStringLiteral("; the drive may hold a mix of values");
+    else if (outcome.parametersDone == 0)
+        count += outcome.firstParameter == TransferEnd::FirstParameter::Unanswered
+                     ? QStringLiteral("; the drive may hold the first value")
+                     : QStringLiteral("; the drive keeps its values");
     else if (outcome.parametersDone < outcome.parameters)
         count += QStringLiteral("; the drive now holds a mix of old and new values");
     return count;

@@ -44,8 +44,9 @@ int dryRun(const StationWrite& write, LineSession& session, const QString& stati
            const QString& file, Console& console)
 {
     std::vector<ValueDifference> differences;
-    if (const Outcome outcome = write.compare(session, station, differences); !outcome.done()) {
-        if (outcome.kind == Outcome::Kind::Stopped) {
+    if (const CommandOutcome outcome = write.compare(session, station, differences);
+        !outcome.done()) {
+        if (outcome.kind == CommandOutcome::Kind::Stopped) {
             console.error(
                 QStringLiteral("stopped: %1; nothing written").arg(readCount(outcome, station)));
             return stoppedExitCode();
@@ -92,8 +93,8 @@ int writeCommand(const QStringList& arguments, Console& console)
     }
     if (parser.isSet(dryRunOption))
         return dryRun(write, line.session(), station, file, console);
-    if (const Outcome outcome = write.write(line.session(), station); !outcome.done()) {
-        if (outcome.kind == Outcome::Kind::Stopped) {
+    if (const CommandOutcome outcome = write.write(line.session(), station); !outcome.done()) {
+        if (outcome.kind == CommandOutcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
             return stoppedExitCode();
         }
@@ -107,9 +108,9 @@ int writeCommand(const QStringList& arguments, Console& console)
         return kDone;
 
     std::vector<ValueDifference> differences;
-    if (const Outcome outcome = write.compare(line.session(), station, differences);
+    if (const CommandOutcome outcome = write.compare(line.session(), station, differences);
         !outcome.done()) {
-        if (outcome.kind == Outcome::Kind::Stopped) {
+        if (outcome.kind == CommandOutcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped: every parameter written to station %1; the read "
                                          "back got %2 of %3")
                               .arg(station)

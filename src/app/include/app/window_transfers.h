@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/replaced_cells.h"
 #include "app/transfer_controls.h"
 #include "link/inverter_link.h"
 #include "model/frame_text_rules.h"
@@ -45,8 +46,9 @@ public:
 
     void clearQuickBoxes();
 
-    // A data reply goes into the value table under its target; one of the quick link range is
-    // mirrored into the box that stands for its parameter.
+    // A data reply that ended its exchange goes into the value table under its target; one of
+    // the quick link range is mirrored into the box that stands for its parameter. What it
+    // replaces is remembered until the next transfer begins.
     void fileReply(const HandledReply& reply);
 
 private:
@@ -56,8 +58,9 @@ private:
 
     // TransferFrontEnd
     std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override;
-    bool carriedOut(const TransferItem& item) override;
-    bool goOnAfter(const TransferItem& item, RequestOutcome outcome) override;
+    bool carriedOut(const TransferItem& item, const HandledReply& reply) override;
+    bool goOnAfter(const TransferItem& item, RequestOutcome outcome,
+                   const std::optional<HandledReply>& reply) override;
 
     View& m_view;
     CommPort& m_port;
@@ -67,9 +70,12 @@ private:
     // From the start of a transfer until it ends, also after a stop while its last wait goes on.
     bool m_running = false;
     bool m_stopRequested = false;
-    // Whether the reply to the parameter request on its way says it was carried out: a data
-    // reply to a read, an ACK to a write. Nothing until a reply has been filed for it.
-    bool m_requestCarriedOut = false;
+    // What the running or the last transfer filed replaced.
+    ReplacedCells m_replaced;
+    // The range selection that was not acknowledged, which ended the transfer, and whether it
+    // was refused (NAK) rather than answered by a line that acknowledges nothing.
+    QString m_unselectedRange;
+    bool m_rangeRefused = false;
     Kind m_kind = Kind::Read; // of the running or the last transfer
     // Why the request on its way was kept back: its station or request text cannot go into a
     // frame.

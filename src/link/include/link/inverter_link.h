@@ -3,6 +3,7 @@
 #include "link/reply_check.h"
 #include "link/reply_judgement.h"
 #include "link/reply_line.h"
+#include "link/transfer_outcomes.h"
 #include "platform/api/comm_port.h"
 
 #include <QElapsedTimer>
@@ -30,14 +31,6 @@
 
 namespace tandrel {
 
-// How an exchange ended.
-enum class ExchangeResult {
-    Replied,    // a reply line was handled
-    NoReply,    // no line came within the reply timeout
-    PortFailed, // the port refused the output or failed during the wait
-    Ending,     // the link was shut down
-};
-
 // The parameter the next reply line is filed under.
 struct ReplyTarget {
     // The reply of a range selection or of a hand-typed request is filed nowhere.
@@ -60,6 +53,13 @@ struct HandledReply {
     // awaited it); its noise is the characters before the reply.
     CheckedReply checked;
     ReplyLine reply; // the data the reply carries, read from its start character on
+};
+
+// How an exchange ended, and the line that ended it: one that ends the exchange (see
+// reply_judgement.h) for Replied, nothing otherwise.
+struct Exchange {
+    ExchangeResult result = ExchangeResult::NoReply;
+    std::optional<HandledReply> reply;
 };
 
 // What the link reports. Every call comes from the port's notification, on the thread that owns
@@ -107,7 +107,7 @@ public:
     // that ends the innermost one. While an earlier frame to the same station is still
     // unanswered, the frame waits until the line has settled (see settleTime()); a line that does
     // not settle within settleLimit() ends the exchange with NoReply before anything is sent.
-    ExchangeResult exchange(const QString& station, const QString& request, AwaitedReply awaited);
+    Exchange exchange(const QString& station, const QString& request, AwaitedReply awaited);
 
     // Sends the frame and returns at once: the reply reaches the observer whenever it comes.
     // Throws the port's PortError.
@@ -124,6 +124,12 @@ public:
     // as lost; and how long an exchange waits at most for that.
     std::chrono::milliseconds settleTime() const { return m_replyTimeout * 3 / 2; }
     std::chrono::milliseconds settleLimit() const { return settleTime() * 3; }
+
+    // A transfer's requests to `station` begin. endTransfer(), after its last reply, waits a short
+    // guard and returns OutOfStep if a surplus line came, Replied otherwise.
+    void beginTransfer(const QString& station);
+    ExchangeResult endTransfer();
+    bool outOfStep() const;
 
     // Every wait ends at once and every later exchange returns Ending.
     void shutDown();
@@ -151,6 +157,7 @@ private:
     QString m_receiveBuffer;
     qsizetype m_leftOut = 0; // characters of the current line beyond kLongestLine
     bool m_replyHandled = false;
+    HandledReply m_lastAnswer; // the last line that ended an exchange
     // The stations of the frames sent whose replies have not come, in order; and since when the
     // line has been quiet.
     QStringList m_unanswered;

@@ -24,13 +24,13 @@ enum class ReplyJudgement {
     Answered,  // the awaited reply: it ends the exchange
     WrongSum,  // a data reply from the awaited station whose sum check fails: it ends the exchange,
                // and what it carries is kept nowhere
-    Garbled,   // a malformed reply from the awaited station: it ends the exchange like WrongSum
+    Garbled,   // ends the exchange like WrongSum: kept nowhere, the request not carried out
     Unawaited, // no exchange awaited a reply: shown, filed nowhere
+    Surplus,   // a second reply to one request: set aside, filed nowhere
     // Set aside: shown, filed nowhere, and the exchange goes on waiting.
     Malformed,    // none of the protocol's forms
     OtherStation, // a reply that names another station than the one asked
     WrongKind,    // a reply of a kind that cannot answer the request
-    Surplus,      // a second reply to one request
 };
 
 // `reply` was checked against `station`, the one the exchange asked.
@@ -39,7 +39,8 @@ ReplyJudgement judgeReply(const CheckedReply& reply, const QString& station, Awa
 // Whether the line ends the exchange that awaits it.
 inline bool endsExchange(ReplyJudgement judgement)
 {
-    return judgement == ReplyJudgement::Answered || judgement == ReplyJudgement::WrongSum;
+    return judgement == ReplyJudgement::Answered || judgement == ReplyJudgement::WrongSum
+           || judgement == ReplyJudgement::Garbled;
 }
 
 } // namespace tandrel
