@@ -25,6 +25,19 @@ enum class ValueFault {
     TooLong, // more than kValueCharacters characters
 };
 
+// A parameter's value as the inverter carries it, in a data reply and in a write request: exactly
+// four upper-case hexadecimal digits. The link takes no other data reply for an answer, so that
+// what a read files a write can send again.
+inline constexpr qsizetype kParameterValueDigits = 4;
+
+inline bool isParameterValue(QStringView value)
+{
+    return value.size() == kParameterValueDigits
+           && std::all_of(value.begin(), value.end(), [](QChar c) {
+                  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+              });
+}
+
 // Why `value` cannot be kept, or nothing.
 inline std::optional<ValueFault> valueFault(QStringView value)
 {

@@ -10,7 +10,9 @@ RequestOutcome outcomeOf(ExchangeResult result, TransferFrontEnd& frontEnd,
     switch (result) {
     case ExchangeResult::Replied:
         return frontEnd.carriedOut(item) ? RequestOutcome::CarriedOut : RequestOutcome::Refused;
-    case ExchangeResult::NoReply: return RequestOutcome::NoReply;
+    case ExchangeResult::NoReply:
+    // Ends the transfer as a request that got no answer would, before any other goes out.
+    case ExchangeResult::OutOfStep: return RequestOutcome::NoReply;
     case ExchangeResult::PortFailed: return RequestOutcome::PortFailed;
     case ExchangeResult::Ending: break;
     }

@@ -60,9 +60,9 @@ private slots:
         row("three characters or fewer", {"01\n"}, "-", -1, "");
         row("double-byte characters", {QChar(0x15) + QStringLiteral("01設定\r\n")}, "-", -1,
             "設定\r\n");
-        // What follows the line feed in the same chunk goes with the line.
+        // What follows the line feed in the same chunk starts the next line.
         row("characters after the line feed", {dataLine("1770") + kStx + QStringLiteral("01")},
-            "1770", 0x1770, dataLine("1770").mid(3) + kStx + QStringLiteral("01"));
+            "1770", 0x1770, dataLine("1770").mid(3), kStx + QStringLiteral("01"));
         QTest::newRow("no line feed yet")
             << QStringList{kStx + QStringLiteral("01"), "17"} << QString() << QString()
             << qint64(-1) << QString() << kStx + QStringLiteral("0117");
