@@ -7,7 +7,7 @@ namespace tandrel {
 bool keepsDataField(const HandledReply& reply)
 {
     return reply.judgement == ReplyJudgement::Answered && reply.reply.dataField
-           && !valueFault(*reply.reply.dataField);
+           && isParameterValue(*reply.reply.dataField);
 }
 
 bool fileReply(ValueTable& values, const HandledReply& reply)
