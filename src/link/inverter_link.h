@@ -108,9 +108,10 @@ public:
     // Far beyond the few dozen characters of any reply; a line that babbles on without a line
     // feed costs no more memory than this.
     static constexpr qsizetype kLongestLine = 128;
-    // The time of one character at the slowest line the window offers, 1200 baud with 11 bits
-    // (start, eight data bits, parity, stop): no quiet the link waits for is too short on any line.
-    static constexpr std::chrono::microseconds kSlowestCharacterTime{9167};
+    // The time of one character on the slowest line that can be set, 1200 baud with 12 bits
+    // (start, eight data bits, parity, two stop bits): until the link is told the line's own, no
+    // quiet it waits for is too short.
+    static constexpr std::chrono::microseconds kSlowestCharacterTime{10000};
     // After a transfer's last reply, the line is watched for twice the slowest reply of the
     // transfer (from the frame leaving the port to its reply's line feed), but no less than the
     // floor, which a second drive's reply well over 100 ms behind the first still falls in, and no

@@ -158,6 +158,17 @@ std::string garbageLine(std::minstd_rand& random)
     return line + "\r\n";
 }
 
+// The answer as a line fault leaves it: its ETX lost, or a stray character before the CR LF of
+// an answer that has none.
+void garble(std::string& answer)
+{
+    const std::size_t etx = answer.find(kEtx);
+    if (etx != std::string::npos)
+        answer.erase(etx, 1);
+    else
+        answer.insert(answer.size() - 2, 1, '?');
+}
+
 struct Pty {
     int master = -1;
     int slave = -1; // kept open, so that the master never sees a hang-up between connections
@@ -280,16 +291,22 @@ int main(int argc, char** argv)
             if (!answer)
                 continue;
             ++answers;
+            const std::string twin = *answer;
             if (options.garbageEvery > 0 && answers % options.garbageEvery == 0)
                 answer = garbageLine(random);
+            else if (options.garbleEvery > 0 && answers % options.garbleEvery == 0)
+                garble(*answer);
             if (options.noLf)
                 answer->pop_back();
             // Whole babbled lines first, so that the answer lands inside a line of its own.
             if (options.babble > 0)
                 answer->insert(0, Babble(unsigned(answers)).take(options.babble));
             const auto late = options.late.find(answers);
-            sender.schedule(*answer, late == options.late.end() ? std::chrono::milliseconds(0)
-                                                                : late->second);
+            const std::chrono::milliseconds lateBy =
+                late == options.late.end() ? std::chrono::milliseconds(0) : late->second;
+            sender.schedule(*answer, lateBy);
+            if (options.twinReplyMs >= 0)
+                sender.schedule(twin, lateBy + std::chrono::milliseconds(options.twinReplyMs));
         }
         sender.writeDue(pty.master, log);
     }

@@ -29,6 +29,8 @@ struct Options {
     std::string log;
     long silentAfter = -1;
     long garbageEvery = 0;
+    long garbleEvery = 0;
+    long twinReplyMs = -1;  // a second answer to every frame, this much after the first
     std::size_t babble = 0; // bytes of babble ahead of every answer
     bool noLf = false;
     std::vector<ParameterFault> faults;
