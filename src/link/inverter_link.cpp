@@ -11,6 +11,24 @@
 
 namespace tandrel {
 
+namespace {
+
+// The time one character takes on a line of these settings: a start bit, the data bits, the
+// parity bit when there is one, and the stop bits, at the baud rate (rounded up).
+std::chrono::microseconds characterTime(const LineSettings& settings)
+{
+    const int parityBits = settings.parity == Parity::None ? 0 : 1;
+    // Counted in half bits, for one and a half stop bits.
+    const int stopHalfBits = settings.stopBits == StopBits::One          ? 2
+                             : settings.stopBits == StopBits::OneAndHalf ? 3
+                                                                         : 4;
+    const qint64 halfBits = 2 * (1 + settings.dataBits + parityBits) + stopHalfBits;
+    const qint64 baud = std::max(1, settings.baud);
+    return std::chrono::microseconds{(halfBits * 1'000'000 + 2 * baud - 1) / (2 * baud)};
+}
+
+} // namespace
+
 // The event loop of one waiting exchange. A handler that runs inside the wait may start another
 // exchange, whose wait then sits inside this one; they form a chain, innermost first. The link
 // keeps one for each depth of the chain and every exchange at that depth reuses it.
@@ -71,18 +89,6 @@ struct InverterLink::Wait {
     bool portFailed = false;
     bool outOfStep = false;
 };
-
-std::chrono::microseconds characterTime(const LineSettings& settings)
-{
-    const int parityBits = settings.parity == Parity::None ? 0 : 1;
-    // Counted in half bits, for one and a half stop bits.
-    const int stopHalfBits = settings.stopBits == StopBits::One          ? 2
-                             : settings.stopBits == StopBits::OneAndHalf ? 3
-                                                                         : 4;
-    const qint64 halfBits = 2 * (1 + settings.dataBits + parityBits) + stopHalfBits;
-    const qint64 baud = std::max(1, settings.baud);
-    return std::chrono::microseconds{(halfBits * 1'000'000 + 2 * baud - 1) / (2 * baud)};
-}
 
 InverterLink::InverterLink(CommPort& port, LinkObserver& observer,
                            std::chrono::milliseconds replyTimeout)
@@ -179,8 +185,8 @@ std::chrono::milliseconds InverterLink::quietAfterDamage() const
     // A few characters: the rest of a reply cut short, or the true one right behind it.
     constexpr int kCharacters = 4;
     constexpr std::chrono::milliseconds kAdapterPieceGap{20};
-    return std::max(kAdapterPieceGap,
-                    std::chrono::ceil<std::chrono::milliseconds>(kCharacters * m_characterTime));
+    return std::max(kAdapterPieceGap, std::chrono::ceil<std::chrono::milliseconds>(
+                                          kCharacters * characterTime(m_port.lineSettings())));
 }
 
 // Lines that come now are judged between exchanges: one of the transfer's station is a second

@@ -96,10 +96,6 @@ public:
     virtual void portLost() = 0;
 };
 
-// The time one character takes on a line of these settings: a start bit, the data bits, the
-// parity bit when there is one, and the stop bits, at the baud rate (rounded up).
-std::chrono::microseconds characterTime(const LineSettings& settings);
-
 class InverterLink {
 public:
     // An inverter answers within its waiting time plus a few character times; two seconds is far
@@ -108,10 +104,6 @@ public:
     // Far beyond the few dozen characters of any reply; a line that babbles on without a line
     // feed costs no more memory than this.
     static constexpr qsizetype kLongestLine = 128;
-    // The time of one character on the slowest line that can be set, 1200 baud with 12 bits
-    // (start, eight data bits, parity, two stop bits): until the link is told the line's own, no
-    // quiet it waits for is too short.
-    static constexpr std::chrono::microseconds kSlowestCharacterTime{10000};
     // After a transfer's last reply, the line is watched for twice the slowest reply of the
     // transfer (from the frame leaving the port to its reply's line feed), but no less than the
     // floor, which a second drive's reply well over 100 ms behind the first still falls in, and no
@@ -124,10 +116,6 @@ public:
     ~InverterLink();
     InverterLink(const InverterLink&) = delete;
     InverterLink& operator=(const InverterLink&) = delete;
-
-    // The time one character takes on the line (start, data, parity and stop bits at its baud
-    // rate; see characterTime()), from which the quiet after a damaged reply is measured.
-    void setCharacterTime(std::chrono::microseconds time) { m_characterTime = time; }
 
     void setReplyTarget(ReplyTarget target) { m_target = target; }
     // Later replies are filed nowhere; the link range stays the one the inverter last selected.
@@ -175,7 +163,8 @@ public:
     std::chrono::milliseconds settleTime() const { return m_replyTimeout * 3 / 2; }
     std::chrono::milliseconds settleLimit() const { return settleTime() * 3; }
     // How long the line must be quiet after a damaged reply before the next frame goes: a few
-    // character times, and no less than a USB adapter's 16 ms between the pieces it hands on.
+    // character times at the port's line settings, and no less than a USB adapter's 16 ms between
+    // the pieces it hands on.
     std::chrono::milliseconds quietAfterDamage() const;
 
     // Every wait ends at once and every later exchange returns Ending.
@@ -207,7 +196,6 @@ private:
     LinkObserver& m_observer;
     const std::chrono::milliseconds m_replyTimeout;
     ReplyTarget m_target;
-    std::chrono::microseconds m_characterTime = kSlowestCharacterTime;
     QString m_receiveBuffer;
     qsizetype m_leftOut = 0; // characters of the current line beyond kLongestLine
     // Received while an earlier chunk's lines were still being handled (an observer ran an event
