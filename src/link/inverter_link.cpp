@@ -383,11 +383,15 @@ void InverterLink::lineEnded()
                                          : judgeUnawaited(checked);
     const bool ends = endsExchange(judgement);
     // A late reply that comes while the next exchange waits for the line to settle leaves the
-    // wait as long as it was: another may follow it.
-    if (ends || !m_innermostWait)
-        replyCame(checked, ends ? awaiting : nullptr);
-    if (ends)
+    // wait as long as it was: another may follow it. Any other answers the frame it belongs to;
+    // after one that no exchange awaited, the next frame waits for a short quiet behind it.
+    if (ends) {
+        replyCame(checked, awaiting);
         exchangeEnded(*awaiting, judgement);
+    } else if (!m_innermostWait || !m_innermostWait->settling) {
+        replyCame(checked, nullptr);
+        m_quietDue = m_quietDue || !awaiting;
+    }
     if (judgement == ReplyJudgement::Surplus)
         markOutOfStep();
     const ReplyTarget target =
