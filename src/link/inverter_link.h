@@ -6,7 +6,6 @@
 #include "platform/api/comm_port.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -39,6 +38,8 @@
 // transfer's last reply. The line goes to the observer as Surplus, and the exchange under way, or
 // the next one, ends OutOfStep: the replies filed since the transfer began may belong to other
 // requests than their targets say.
+
+class QEventLoop;
 
 namespace tandrel {
 
@@ -128,10 +129,10 @@ public:
     // are set aside go to the observer and the wait goes on. Handlers that run during the wait
     // may start exchanges of their own; each wait ends on the first line after its frame went out
     // that ends the innermost one. While an earlier frame to the same station is still
-    // unanswered, the frame waits until the line has been quiet for settleTime() (after a damaged
-    // reply, for quietAfterDamage()); a line that is not quiet within settleLimit() ends the
-    // exchange with NoReply before anything is sent. Within a transfer whose line was found out of
-    // step, returns OutOfStep at once.
+    // unanswered, the frame waits until the line has been quiet for settleTime(), and after a
+    // damaged reply or a line that no exchange awaited, for quietAfterDamage(); a line that is not
+    // quiet within settleLimit() ends the exchange with NoReply before anything is sent. Within a
+    // transfer whose line was found out of step, returns OutOfStep at once.
     ExchangeResult exchange(const QString& station, const QString& request, AwaitedReply awaited);
 
     // The exchanges that follow make one transfer with `station`: the out-of-step state is
@@ -163,8 +164,8 @@ public:
     std::chrono::milliseconds settleTime() const { return m_replyTimeout * 3 / 2; }
     std::chrono::milliseconds settleLimit() const { return settleTime() * 3; }
     // How long the line must be quiet after a damaged reply before the next frame goes: a few
-    // character times at the port's line settings, and no less than a USB adapter's 16 ms between
-    // the pieces it hands on.
+    // character times at the port's line settings, and no less than 20 ms, beyond the 16 ms a USB
+    // adapter leaves between the pieces it hands on.
     std::chrono::milliseconds quietAfterDamage() const;
 
     // Every wait ends at once and every later exchange returns Ending.
@@ -203,7 +204,8 @@ private:
     QString m_unread;
     bool m_receiving = false;
     bool m_replyHandled = false;
-    // The last exchange was answered by a well-formed reply; it was answered by a damaged one.
+    // The last exchange was answered by a well-formed reply; the next frame waits for a short
+    // quiet (after a damaged reply, or a line that no exchange awaited).
     bool m_lastAnswered = false;
     bool m_quietDue = false;
     // The transfer under way: its station, and its slowest reply so far.
