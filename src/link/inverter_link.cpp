@@ -332,36 +332,38 @@ void InverterLink::takeWaitingCharacters()
 }
 
 // Every line feed ends a line, each judged on its own; what follows the last one starts the
-// next line.
+// next line. A line's handler may run an event loop in which more characters come: they are put
+// behind the ones not yet taken, and whichever call gets to them takes the lines in order.
 void InverterLink::receive(const QString& chunk)
 {
     m_sinceLineActivity.restart();
-    if (m_receiving) {
-        m_unread += chunk;
-        return;
-    }
-    m_receiving = true;
-    for (QString input = chunk; !input.isEmpty(); input = std::exchange(m_unread, QString())) {
-        QStringView rest(input);
-        for (qsizetype lineFeed; (lineFeed = rest.indexOf(QLatin1Char('\n'))) >= 0;) {
-            gather(rest.first(lineFeed + 1), input);
-            lineEnded();
-            rest = rest.sliced(lineFeed + 1);
+    m_unread += chunk;
+    for (qsizetype lineFeed; (lineFeed = m_unread.indexOf(QLatin1Char('\n'))) >= 0;) {
+        if (lineFeed + 1 == m_unread.size()) {
+            gather(std::exchange(m_unread, QString()));
+        } else {
+            gather(QStringView(m_unread).first(lineFeed + 1));
+            m_unread.remove(0, lineFeed + 1);
         }
-        gather(rest, input);
+        lineEnded();
     }
-    m_receiving = false;
+    gather(std::exchange(m_unread, QString()));
 }
 
-// Adds `characters`, a part of `chunk`, to the line, up to kLongestLine.
-void InverterLink::gather(QStringView characters, const QString& chunk)
+// A whole line in one piece is taken as it is, without a copy.
+void InverterLink::gather(const QString& characters)
+{
+    if (m_receiveBuffer.isEmpty() && characters.size() <= kLongestLine)
+        m_receiveBuffer = characters;
+    else
+        gather(QStringView(characters));
+}
+
+// Adds `characters` to the line, up to kLongestLine.
+void InverterLink::gather(QStringView characters)
 {
     const qsizetype room = kLongestLine - m_receiveBuffer.size();
-    // A whole line in one chunk is taken as it is, without a copy.
-    if (m_receiveBuffer.isEmpty() && characters.size() == chunk.size() && chunk.size() <= room)
-        m_receiveBuffer = chunk;
-    else
-        m_receiveBuffer += characters.first(std::min(room, characters.size()));
+    m_receiveBuffer += characters.first(std::min(room, characters.size()));
     m_leftOut += std::max<qsizetype>(0, characters.size() - room);
 }
 

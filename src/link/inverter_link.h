@@ -182,7 +182,8 @@ private:
     void portNotified(LineEvent event);
     void takeWaitingCharacters();
     void receive(const QString& chunk);
-    void gather(QStringView characters, const QString& chunk);
+    void gather(const QString& characters);
+    void gather(QStringView characters);
     void lineEnded();
     ReplyJudgement judgeUnawaited(const CheckedReply& reply) const;
     void exchangeEnded(Wait& wait, ReplyJudgement judgement);
@@ -199,10 +200,8 @@ private:
     ReplyTarget m_target;
     QString m_receiveBuffer;
     qsizetype m_leftOut = 0; // characters of the current line beyond kLongestLine
-    // Received while an earlier chunk's lines were still being handled (an observer ran an event
-    // loop): handled after them, in order.
+    // Received characters not yet taken into a line.
     QString m_unread;
-    bool m_receiving = false;
     bool m_replyHandled = false;
     // The last exchange was answered by a well-formed reply; the next frame waits for a short
     // quiet (after a damaged reply, or a line that no exchange awaited).
