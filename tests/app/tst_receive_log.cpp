@@ -101,9 +101,9 @@ private slots:
             "Pr.4 = 6000\r\n", {"4/0=1770"}, boxes(0, "6000"));
         row("no line feed yet", {kStx + QStringLiteral("01"), "17"}, 4, 0, "", {}, kNoBoxes,
             kStx + QStringLiteral("0117"));
-        row("characters after the line feed go with the line",
+        row("characters after the line feed start the next line",
             {dataLine("1770") + kStx + QStringLiteral("01")}, 4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"},
-            boxes(0, "6000"));
+            boxes(0, "6000"), kStx + QStringLiteral("01"));
         row("a NAK: its error code and why", {QChar(0x15) + QStringLiteral("01B\r\n")}, 4, 0,
             "Pr.4 = B（読出不可: NAK B）\r\n", {});
         row("acknowledgement", {ackLine()}, 5, 0, "Pr.5 = \r\n", {});
@@ -161,11 +161,8 @@ private slots:
         QCOMPARE(rig.exchangeTypedRequest(), ExchangeResult::Replied);
 
         QCOMPARE(rig.view.text(TextBox::ReceiveLog),
-                 QStringLiteral("Pr.4 = 6000\r\nPr.5 = 0012（保存不可）\r\n"));
-        // The second line's data field, "0C" behind its three header characters, is shown but
-        // is no value to keep.
-        QCOMPARE(rig.window.values().at(5, 0), QString());
-        QCOMPARE(rig.view.text(TextBox::LowSpeed), QString());
+                 QStringLiteral("Pr.4 = 6000\r\nPr.5 = 0012\r\n"));
+        QCOMPARE(rig.view.text(TextBox::LowSpeed), QStringLiteral("12"));
     }
 
     // A line that babbles on keeps only its start; the log says how much was left out.

@@ -69,6 +69,21 @@ private slots:
                  qPrintable(rig.view.text(TextBox::ReceiveLog).left(300)));
     }
 
+    // A garbled reply of the station asked answers the read as not read, and the true reply right
+    // behind it is taken for late: the read goes on and counts it, and Pr.5 gets its own value.
+    void garbledReplyCostsOneParameter()
+    {
+        TransferRig rig;
+        rig.inverter.lineBefore["04"] = QChar(0x02) + QStringLiteral("01177030\r\n");
+        rig.view.click(Button::ReadAll);
+
+        QCOMPARE(rig.inverter.requests.size(), 201);
+        QVERIFY(rig.window.values().at(4, 0).isEmpty());
+        QCOMPARE(rig.window.values().at(5, 0), FakeInverter::valueFor(0, 5));
+        QCOMPARE(rig.window.values().at(6, 0), FakeInverter::valueFor(0, 6));
+        rig.verifyCompleted("読み出し完了\r\n1 件のパラメータを読み出せませんでした。", 201);
+    }
+
     // A line that cannot answer the read of Pr.4 comes before its reply: it is shown under
     // Pr.-1, filed nowhere and not counted, and the reply that follows is Pr.4's. Noise in front
     // of the reply's STX is shown on its own line.
@@ -78,8 +93,9 @@ private slots:
         QTest::addColumn<QString>("shown");
         const QChar stx(0x02);
         const QChar etx(0x03);
-        QTest::newRow("no ETX") << stx + QStringLiteral("01177030\r\n")
-                                << QStringLiteral("177030（対象外: 形式不明）\r\n");
+        QTest::newRow("another station's damaged reply")
+            << stx + QStringLiteral("02177030\r\n")
+            << QStringLiteral("177030（対象外: 形式不明）\r\n");
         QTest::newRow("another station")
             << stx + QStringLiteral("021770") + etx + sumCheck("02", "1770") + "\r\n"
             << QStringLiteral("6000（対象外: 他局 02）\r\n");

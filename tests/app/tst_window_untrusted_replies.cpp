@@ -81,9 +81,10 @@ private slots:
         rig.view.click(button);
 
         QCOMPARE(rig.inverter.requests.last(), refused);
-        QCOMPARE(
-            rig.messageTexts(),
-            QStringList{QStringLiteral("リンク範囲 %1 の選択が拒否されました。").arg(refused)});
+        // A write adds how far it got (written_so_far.h) on the lines below.
+        QCOMPARE(rig.messageTexts().size(), 1);
+        QCOMPARE(rig.messageTexts().first().section(QStringLiteral("\r\n"), 0, 0),
+                 QStringLiteral("リンク範囲 %1 の選択が拒否されました。").arg(refused));
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.view.progressVisible);
         QCOMPARE(rig.replyTarget().parameter, -1);

@@ -27,6 +27,8 @@ const char* const kOptions =
     "  --log FILE            log every frame there instead of on stderr\n"
     "  --silent-after N      answer nothing after the first N frames\n"
     "  --garbage-every N     send a line of garbage in place of every Nth answer\n"
+    "  --garble-every N      every Nth answer comes damaged: without its ETX, an ACK or NAK\n"
+    "                        with a stray \"?\" before its CR LF\n"
     "  --babble N            send N bytes of noise ahead of every answer: random bytes with\n"
     "                        a line feed after every 99, the answer behind the last of them\n"
     "  --no-lf               end answers with CR alone\n"
@@ -161,6 +163,8 @@ Options parseOptions(int argc, char** argv)
             options.garbageEvery = number(value, arg);
         else if (arg == "--twin")
             options.twin = std::chrono::milliseconds(number(value, arg));
+        else if (arg == "--garble-every")
+            options.garbleEvery = number(value, arg);
         else if (arg == "--babble")
             options.babble = std::size_t(number(value, arg));
         else if (arg == "--corrupt-sum")

@@ -30,6 +30,7 @@ struct Options {
     std::string log;
     long silentAfter = -1;
     long garbageEvery = 0;
+    long garbleEvery = 0;
     std::size_t babble = 0; // bytes of babble ahead of every answer
     bool noLf = false;
     std::vector<ParameterFault> faults;
