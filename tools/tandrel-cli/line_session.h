@@ -27,6 +27,7 @@ struct SessionSettings {
     QString device;
     LineSettings line;
     std::chrono::milliseconds replyTimeout;
+    bool lowLatency = true; // ask the driver for it on open
 };
 
 // A parameter that a read going on past failures left without a value.
@@ -69,6 +70,8 @@ public:
     QString open();
     // True when the failure of open() lies in the line settings given, not in the device.
     bool settingsRefused() const { return m_settingsRefused; }
+    // True while the open port has the low latency it asked for.
+    bool lowLatency() const { return m_port.lowLatency(); }
 
     enum class Direction { Read, Write };
     // What a parameter read does after a NAK or no reply: end the transfer, or leave the

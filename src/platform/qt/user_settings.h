@@ -14,6 +14,8 @@ std::unique_ptr<QSettings> openUserSettings();
 namespace setting {
 // The device of "Com<n>", e.g. "ports/com1=/dev/serial/by-id/usb-...".
 QString portDevice(int number);
+// Whether opening a port asks its driver for low latency: "ports/lowLatency=false" turns it off.
+inline const QString kLowLatency = QStringLiteral("ports/lowLatency");
 // The folder the file dialogs showed last.
 inline const QString kDialogFolder = QStringLiteral("dialogs/folder");
 } // namespace setting
