@@ -28,8 +28,7 @@ int main(int argc, char* argv[])
 
     tandrel::QtView view;
     tandrel::SerialCommPort port;
-    port.setLowLatencyWanted(
-        tandrel::openUserSettings()->value(tandrel::setting::kLowLatency, true).toBool());
+    port.setLowLatencyWanted(tandrel::lowLatencyWanted());
     tandrel::QtFileDialog dialog(&view);
     tandrel::WindowController window(view, port, dialog);
 

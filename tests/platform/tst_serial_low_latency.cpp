@@ -1,10 +1,15 @@
 // Low latency on a serial device: the driver's flags set and put back, seen through a stand-in
-// for the driver, and a pseudo-terminal's refusal, which changes nothing.
+// for the driver; a pseudo-terminal's refusal, which changes nothing; the settings file that turns
+// it off.
 
 #include "platform/qt/serial_comm_port.h"
 #include "platform/qt/serial_low_latency.h"
+#include "platform/qt/user_settings.h"
 #include "pty_pair.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
@@ -63,6 +68,13 @@ class SerialLowLatencyTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Qt reads where the settings file lives once, at its first use.
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        QVERIFY(QDir(m_config.path()).mkdir(QStringLiteral("Tandrel")));
+    }
+
 #ifdef __linux__
     void theFlagIsSetAndPutBackWithTheOthersKept()
     {
@@ -163,6 +175,34 @@ private slots:
             QVERIFY(!port.lowLatency());
         }
     }
+
+    // The window asks for it unless its settings file turns it off.
+    void theSettingsFileTurnsItOff_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("no file") << QByteArray() << true;
+        QTest::newRow("turned off") << QByteArray("[ports]\nlowLatency=false\n") << false;
+        QTest::newRow("turned on") << QByteArray("[ports]\nlowLatency=true\n") << true;
+        QTest::newRow("other ports settings") << QByteArray("[ports]\ncom1=/dev/ttyUSB0\n") << true;
+    }
+
+    void theSettingsFileTurnsItOff()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, wanted);
+        QFile ini(m_config.filePath(QStringLiteral("Tandrel/Tandrel.ini")));
+        ini.remove();
+        if (!file.isEmpty()) {
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(file);
+            ini.close();
+        }
+        QCOMPARE(lowLatencyWanted(), wanted);
+    }
+
+private:
+    QTemporaryDir m_config;
 };
 
 QTEST_GUILESS_MAIN(SerialLowLatencyTest)

@@ -11,11 +11,13 @@ namespace tandrel {
 // read or written reads as empty and keeps nothing; it stops nothing else.
 std::unique_ptr<QSettings> openUserSettings();
 
+// Whether opening a port asks its driver for low latency: yes, unless the settings file says
+// "lowLatency=false" in [ports].
+bool lowLatencyWanted();
+
 namespace setting {
 // The device of "Com<n>", e.g. "ports/com1=/dev/serial/by-id/usb-...".
 QString portDevice(int number);
-// Whether opening a port asks its driver for low latency: "ports/lowLatency=false" turns it off.
-inline const QString kLowLatency = QStringLiteral("ports/lowLatency");
 // The folder the file dialogs showed last.
 inline const QString kDialogFolder = QStringLiteral("dialogs/folder");
 } // namespace setting
