@@ -65,11 +65,12 @@ private slots:
             QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.filter(QStringLiteral(" -> <ENQ>01")).size(), 201);
         QCOMPARE(lines.filter(QStringLiteral(" <- ")).size(), 201);
-        // The run's header first: its time, the command as given, the port and its settings.
+        // The run's header first: its time, the command as given, the port and its settings, and
+        // the low latency that a pseudo-terminal's driver refuses.
         QCOMPARE(lines.first().left(10), QDate::currentDate().toString(Qt::ISODate));
         QVERIFY2(lines.first().endsWith(
                      QStringLiteral(" == tandrel-cli read --port %1 --station 01 -o %2 --log %3 | "
-                                    "port %1 4800,N,7,1")
+                                    "port %1 4800,N,7,1 | low latency: not available")
                          .arg(inverter.devicePath(), cliFile, log)),
                  qPrintable(lines.first()));
         QVERIFY(lines[1].endsWith(QStringLiteral(" -> <ENQ>01FF004D<CR><LF>")));

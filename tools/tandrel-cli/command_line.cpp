@@ -91,10 +91,12 @@ const char* const kLineOptionsHelp =
     "  --data-bits N       7 or 8 (default 7)\n"
     "  --stop-bits N       1 or 2 (default 1)\n"
     "  --timeout-ms MS     how long to wait for each reply (default 2000, scan 200)\n"
-    "  --log FILE          append a line naming the command and the port, then every frame\n"
-    "                      sent and every line received, with timestamps; a write to it that\n"
-    "                      fails stops the command after the request in flight, exit status 1;\n"
-    "                      a FIFO is refused\n"
+    "  --log FILE          append a line naming the command, the port and its low latency,\n"
+    "                      then every frame sent and every line received, with timestamps; a\n"
+    "                      write to it that fails stops the command after the request in\n"
+    "                      flight, exit status 1; a FIFO is refused\n"
+    "  --no-low-latency    do not ask the serial driver to pass on replies at once (Linux: a USB\n"
+    "                      adapter otherwise holds each short reply back up to 16 ms)\n"
     "  --quiet             no progress bar and no remarks; results and errors still show\n";
 
 const char* const kKeepGoingHelp =
@@ -145,6 +147,7 @@ QList<QCommandLineOption> line()
         {QStringLiteral("data-bits"), QString(), QStringLiteral("N"), QStringLiteral("7")},
         {QStringLiteral("stop-bits"), QString(), QStringLiteral("N"), QStringLiteral("1")},
         {QStringLiteral("log"), QString(), QStringLiteral("FILE")},
+        QCommandLineOption(QStringLiteral("no-low-latency")),
         QCommandLineOption(QStringLiteral("quiet")),
     };
 }
@@ -225,7 +228,8 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
     const SessionSettings settings{
         m_device, lineSettingsOf(parser),
         std::chrono::milliseconds(
-            wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms")))};
+            wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms"))),
+        !parser.isSet(QStringLiteral("no-low-latency"))};
     m_session = std::make_unique<LineSession>(settings, m_log, m_progress);
     if (!lineCodePageAvailable()) {
         m_failure = QStringLiteral("this build's Qt has no converter for code page 932 (ICU's "
@@ -236,8 +240,12 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
     if (m_session->settingsRefused())
         throw UsageError{m_failure};
     // A header that cannot be written ends the command before its first frame.
+    const char* const lowLatency = !settings.lowLatency      ? "off"
+                                   : m_session->lowLatency() ? "on"
+                                                             : "not available";
     m_log.runStarts(givenCommand(),
-                    m_device + QLatin1Char(' ') + lineSettingsWords(settings.line).toUpper());
+                    m_device + QLatin1Char(' ') + lineSettingsWords(settings.line).toUpper()
+                        + QStringLiteral(" | low latency: ") + QLatin1String(lowLatency));
 }
 
 } // namespace tandrel::cli

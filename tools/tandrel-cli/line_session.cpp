@@ -25,6 +25,7 @@ QString LineSession::open()
     }
     try {
         m_port.setDevice(m_settings.device);
+        m_port.setLowLatencyWanted(m_settings.lowLatency);
         m_port.setPortOpen(true);
     } catch (const PortError& error) {
         return m_settings.device + QStringLiteral(": ") + portFaultWords(error.fault);

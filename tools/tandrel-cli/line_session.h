@@ -28,6 +28,7 @@ struct SessionSettings {
     QString device;
     LineSettings line;
     std::chrono::milliseconds replyTimeout;
+    bool lowLatency = true; // ask the driver for it on open
 };
 
 class LineSession : private LinkObserver {
@@ -38,6 +39,8 @@ public:
     QString open();
     // True when the failure of open() lies in the line settings given, not in the device.
     bool settingsRefused() const { return m_settingsRefused; }
+    // True while the open port has the low latency it asked for.
+    bool lowLatency() const { return m_port.lowLatency(); }
 
     using Direction = StrictRun::Direction;
     // What a parameter read does after a NAK or no reply: end the transfer, or leave the

@@ -87,7 +87,7 @@ SerialCommPort::SerialCommPort(QObject* parent) : QObject(parent)
 SerialCommPort::~SerialCommPort()
 {
     m_handler = {};
-    m_serial.close();
+    close();
 }
 
 QString SerialCommPort::devicePath(int number)
@@ -152,7 +152,7 @@ bool SerialCommPort::apply(const LineSettings& settings)
 void SerialCommPort::setPortOpen(bool open)
 {
     if (!open) {
-        m_serial.close();
+        close();
         return;
     }
     if (m_serial.isOpen())
@@ -182,6 +182,15 @@ void SerialCommPort::setPortOpen(bool open)
     m_serial.clear(QSerialPort::AllDirections);
     m_decoder.reset();
     m_errorCounts = readLineErrorCounts(int(m_serial.handle()));
+    if (m_lowLatencyWanted)
+        m_lowLatency.request(int(m_serial.handle()));
+}
+
+// The driver's flags are the device's, not the descriptor's: they are put back before it closes.
+void SerialCommPort::close()
+{
+    m_lowLatency.restore();
+    m_serial.close();
 }
 
 void SerialCommPort::output(const QString& text)
@@ -272,7 +281,7 @@ void SerialCommPort::serialError(QSerialPort::SerialPortError serialError)
     // port cannot be used any more: it is closed and the loss reported once.
     if (serialError == QSerialPort::ResourceError || serialError == QSerialPort::ReadError
         || serialError == QSerialPort::WriteError) {
-        m_serial.close();
+        close();
         post(LineEvent::DeviceLost);
         return;
     }
