@@ -48,6 +48,8 @@ CheckedTable readCheckedTable(const PageFile& file, const CatalogTable& entry)
 void verifyFile(const PageFile& file, Verification& verification)
 {
     verification.pages = file.pageCount();
+    if (file.bytesPastLastPage() != 0)
+        addFault(verification, {}, {}, incompletePage(file.pageCount(), file.bytesPastLastPage()));
     std::vector<CheckedTable> tables;
     std::set<std::uint32_t> definitionPages;
     for (const CatalogTable& entry : readAllTables(file)) {
