@@ -1,9 +1,11 @@
 #include "platform/jet/page_check.h"
 
+#include "platform/jet/data_page.h"
 #include "platform/jet/error_context.h"
 #include "platform/jet/usage_map.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace jet {
@@ -35,10 +37,13 @@ std::string describePage(ConstBytes page)
            + pageLocation(readU32(page, format::OffsetDataOwner));
 }
 
+// The checked tables by their definition pages.
+using TablesByDefinition = std::map<std::uint32_t, QString>;
+
 // Data and index pages name their table's definition page; usage-map rows lie on data pages that
 // name page 0 or, for the global map, page 1.
-void checkOwner(const PageFile& file, std::uint32_t number,
-                const std::set<std::uint32_t>& definitions, Verification& verification)
+void checkOwner(const PageFile& file, std::uint32_t number, const TablesByDefinition& definitions,
+                Verification& verification)
 {
     const ConstBytes page = file.page(number);
     const bool isData = isType(page, PageType::Data);
@@ -55,6 +60,26 @@ void checkOwner(const PageFile& file, std::uint32_t number,
     addFault(verification, {}, {},
              pageLocation(number) + " is in use and " + describePage(page)
                  + ", which holds no table");
+}
+
+// An engine that appends rows trusts the free-space field: one that says more than there is lets
+// the next row overwrite the row-offset table or a row.
+void checkFreeSpace(const PageFile& file, std::uint32_t number,
+                    const TablesByDefinition& definitions, Verification& verification)
+{
+    try {
+        const DataPage page(file, number);
+        const std::size_t free = page.freeBytes();
+        if (page.recordedFreeSpace() == free)
+            return;
+        const auto table = definitions.find(page.owner());
+        addFault(verification, table == definitions.end() ? QString() : table->second, {},
+                 pageLocation(number) + " records " + std::to_string(page.recordedFreeSpace())
+                     + " bytes free, but " + std::to_string(free)
+                     + " lie between its row-offset table and its rows");
+    } catch (const Error& error) {
+        addFault(verification, {}, {}, error.what());
+    }
 }
 
 void checkTableMaps(const PageFile& file, const std::vector<bool>& inUse, const CheckedTable& table,
@@ -103,9 +128,9 @@ std::vector<bool> pagesInUse(const PageFile& file)
 void checkPages(const PageFile& file, const std::vector<bool>& inUse,
                 const std::vector<CheckedTable>& tables, Verification& verification)
 {
-    std::set<std::uint32_t> definitions;
+    TablesByDefinition definitions;
     for (const CheckedTable& table : tables)
-        definitions.insert(table.definition.page);
+        definitions.emplace(table.definition.page, table.name);
     for (std::uint32_t number = 0; number < file.pageCount(); ++number) {
         if (!inUse[number])
             continue;
@@ -121,6 +146,8 @@ void checkPages(const PageFile& file, const std::vector<bool>& inUse,
             continue;
         }
         checkOwner(file, number, definitions, verification);
+        if (isType(page, PageType::Data))
+            checkFreeSpace(file, number, definitions, verification);
     }
     for (const CheckedTable& table : tables) {
         try {

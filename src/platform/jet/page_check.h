@@ -2,7 +2,8 @@
 
 // The page bookkeeping of a whole file: every page the global usage map has in use is of a known
 // type and, for data and index pages, owned by a table; each table's owned-pages map lists exactly
-// the data pages that name the table as their owner, and its free-space map only pages it owns.
+// the data pages that name the table as their owner, and its free-space map only pages it owns;
+// every data page in use records the free space it really has.
 
 #include "platform/jet/checked_table.h"
 
