@@ -5,6 +5,7 @@
 #include "fixture_files.h"
 #include "fixture_surgery.h"
 
+#include "platform/jet/index_definition.h"
 #include "platform/jet/jet.h"
 
 #include <QRegularExpression>
@@ -53,6 +54,30 @@ std::uint32_t firstCatalogDataPage(const Bytes& bytes)
         .front();
 }
 
+std::uint32_t definitionPage(const Bytes& bytes, const QString& table)
+{
+    for (const CatalogTable& entry : readAllTables(PageFile(bytes))) {
+        if (entry.name == table)
+            return entry.definitionPage;
+    }
+    throw Error("no table " + table.toStdString());
+}
+
+// The index definition of `index` on the table defined on `tdefPage`, in the file.
+MutableBytes realIndexDefinition(Bytes& bytes, std::uint32_t tdefPage, const QString& index)
+{
+    const PageFile file(bytes);
+    const TableDefinition table = readTableDefinition(file, tdefPage);
+    const std::vector<IndexDefinition> indexes = readIndexDefinitions(file, table);
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        if (indexes[i].name == index)
+            return test::pageOf(bytes, tdefPage)
+                .subspan(table.indexSectionOffset + i * format::RealIndexDefinitionSize,
+                         format::RealIndexDefinitionSize);
+    }
+    throw Error("no index " + index.toStdString());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
@@ -79,6 +104,14 @@ void VerificationDamageTest::everyKindOfDamageIsFound_data()
         bytes.resize(bytes.size() - 100);
         return true;
     }) << R"(^page \d+ is incomplete: the file ends 3996 bytes into it$)";
+    // The access entries of one object share their object's Id.
+    QTest::newRow("an index whose keys repeat marked unique") << Damage([](Bytes& bytes) {
+        const std::uint32_t aces = definitionPage(bytes, QStringLiteral("MSysACEs"));
+        realIndexDefinition(bytes, aces,
+                            QStringLiteral("ObjectId"))[format::OffsetRealIndexFlags] |=
+            format::IndexFlagUnique;
+        return true;
+    }) << R"(^table "MSysACEs", index "ObjectId": the entries for page \d+ row \d+ and page \d+ row \d+ share the key 7F [0-9A-F ]+, but the index is unique$)";
 }
 
 void VerificationDamageTest::everyKindOfDamageIsFound()

@@ -120,6 +120,16 @@ private:
         }
     }
 
+    // A unique index holds each key once; rows whose key columns are all NULL may share theirs.
+    void checkUnique(const IndexPageEntry* previous, const IndexPageEntry& entry, const Row& values)
+    {
+        if (!m_index.isUnique() || previous == nullptr || previous->key != entry.key
+            || allKeyColumnsNull(m_table.definition, m_index, values))
+            return;
+        fault("the entries for " + rowName(previous->row) + " and " + rowName(entry.row)
+              + " share the key " + hexBytes(entry.key) + ", but the index is unique");
+    }
+
     void checkRows(const std::vector<IndexPageEntry>& entries)
     {
         std::map<std::uint32_t, std::size_t> rowAt;
@@ -127,6 +137,7 @@ private:
             rowAt.emplace(pointerOf(m_table.rows[i].address), i);
         std::vector<std::size_t> entryCount(m_table.rows.size(), 0);
         std::map<std::string, std::size_t> notComputed;
+        const IndexPageEntry* previous = nullptr;
         for (const IndexPageEntry& entry : entries) {
             const auto found = rowAt.find(pointerOf(entry.row));
             if (found == rowAt.end()) {
@@ -136,8 +147,10 @@ private:
             }
             if (++entryCount[found->second] == 2)
                 fault(rowName(entry.row) + " has more than one entry");
-            const RowKey expected =
-                rowKey(m_table.definition, m_index, m_table.rows[found->second].values);
+            const Row& values = m_table.rows[found->second].values;
+            checkUnique(previous, entry, values);
+            previous = &entry;
+            const RowKey expected = rowKey(m_table.definition, m_index, values);
             if (!expected.key) {
                 ++notComputed[expected.notComputed];
                 continue;

@@ -2,8 +2,8 @@
 
 // The checks of one index against its table: the tree's pages (owner, free space, leaf chain,
 // node entries, usage map), the entries in key order, exactly one entry per row (none for a row
-// whose key columns are all NULL when the index ignores nulls), and each key equal to the key of
-// its row's values wherever the engine can compute it.
+// whose key columns are all NULL when the index ignores nulls), no key twice in a unique index,
+// and each key equal to the key of its row's values wherever the engine can compute it.
 
 #include "platform/jet/checked_table.h"
 
