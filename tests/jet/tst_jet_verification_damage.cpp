@@ -5,11 +5,14 @@
 #include "fixture_files.h"
 #include "fixture_surgery.h"
 
+#include "platform/jet/data_page.h"
 #include "platform/jet/index_definition.h"
 #include "platform/jet/jet.h"
 
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace jet;
 using jet::test::Bytes;
@@ -63,6 +66,27 @@ std::uint32_t definitionPage(const Bytes& bytes, const QString& table)
     throw Error("no table " + table.toStdString());
 }
 
+// The descriptor of the catalog's column `name` on its definition page.
+MutableBytes catalogColumnDescriptor(Bytes& bytes, const QString& name)
+{
+    test::TdefSurgery catalog(bytes, format::CatalogTdefPage);
+    return test::pageOf(bytes, format::CatalogTdefPage)
+        .subspan(catalog.descriptorAt(catalog.find(name)), format::ColumnDescriptorSize);
+}
+
+// The first live row of the table's first data page.
+MutableBytes firstRow(Bytes& bytes, std::uint32_t tdefPage)
+{
+    const PageFile file(bytes);
+    const std::uint32_t number =
+        readUsageMap(file, readTableDefinition(file, tdefPage).ownedPagesMap).front();
+    const DataPage page(file, number);
+    std::uint32_t row = 0;
+    while (page.row(row).isDeleted())
+        ++row;
+    return test::rowAt(bytes, number << format::RowPointerPageShift | row);
+}
+
 // The index definition of `index` on the table defined on `tdefPage`, in the file.
 MutableBytes realIndexDefinition(Bytes& bytes, std::uint32_t tdefPage, const QString& index)
 {
@@ -104,6 +128,68 @@ void VerificationDamageTest::everyKindOfDamageIsFound_data()
         bytes.resize(bytes.size() - 100);
         return true;
     }) << R"(^page \d+ is incomplete: the file ends 3996 bytes into it$)";
+    // Owner, a binary column no index uses, holds a few bytes in every catalog row.
+    QTest::newRow("a variable column's type changed to date") << Damage([](Bytes& bytes) {
+        catalogColumnDescriptor(bytes, QStringLiteral("Owner"))[format::OffsetColumnType] =
+            static_cast<std::uint8_t>(format::ColumnType::DateTime);
+        return true;
+    }) << R"(^table "MSysObjects": table definition at page 2: column 6 "Owner": type 0x08 takes 8 bytes, but the descriptor gives 510$)";
+    QTest::newRow("a variable column's type and length changed to date") << Damage([](Bytes&
+                                                                                          bytes) {
+        auto descriptor = catalogColumnDescriptor(bytes, QStringLiteral("Owner"));
+        descriptor[format::OffsetColumnType] =
+            static_cast<std::uint8_t>(format::ColumnType::DateTime);
+        writeU16(descriptor, format::OffsetColumnLength, 8);
+        return true;
+    }) << R"(^table "MSysObjects": page \d+ row \d+: column 6 "Owner": its value has \d+ bytes, a value of type 0x08 8$)";
+    QTest::newRow("a fixed column's offset") << Damage([](Bytes& bytes) {
+        auto descriptor = catalogColumnDescriptor(bytes, QStringLiteral("Flags"));
+        writeU16(
+            descriptor, format::OffsetColumnFixedOffset,
+            static_cast<std::uint16_t>(readU16(descriptor, format::OffsetColumnFixedOffset) + 2));
+        return true;
+    }) << R"(^table "MSysObjects": page \d+ row \d+: column 7 "Flags": its value at 0x1E \(4 bytes\) runs into the variable data, which starts at 0x20$)";
+    QTest::newRow("a null-mask bit") << Damage([](Bytes& bytes) {
+        auto row = firstRow(bytes, format::CatalogTdefPage);
+        const std::size_t owner = 6;
+        const std::size_t maskSize = (readU16(row, format::OffsetRowColumnCount) + 7u) / 8u;
+        row[row.size() - maskSize + owner / 8] &= static_cast<std::uint8_t>(~(1u << (owner % 8)));
+        return true;
+    }) << R"(^table "MSysObjects": page \d+ row \d+: column 6 "Owner": NULL in the null mask, but it holds \d+ bytes$)";
+    // The parameter table has no index, so only the check of every column reads its rows.
+    QTest::newRow("a variable-column offset") << Damage([](Bytes& bytes) {
+        const std::vector<CatalogTable> tables = readUserTables(PageFile(bytes));
+        const auto table = std::ranges::find(tables, QStringLiteral("設定値"), &CatalogTable::name);
+        if (table == tables.end())
+            return false;
+        auto row = firstRow(bytes, table->definitionPage);
+        const std::size_t maskSize = (readU16(row, format::OffsetRowColumnCount) + 7u) / 8u;
+        const std::size_t varCountAt = row.size() - maskSize - format::RowVarCountSize;
+        writeU16(row, varCountAt - 2 * format::RowVarOffsetSize, 0x0FFF);
+        return true;
+    }) << R"(^table "設定値": page \d+ row \d+: variable-column offset 1 is 0x0FFF, expected 0x[0-9A-F]+\.\.0x[0-9A-F]+$)";
+    // The database's properties are a long value of the catalog's row for it.
+    QTest::newRow("the length of a long value") << Damage([](Bytes& bytes) {
+        const PageFile file(bytes);
+        const TableDefinition catalog = readTableDefinition(file, format::CatalogTdefPage);
+        const auto property =
+            std::ranges::find(catalog.columns, QStringLiteral("LvProp"), &ColumnDefinition::name);
+        for (const std::uint32_t number : readUsageMap(file, catalog.ownedPagesMap)) {
+            const DataPage page(file, number);
+            for (std::uint32_t row = 0; row < page.rowCount(); ++row) {
+                if (page.row(row).isDeleted())
+                    continue;
+                auto field = test::variableField(
+                    test::rowAt(bytes, number << format::RowPointerPageShift | row),
+                    property->varIndex);
+                if (field.empty())
+                    continue;
+                field[format::OffsetLongValueLength] ^= 0x01;
+                return true;
+            }
+        }
+        return false;
+    }) << R"(^table "MSysObjects": page \d+ row \d+: column 14 "LvProp": the field records \d+ bytes, but [^:]+ holds \d+$)";
     // The access entries of one object share their object's Id.
     QTest::newRow("an index whose keys repeat marked unique") << Damage([](Bytes& bytes) {
         const std::uint32_t aces = definitionPage(bytes, QStringLiteral("MSysACEs"));
@@ -130,7 +216,7 @@ void VerificationDamageTest::everyKindOfDamageIsFound()
         if (faults.indexOf(pattern) < 0)
             missed.append(sound.name + QStringLiteral(": ") + faults.join(QStringLiteral("; ")));
     }
-    QCOMPARE(missed, QStringList{});
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(VerificationDamageTest)

@@ -4,10 +4,12 @@
 #include "platform/jet/error_context.h"
 #include "platform/jet/index_check.h"
 #include "platform/jet/page_check.h"
+#include "platform/jet/row_check.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace jet {
@@ -34,14 +36,68 @@ TableDefinition indexedColumnsOnly(TableDefinition definition,
     return definition;
 }
 
-CheckedTable readCheckedTable(const PageFile& file, const CatalogTable& entry)
+// The faults of a table's rows, one column at a time: the first in full, then how many rows more
+// have one there, so that one damaged descriptor or offset does not give a line per row.
+class RowFaultTally {
+public:
+    RowFaultTally(const QString& table, std::size_t columns, Verification& verification)
+        : m_table(table), m_more(columns + 1, 0), m_verification(verification)
+    {
+    }
+    RowFaultTally(const RowFaultTally&) = delete;
+    RowFaultTally& operator=(const RowFaultTally&) = delete;
+
+    ~RowFaultTally()
+    {
+        for (std::size_t column = 0; column < m_more.size(); ++column) {
+            if (m_more[column] != 0)
+                addFault(m_verification, m_table, {},
+                         m_firstOf[column] + "; "
+                             + counted(m_more[column], "row", "rows").toStdString()
+                             + " more like it");
+        }
+    }
+
+    void add(RowAddress address, const RowFault& fault)
+    {
+        if (m_firstOf.count(fault.column) != 0) {
+            ++m_more[fault.column];
+            return;
+        }
+        m_firstOf[fault.column] = "the first such: " + rowLocation(address.page, address.row);
+        addFault(m_verification, m_table, {},
+                 rowLocation(address.page, address.row) + ": " + fault.what);
+    }
+
+private:
+    QString m_table;
+    std::map<std::size_t, std::string> m_firstOf;
+    std::vector<std::size_t> m_more;
+    Verification& m_verification;
+};
+
+CheckedTable readCheckedTable(const PageFile& file, const CatalogTable& entry,
+                              LongValueReader& longValues, Verification& verification)
 {
     CheckedTable table;
     table.name = entry.name;
     const TableDefinition full = readTableDefinition(file, entry.definitionPage);
     table.indexes = readIndexDefinitions(file, full);
     table.definition = indexedColumnsOnly(full, table.indexes);
-    table.rows = scanRows(file, table.definition);
+    // Every column of every row is checked, with what the index checks need decoded on the way.
+    std::vector<bool> faultyDescriptor(full.columns.size(), false);
+    for (std::size_t i = 0; i < full.columns.size(); ++i) {
+        if (const auto fault = columnDefinitionFault(full.columns[i])) {
+            addFault(verification, table.name, {},
+                     "table definition at " + pageLocation(full.page) + ": " + *fault);
+            faultyDescriptor[i] = true;
+        }
+    }
+    RowFaultTally rowFaults(table.name, full.columns.size(), verification);
+    table.rows = scanRows(file, table.definition, [&](RowAddress address, ConstBytes row) {
+        if (const auto fault = checkRow(full, row, faultyDescriptor, longValues))
+            rowFaults.add(address, *fault);
+    });
     return table;
 }
 
@@ -52,6 +108,7 @@ void verifyFile(const PageFile& file, Verification& verification)
         addFault(verification, {}, {}, incompletePage(file.pageCount(), file.bytesPastLastPage()));
     std::vector<CheckedTable> tables;
     std::set<std::uint32_t> definitionPages;
+    LongValueReader longValues(file);
     for (const CatalogTable& entry : readAllTables(file)) {
         // Each table is checked once, however many catalog rows name its definition.
         if (!definitionPages.insert(entry.definitionPage).second) {
@@ -61,7 +118,7 @@ void verifyFile(const PageFile& file, Verification& verification)
             continue;
         }
         try {
-            tables.push_back(readCheckedTable(file, entry));
+            tables.push_back(readCheckedTable(file, entry, longValues, verification));
         } catch (const Error& error) {
             addFault(verification, entry.name, {}, error.what());
         }
