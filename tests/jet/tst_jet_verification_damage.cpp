@@ -87,6 +87,29 @@ MutableBytes firstRow(Bytes& bytes, std::uint32_t tdefPage)
     return test::rowAt(bytes, number << format::RowPointerPageShift | row);
 }
 
+// The long-value field of the catalog's first row that has one in LvProp (the database's
+// properties), or an empty span.
+MutableBytes catalogPropertyField(Bytes& bytes)
+{
+    const PageFile file(bytes);
+    const TableDefinition catalog = readTableDefinition(file, format::CatalogTdefPage);
+    const auto property =
+        std::ranges::find(catalog.columns, QStringLiteral("LvProp"), &ColumnDefinition::name);
+    for (const std::uint32_t number : readUsageMap(file, catalog.ownedPagesMap)) {
+        const DataPage page(file, number);
+        for (std::uint32_t row = 0; row < page.rowCount(); ++row) {
+            if (page.row(row).isDeleted())
+                continue;
+            auto field =
+                test::variableField(test::rowAt(bytes, number << format::RowPointerPageShift | row),
+                                    property->varIndex);
+            if (!field.empty())
+                return field;
+        }
+    }
+    return {};
+}
+
 // The index definition of `index` on the table defined on `tdefPage`, in the file.
 MutableBytes realIndexDefinition(Bytes& bytes, std::uint32_t tdefPage, const QString& index)
 {
@@ -170,26 +193,38 @@ void VerificationDamageTest::everyKindOfDamageIsFound_data()
     }) << R"(^table "設定値": page \d+ row \d+: variable-column offset 1 is 0x0FFF, expected 0x[0-9A-F]+\.\.0x[0-9A-F]+$)";
     // The database's properties are a long value of the catalog's row for it.
     QTest::newRow("the length of a long value") << Damage([](Bytes& bytes) {
-        const PageFile file(bytes);
-        const TableDefinition catalog = readTableDefinition(file, format::CatalogTdefPage);
-        const auto property =
-            std::ranges::find(catalog.columns, QStringLiteral("LvProp"), &ColumnDefinition::name);
-        for (const std::uint32_t number : readUsageMap(file, catalog.ownedPagesMap)) {
-            const DataPage page(file, number);
-            for (std::uint32_t row = 0; row < page.rowCount(); ++row) {
-                if (page.row(row).isDeleted())
-                    continue;
-                auto field = test::variableField(
-                    test::rowAt(bytes, number << format::RowPointerPageShift | row),
-                    property->varIndex);
-                if (field.empty())
-                    continue;
-                field[format::OffsetLongValueLength] ^= 0x01;
-                return true;
-            }
-        }
-        return false;
+        auto field = catalogPropertyField(bytes);
+        if (field.empty())
+            return false;
+        field[format::OffsetLongValueLength] ^= 0x01;
+        return true;
     }) << R"(^table "MSysObjects": page \d+ row \d+: column 14 "LvProp": the field records \d+ bytes, but [^:]+ holds \d+$)";
+    QTest::newRow("a table definition marked free") << Damage([](Bytes& bytes) {
+        test::markInGlobalMap(bytes, format::CatalogTdefPage, test::PageUse::Free);
+        return true;
+    }) << R"(^table "MSysObjects": page 2 holds its definition, but the global usage map has it free$)";
+    QTest::newRow("a usage map marked free") << Damage([](Bytes& bytes) {
+        const auto map =
+            readTableDefinition(PageFile(bytes), format::CatalogTdefPage).ownedPagesMap;
+        test::markInGlobalMap(bytes, map >> format::RowPointerPageShift, test::PageUse::Free);
+        return true;
+    }) << R"(^table "MSysObjects": page \d+ holds one of its usage maps, but the global usage map has it free$)";
+    QTest::newRow("a long-value page marked free") << Damage([](Bytes& bytes) {
+        const auto field = catalogPropertyField(bytes);
+        if (field.empty() || (field[format::OffsetLongValueFlags] & format::LongValueInline) != 0)
+            return false;
+        test::markInGlobalMap(
+            bytes, readU32(field, format::OffsetLongValuePointer) >> format::RowPointerPageShift,
+            test::PageUse::Free);
+        return true;
+    }) << R"(^table "MSysObjects": page \d+ holds its long values, but the global usage map has it free$)";
+    QTest::newRow("a table definition in use that no table reaches") << Damage([](Bytes& bytes) {
+        const std::uint32_t copy = test::appendPage(bytes);
+        const auto catalog = test::pageOf(bytes, format::CatalogTdefPage);
+        std::copy(catalog.begin(), catalog.end(), test::pageOf(bytes, copy).begin());
+        test::markInGlobalMap(bytes, copy, test::PageUse::InUse);
+        return true;
+    }) << R"(^page \d+ is in use and holds a table definition, but no table reaches it$)";
     // The access entries of one object share their object's Id.
     QTest::newRow("an index whose keys repeat marked unique") << Damage([](Bytes& bytes) {
         const std::uint32_t aces = definitionPage(bytes, QStringLiteral("MSysACEs"));
@@ -206,17 +241,20 @@ void VerificationDamageTest::everyKindOfDamageIsFound()
     QFETCH(QString, fault);
     const QRegularExpression pattern(fault);
     QStringList missed;
+    QStringList reached; // the files the damage could be made in
     for (const SoundFile& sound : soundFiles()) {
         QVERIFY2(!sound.bytes.empty(), qPrintable(sound.name));
         QCOMPARE(verifyDatabase(sound.bytes).faultLines(), QStringList{});
         Bytes damaged = sound.bytes;
         if (!damage(damaged))
             continue;
+        reached.append(sound.name);
         const QStringList faults = verifyDatabase(damaged).faultLines();
         if (faults.indexOf(pattern) < 0)
             missed.append(sound.name + QStringLiteral(": ") + faults.join(QStringLiteral("; ")));
     }
     QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u'\n')));
+    QVERIFY(!reached.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(VerificationDamageTest)

@@ -35,7 +35,7 @@ public:
     {
     }
 
-    void run()
+    std::vector<std::uint32_t> run()
     {
         const IndexTree tree = readIndexTree(m_file, m_index.rootPage);
         checkPages(tree);
@@ -47,6 +47,7 @@ public:
         m_verification.entries += entries.size();
         checkOrder(entries);
         checkRows(entries);
+        return tree.pages;
     }
 
 private:
@@ -183,14 +184,16 @@ private:
 
 } // namespace
 
-void checkIndex(const PageFile& file, const std::vector<bool>& inUse, const CheckedTable& table,
-                const IndexDefinition& index, Verification& verification)
+std::vector<std::uint32_t> checkIndex(const PageFile& file, const std::vector<bool>& inUse,
+                                      const CheckedTable& table, const IndexDefinition& index,
+                                      Verification& verification)
 {
     try {
-        IndexCheck(file, inUse, table, index, verification).run();
+        return IndexCheck(file, inUse, table, index, verification).run();
     } catch (const Error& error) {
         addFault(verification, table.name, index.name, error.what());
     }
+    return {};
 }
 
 } // namespace jet

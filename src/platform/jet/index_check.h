@@ -11,7 +11,9 @@
 
 namespace jet {
 
-void checkIndex(const PageFile& file, const std::vector<bool>& inUse, const CheckedTable& table,
-                const IndexDefinition& index, Verification& verification);
+// Returns the pages of the index's tree that could be reached.
+std::vector<std::uint32_t> checkIndex(const PageFile& file, const std::vector<bool>& inUse,
+                                      const CheckedTable& table, const IndexDefinition& index,
+                                      Verification& verification);
 
 } // namespace jet

@@ -81,6 +81,14 @@ std::vector<std::uint8_t> LongValueReader::read(ConstBytes field, LongValueLengt
     }
 }
 
+std::set<std::uint32_t> LongValueReader::pagesRead() const
+{
+    std::set<std::uint32_t> pages;
+    for (const std::uint32_t pointer : m_usedRows)
+        pages.insert(pointer >> format::RowPointerPageShift);
+    return pages;
+}
+
 QString LongValueReader::readMemo(ConstBytes field)
 {
     return decodeText(read(field));

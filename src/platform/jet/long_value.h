@@ -28,8 +28,8 @@ public:
     // The text of a memo field stored as `field` in a row.
     QString readMemo(ConstBytes field);
 
-    // Every LVAL row read so far, as row pointers.
-    const std::set<std::uint32_t>& rowsRead() const { return m_usedRows; }
+    // The pages of every LVAL row read so far.
+    std::set<std::uint32_t> pagesRead() const;
 
 private:
     ConstBytes lvalRow(std::uint32_t pointer);

@@ -114,6 +114,32 @@ void checkTableMaps(const PageFile& file, const std::vector<bool>& inUse, const 
     }
 }
 
+bool holdsLiveRows(const PageFile& file, std::uint32_t number)
+{
+    const DataPage page(file, number);
+    for (std::size_t row = 0; row < page.rowCount(); ++row) {
+        if (!page.row(row).isDeleted())
+            return true;
+    }
+    return false;
+}
+
+// What an unreached page in use holds that some table should reach, or nullptr when it holds
+// nothing of the kind (data pages are held to their owners' maps by checkTableMaps).
+const char* unreachedKind(const PageFile& file, std::uint32_t number)
+{
+    const ConstBytes page = file.page(number);
+    if (isType(page, PageType::TableDefinition))
+        return "a table definition";
+    if (isType(page, PageType::UsageBitmap))
+        return "a usage bitmap";
+    if (isType(page, PageType::IndexLeaf) || isType(page, PageType::IndexNode))
+        return "index entries";
+    if (isType(page, PageType::Data) && isLongValuePage(page) && holdsLiveRows(file, number))
+        return "long-value rows";
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<bool> pagesInUse(const PageFile& file)
@@ -154,6 +180,38 @@ void checkPages(const PageFile& file, const std::vector<bool>& inUse,
             checkTableMaps(file, inUse, table, verification);
         } catch (const Error& error) {
             addFault(verification, table.name, {}, error.what());
+        }
+    }
+}
+
+void checkPagesReached(const PageFile& file, const std::vector<bool>& inUse,
+                       const std::vector<CheckedTable>& tables,
+                       const std::vector<std::uint32_t>& indexPages, Verification& verification)
+{
+    std::vector<bool> reached(file.pageCount(), false);
+    reached[format::HeaderPage] = true;
+    reached[format::GlobalUsageMapPage] = true;
+    for (const std::uint32_t page : indexPages)
+        reached[page] = true;
+    for (const CheckedTable& table : tables) {
+        for (const TablePage& page : table.otherPages) {
+            reached[page.number] = true;
+            if (!inUse[page.number])
+                addFault(verification, table.name, {},
+                         pageLocation(page.number) + " holds " + page.holds
+                             + ", but the global usage map has it free");
+        }
+    }
+    for (std::uint32_t number = 0; number < file.pageCount(); ++number) {
+        if (!inUse[number] || reached[number])
+            continue;
+        try {
+            if (const char* kind = unreachedKind(file, number))
+                addFault(verification, {}, {},
+                         pageLocation(number) + " is in use and holds " + kind
+                             + ", but no table reaches it");
+        } catch (const Error& error) {
+            addFault(verification, {}, {}, error.what());
         }
     }
 }

@@ -17,4 +17,12 @@ std::vector<bool> pagesInUse(const PageFile& file);
 void checkPages(const PageFile& file, const std::vector<bool>& inUse,
                 const std::vector<CheckedTable>& tables, Verification& verification);
 
+// The global usage map against what the tables reach: each table's definition, usage maps and
+// long values are in use, and each page in use that holds a definition, a usage bitmap, index
+// entries or live long-value rows is reached by a table (`indexPages`: the pages of every index
+// tree).
+void checkPagesReached(const PageFile& file, const std::vector<bool>& inUse,
+                       const std::vector<CheckedTable>& tables,
+                       const std::vector<std::uint32_t>& indexPages, Verification& verification);
+
 } // namespace jet

@@ -5,6 +5,7 @@
 #include "platform/jet/index_check.h"
 #include "platform/jet/page_check.h"
 #include "platform/jet/row_check.h"
+#include "platform/jet/usage_map.h"
 
 #include <QFile>
 
@@ -76,8 +77,30 @@ private:
     Verification& m_verification;
 };
 
+// The pages of the table's definition and usage maps. A map that cannot be read adds none: the
+// checks of the maps name it.
+std::vector<TablePage> definitionAndMapPages(const PageFile& file, const CheckedTable& table)
+{
+    std::vector<TablePage> pages;
+    std::vector<std::uint32_t> definition;
+    joinedTableDefinition(file, table.definition.page, &definition);
+    for (const std::uint32_t page : definition)
+        pages.push_back({page, "its definition"});
+    std::vector<std::uint32_t> maps{table.definition.ownedPagesMap, table.definition.freeSpaceMap};
+    for (const IndexDefinition& index : table.indexes)
+        maps.push_back(index.usageMap);
+    for (const std::uint32_t map : maps) {
+        try {
+            for (const std::uint32_t page : usageMapStorage(file, map))
+                pages.push_back({page, "one of its usage maps"});
+        } catch (const Error&) {
+        }
+    }
+    return pages;
+}
+
 CheckedTable readCheckedTable(const PageFile& file, const CatalogTable& entry,
-                              LongValueReader& longValues, Verification& verification)
+                              Verification& verification)
 {
     CheckedTable table;
     table.name = entry.name;
@@ -93,11 +116,17 @@ CheckedTable readCheckedTable(const PageFile& file, const CatalogTable& entry,
             faultyDescriptor[i] = true;
         }
     }
-    RowFaultTally rowFaults(table.name, full.columns.size(), verification);
-    table.rows = scanRows(file, table.definition, [&](RowAddress address, ConstBytes row) {
-        if (const auto fault = checkRow(full, row, faultyDescriptor, longValues))
-            rowFaults.add(address, *fault);
-    });
+    LongValueReader longValues(file);
+    {
+        RowFaultTally rowFaults(table.name, full.columns.size(), verification);
+        table.rows = scanRows(file, table.definition, [&](RowAddress address, ConstBytes row) {
+            if (const auto fault = checkRow(full, row, faultyDescriptor, longValues))
+                rowFaults.add(address, *fault);
+        });
+    }
+    table.otherPages = definitionAndMapPages(file, table);
+    for (const std::uint32_t page : longValues.pagesRead())
+        table.otherPages.push_back({page, "its long values"});
     return table;
 }
 
@@ -108,7 +137,6 @@ void verifyFile(const PageFile& file, Verification& verification)
         addFault(verification, {}, {}, incompletePage(file.pageCount(), file.bytesPastLastPage()));
     std::vector<CheckedTable> tables;
     std::set<std::uint32_t> definitionPages;
-    LongValueReader longValues(file);
     for (const CatalogTable& entry : readAllTables(file)) {
         // Each table is checked once, however many catalog rows name its definition.
         if (!definitionPages.insert(entry.definitionPage).second) {
@@ -118,7 +146,7 @@ void verifyFile(const PageFile& file, Verification& verification)
             continue;
         }
         try {
-            tables.push_back(readCheckedTable(file, entry, longValues, verification));
+            tables.push_back(readCheckedTable(file, entry, verification));
         } catch (const Error& error) {
             addFault(verification, entry.name, {}, error.what());
         }
@@ -126,6 +154,7 @@ void verifyFile(const PageFile& file, Verification& verification)
     verification.tables = tables.size();
     const std::vector<bool> inUse = pagesInUse(file);
     checkPages(file, inUse, tables, verification);
+    std::vector<std::uint32_t> indexPages;
     for (const CheckedTable& table : tables) {
         verification.rows += table.rows.size();
         if (table.definition.rowCount != table.rows.size())
@@ -135,9 +164,12 @@ void verifyFile(const PageFile& file, Verification& verification)
                          + ", the data pages hold " + std::to_string(table.rows.size()));
         for (const IndexDefinition& index : table.indexes) {
             ++verification.indexes;
-            checkIndex(file, inUse, table, index, verification);
+            const std::vector<std::uint32_t> pages =
+                checkIndex(file, inUse, table, index, verification);
+            indexPages.insert(indexPages.end(), pages.begin(), pages.end());
         }
     }
+    checkPagesReached(file, inUse, tables, indexPages, verification);
 }
 
 } // namespace
