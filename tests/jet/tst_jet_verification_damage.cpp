@@ -208,7 +208,7 @@ void VerificationDamageTest::everyKindOfDamageIsFound_data()
             readTableDefinition(PageFile(bytes), format::CatalogTdefPage).ownedPagesMap;
         test::markInGlobalMap(bytes, map >> format::RowPointerPageShift, test::PageUse::Free);
         return true;
-    }) << R"(^table "MSysObjects": page \d+ holds one of its usage maps, but the global usage map has it free$)";
+    }) << R"(^table "MSysObjects": page \d+ holds its usage maps, but the global usage map has it free$)";
     QTest::newRow("a long-value page marked free") << Damage([](Bytes& bytes) {
         const auto field = catalogPropertyField(bytes);
         if (field.empty() || (field[format::OffsetLongValueFlags] & format::LongValueInline) != 0)

@@ -122,13 +122,15 @@ private:
     }
 
     // A unique index holds each key once; rows whose key columns are all NULL may share theirs.
+    // The first repeat is named, the others counted.
     void checkUnique(const IndexPageEntry* previous, const IndexPageEntry& entry, const Row& values)
     {
         if (!m_index.isUnique() || previous == nullptr || previous->key != entry.key
             || allKeyColumnsNull(m_table.definition, m_index, values))
             return;
-        fault("the entries for " + rowName(previous->row) + " and " + rowName(entry.row)
-              + " share the key " + hexBytes(entry.key) + ", but the index is unique");
+        if (m_repeats++ == 0)
+            fault("the entries for " + rowName(previous->row) + " and " + rowName(entry.row)
+                  + " share the key " + hexBytes(entry.key) + ", but the index is unique");
     }
 
     void checkRows(const std::vector<IndexPageEntry>& entries)
@@ -168,6 +170,8 @@ private:
                      && allKeyColumnsNull(m_table.definition, m_index, row.values)))
                 fault(rowName(row.address) + " has no entry");
         }
+        if (m_repeats > 1)
+            fault(std::to_string(m_repeats - 1) + " more entries repeat the key before them");
         for (const auto& [reason, count] : notComputed)
             m_verification.keysNotComputed.append(QStringLiteral("%1.%2: %3 entries (%4)")
                                                       .arg(m_table.name, m_index.name)
@@ -180,6 +184,7 @@ private:
     const CheckedTable& m_table;
     const IndexDefinition& m_index;
     Verification& m_verification;
+    std::size_t m_repeats = 0; // entries of a unique index that repeat the key before them
 };
 
 } // namespace
@@ -193,7 +198,16 @@ std::vector<std::uint32_t> checkIndex(const PageFile& file, const std::vector<bo
     } catch (const Error& error) {
         addFault(verification, table.name, index.name, error.what());
     }
-    return {};
+    // The walk ended early: the tree's pages cannot be told from the table's other index pages.
+    std::vector<std::uint32_t> owned;
+    for (std::uint32_t number = 0; number < file.pageCount(); ++number) {
+        const ConstBytes page = file.page(number);
+        const auto type = static_cast<format::PageType>(page[format::OffsetPageType]);
+        if ((type == format::PageType::IndexLeaf || type == format::PageType::IndexNode)
+            && readU32(page, format::OffsetLeafOwner) == table.definition.page)
+            owned.push_back(number);
+    }
+    return owned;
 }
 
 } // namespace jet

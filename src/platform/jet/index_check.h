@@ -11,7 +11,8 @@
 
 namespace jet {
 
-// Returns the pages of the index's tree that could be reached.
+// Returns the pages of the index's tree; when the tree cannot be walked to its end, every index
+// page the table owns.
 std::vector<std::uint32_t> checkIndex(const PageFile& file, const std::vector<bool>& inUse,
                                       const CheckedTable& table, const IndexDefinition& index,
                                       Verification& verification);

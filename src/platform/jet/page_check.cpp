@@ -186,13 +186,16 @@ void checkPages(const PageFile& file, const std::vector<bool>& inUse,
 
 void checkPagesReached(const PageFile& file, const std::vector<bool>& inUse,
                        const std::vector<CheckedTable>& tables,
-                       const std::vector<std::uint32_t>& indexPages, Verification& verification)
+                       const std::vector<std::uint32_t>& reachedOtherwise,
+                       Verification& verification)
 {
     std::vector<bool> reached(file.pageCount(), false);
     reached[format::HeaderPage] = true;
     reached[format::GlobalUsageMapPage] = true;
-    for (const std::uint32_t page : indexPages)
-        reached[page] = true;
+    for (const std::uint32_t page : reachedOtherwise) {
+        if (page < reached.size())
+            reached[page] = true;
+    }
     for (const CheckedTable& table : tables) {
         for (const TablePage& page : table.otherPages) {
             reached[page.number] = true;

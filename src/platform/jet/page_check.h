@@ -19,10 +19,10 @@ void checkPages(const PageFile& file, const std::vector<bool>& inUse,
 
 // The global usage map against what the tables reach: each table's definition, usage maps and
 // long values are in use, and each page in use that holds a definition, a usage bitmap, index
-// entries or live long-value rows is reached by a table (`indexPages`: the pages of every index
-// tree).
+// entries or live long-value rows is reached by a table. `reached`: the pages reached otherwise,
+// every index tree's and the definition of every table the catalog names, checked or not.
 void checkPagesReached(const PageFile& file, const std::vector<bool>& inUse,
                        const std::vector<CheckedTable>& tables,
-                       const std::vector<std::uint32_t>& indexPages, Verification& verification);
+                       const std::vector<std::uint32_t>& reached, Verification& verification);
 
 } // namespace jet

@@ -84,51 +84,91 @@ void checkVariable(const ColumnDefinition& column, const RowLayout& layout,
     }
 }
 
-} // namespace
-
+// What is wrong with the descriptor of `column`, or nullopt.
 std::optional<std::string> columnDefinitionFault(const ColumnDefinition& column)
 {
     const auto type = static_cast<unsigned>(column.type);
-    std::string what;
-    if (!isKnownType(column.type)) {
-        what = "type " + hex(type) + " is no column type";
-    } else if (const std::uint16_t length = fixedLength(column.type);
-               length != 0 && column.length != length) {
-        what = "type " + hex(type) + " takes " + std::to_string(length)
+    if (!isKnownType(column.type))
+        return "type " + hex(type) + " is no column type";
+    const std::uint16_t length = fixedLength(column.type);
+    if (length != 0 && column.length != length)
+        return "type " + hex(type) + " takes " + std::to_string(length)
                + " bytes, but the descriptor gives " + std::to_string(column.length);
-    }
-    if (what.empty())
-        return std::nullopt;
-    return describeColumn(column) + ": " + what;
+    return std::nullopt;
 }
 
-std::optional<RowFault> checkRow(const TableDefinition& definition, ConstBytes row,
-                                 const std::vector<bool>& skipped, LongValueReader& longValues)
+} // namespace
+
+RowChecks::RowChecks(const PageFile& file, const TableDefinition& definition, const QString& table,
+                     Verification& verification)
+    : m_definition(definition), m_table(table), m_verification(verification), m_longValues(file),
+      m_faultyDescriptor(definition.columns.size(), false)
 {
-    const std::size_t wholeRow = definition.columns.size();
-    try {
-        const RowLayout layout(definition, row);
-        if (layout.columnCount() > definition.maxColumns)
-            return RowFault{wholeRow, "the row counts " + std::to_string(layout.columnCount())
-                                          + " columns, the table at most "
-                                          + std::to_string(definition.maxColumns)};
-        for (std::size_t i = 0; i < definition.columns.size(); ++i) {
-            const ColumnDefinition& column = definition.columns[i];
-            if (skipped[i] || !layout.hasColumn(column) || column.type == ColumnType::Boolean)
-                continue;
-            try {
-                if (column.isFixedLength())
-                    checkFixed(column, layout);
-                else
-                    checkVariable(column, layout, longValues);
-            } catch (const Error& error) {
-                return RowFault{i, describeColumn(column) + ": " + error.what()};
-            }
+    for (std::size_t i = 0; i < definition.columns.size(); ++i) {
+        if (const auto fault = columnDefinitionFault(definition.columns[i])) {
+            addFault(verification, table, {},
+                     "table definition at " + pageLocation(definition.page) + ": "
+                         + describeColumn(definition.columns[i]) + ": " + *fault);
+            m_faultyDescriptor[i] = true;
         }
-    } catch (const Error& error) {
-        return RowFault{wholeRow, error.what()};
     }
-    return std::nullopt;
+}
+
+RowChecks::~RowChecks()
+{
+    for (const auto& [position, firstAndMore] : m_firstAndMore) {
+        const auto& [first, more] = firstAndMore;
+        if (more == 0)
+            continue;
+        const std::string where = position < m_definition.columns.size()
+                                      ? describeColumn(m_definition.columns[position]) + ": "
+                                      : std::string();
+        addFault(m_verification, m_table, {},
+                 where + "as at " + rowLocation(first.page, first.row) + ", in "
+                     + std::to_string(more) + (more == 1 ? " more row" : " more rows"));
+    }
+}
+
+void RowChecks::add(RowAddress address, std::size_t position, const std::string& what)
+{
+    const auto [found, isFirst] = m_firstAndMore.try_emplace(position, address, 0);
+    if (!isFirst) {
+        ++found->second.second;
+        return;
+    }
+    const std::string where = position < m_definition.columns.size()
+                                  ? describeColumn(m_definition.columns[position]) + ": "
+                                  : std::string();
+    addFault(m_verification, m_table, {},
+             rowLocation(address.page, address.row) + ": " + where + what);
+}
+
+void RowChecks::check(RowAddress address, ConstBytes row)
+{
+    std::optional<RowLayout> layout;
+    try {
+        layout.emplace(m_definition, row);
+    } catch (const Error&) {
+        return;
+    }
+    if (layout->columnCount() > m_definition.maxColumns)
+        add(address, m_definition.columns.size(),
+            "the row counts " + std::to_string(layout->columnCount())
+                + " columns, the table at most " + std::to_string(m_definition.maxColumns));
+    for (std::size_t i = 0; i < m_definition.columns.size(); ++i) {
+        const ColumnDefinition& column = m_definition.columns[i];
+        if (m_faultyDescriptor[i] || !layout->hasColumn(column)
+            || column.type == ColumnType::Boolean)
+            continue;
+        try {
+            if (column.isFixedLength())
+                checkFixed(column, *layout);
+            else
+                checkVariable(column, *layout, m_longValues);
+        } catch (const Error& error) {
+            add(address, i, error.what());
+        }
+    }
 }
 
 } // namespace jet

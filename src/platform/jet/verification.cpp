@@ -9,8 +9,6 @@
 
 #include <QFile>
 
-#include <algorithm>
-#include <map>
 #include <set>
 
 namespace jet {
@@ -37,46 +35,6 @@ TableDefinition indexedColumnsOnly(TableDefinition definition,
     return definition;
 }
 
-// The faults of a table's rows, one column at a time: the first in full, then how many rows more
-// have one there, so that one damaged descriptor or offset does not give a line per row.
-class RowFaultTally {
-public:
-    RowFaultTally(const QString& table, std::size_t columns, Verification& verification)
-        : m_table(table), m_more(columns + 1, 0), m_verification(verification)
-    {
-    }
-    RowFaultTally(const RowFaultTally&) = delete;
-    RowFaultTally& operator=(const RowFaultTally&) = delete;
-
-    ~RowFaultTally()
-    {
-        for (std::size_t column = 0; column < m_more.size(); ++column) {
-            if (m_more[column] != 0)
-                addFault(m_verification, m_table, {},
-                         m_firstOf[column] + "; "
-                             + counted(m_more[column], "row", "rows").toStdString()
-                             + " more like it");
-        }
-    }
-
-    void add(RowAddress address, const RowFault& fault)
-    {
-        if (m_firstOf.count(fault.column) != 0) {
-            ++m_more[fault.column];
-            return;
-        }
-        m_firstOf[fault.column] = "the first such: " + rowLocation(address.page, address.row);
-        addFault(m_verification, m_table, {},
-                 rowLocation(address.page, address.row) + ": " + fault.what);
-    }
-
-private:
-    QString m_table;
-    std::map<std::size_t, std::string> m_firstOf;
-    std::vector<std::size_t> m_more;
-    Verification& m_verification;
-};
-
 // The pages of the table's definition and usage maps. A map that cannot be read adds none: the
 // checks of the maps name it.
 std::vector<TablePage> definitionAndMapPages(const PageFile& file, const CheckedTable& table)
@@ -89,10 +47,13 @@ std::vector<TablePage> definitionAndMapPages(const PageFile& file, const Checked
     std::vector<std::uint32_t> maps{table.definition.ownedPagesMap, table.definition.freeSpaceMap};
     for (const IndexDefinition& index : table.indexes)
         maps.push_back(index.usageMap);
+    std::set<std::uint32_t> mapPages;
     for (const std::uint32_t map : maps) {
         try {
-            for (const std::uint32_t page : usageMapStorage(file, map))
-                pages.push_back({page, "one of its usage maps"});
+            for (const std::uint32_t page : usageMapStorage(file, map)) {
+                if (mapPages.insert(page).second)
+                    pages.push_back({page, "its usage maps"});
+            }
         } catch (const Error&) {
         }
     }
@@ -108,24 +69,12 @@ CheckedTable readCheckedTable(const PageFile& file, const CatalogTable& entry,
     table.indexes = readIndexDefinitions(file, full);
     table.definition = indexedColumnsOnly(full, table.indexes);
     // Every column of every row is checked, with what the index checks need decoded on the way.
-    std::vector<bool> faultyDescriptor(full.columns.size(), false);
-    for (std::size_t i = 0; i < full.columns.size(); ++i) {
-        if (const auto fault = columnDefinitionFault(full.columns[i])) {
-            addFault(verification, table.name, {},
-                     "table definition at " + pageLocation(full.page) + ": " + *fault);
-            faultyDescriptor[i] = true;
-        }
-    }
-    LongValueReader longValues(file);
-    {
-        RowFaultTally rowFaults(table.name, full.columns.size(), verification);
-        table.rows = scanRows(file, table.definition, [&](RowAddress address, ConstBytes row) {
-            if (const auto fault = checkRow(full, row, faultyDescriptor, longValues))
-                rowFaults.add(address, *fault);
-        });
-    }
+    RowChecks rowChecks(file, full, table.name, verification);
+    table.rows = scanRows(file, table.definition, [&](RowAddress address, ConstBytes row) {
+        rowChecks.check(address, row);
+    });
     table.otherPages = definitionAndMapPages(file, table);
-    for (const std::uint32_t page : longValues.pagesRead())
+    for (const std::uint32_t page : rowChecks.longValuePages())
         table.otherPages.push_back({page, "its long values"});
     return table;
 }
@@ -154,7 +103,8 @@ void verifyFile(const PageFile& file, Verification& verification)
     verification.tables = tables.size();
     const std::vector<bool> inUse = pagesInUse(file);
     checkPages(file, inUse, tables, verification);
-    std::vector<std::uint32_t> indexPages;
+    // A table that could not be checked still holds its definition.
+    std::vector<std::uint32_t> reached(definitionPages.begin(), definitionPages.end());
     for (const CheckedTable& table : tables) {
         verification.rows += table.rows.size();
         if (table.definition.rowCount != table.rows.size())
@@ -166,10 +116,10 @@ void verifyFile(const PageFile& file, Verification& verification)
             ++verification.indexes;
             const std::vector<std::uint32_t> pages =
                 checkIndex(file, inUse, table, index, verification);
-            indexPages.insert(indexPages.end(), pages.begin(), pages.end());
+            reached.insert(reached.end(), pages.begin(), pages.end());
         }
     }
-    checkPagesReached(file, inUse, tables, indexPages, verification);
+    checkPagesReached(file, inUse, tables, reached, verification);
 }
 
 } // namespace
