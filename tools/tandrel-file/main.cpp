@@ -27,8 +27,9 @@ using namespace tandrel;
 constexpr char kUsageText[] =
     "usage: tandrel-file show FILE.mdb    print the rows of a parameter file as CSV (UTF-8)\n"
     "       tandrel-file check FILE.mdb   tell whether the window can open the file\n"
-    "       tandrel-file verify FILE.mdb  check the whole Jet database: pages, usage maps, row\n"
-    "                                     counts and every index; one line per fault\n"
+    "       tandrel-file verify FILE.mdb  check the whole Jet database: pages, usage maps, every\n"
+    "                                     column of every row, long values, row counts and every\n"
+    "                                     index; one line per fault\n"
     "       tandrel-file export FILE.mdb [-o OUT] [--format csv|json]\n"
     "                                     write the parameter file as text (UTF-8) to OUT or to\n"
     "                                     standard output; csv (the default) is what show prints\n"
