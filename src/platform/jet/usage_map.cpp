@@ -74,8 +74,10 @@ std::vector<std::uint32_t> usageMapStorage(const PageFile& file, std::uint32_t r
     const ConstBytes map = readRow(file, address).bytes;
     if (readU8(map, format::OffsetUsageMapType) == format::UsageMapReference) {
         for (const std::uint32_t bitmap : bitmapPages(map)) {
-            if (bitmap != 0)
-                pages.push_back(bitmap);
+            if (bitmap == 0)
+                continue;
+            file.page(bitmap); // throws for a page outside the file
+            pages.push_back(bitmap);
         }
     }
     return pages;

@@ -21,7 +21,7 @@ std::vector<std::uint32_t> readUsageMap(const PageFile& file, std::uint32_t rowP
                                         PagesOutsideFile outside = PagesOutsideFile::Refuse);
 
 // The pages the map itself is stored on: the page of its row and, for a reference map, its bitmap
-// pages.
+// pages. Every page returned lies inside the file.
 std::vector<std::uint32_t> usageMapStorage(const PageFile& file, std::uint32_t rowPointer);
 
 } // namespace jet
