@@ -199,6 +199,13 @@ void VerificationDamageTest::everyKindOfDamageIsFound_data()
         field[format::OffsetLongValueLength] ^= 0x01;
         return true;
     }) << R"(^table "MSysObjects": page \d+ row \d+: column 14 "LvProp": the field records \d+ bytes, but [^:]+ holds \d+$)";
+    QTest::newRow("a long-value pointer past the end of the file") << Damage([](Bytes& bytes) {
+        auto field = catalogPropertyField(bytes);
+        if (field.empty() || (field[format::OffsetLongValueFlags] & format::LongValueInline) != 0)
+            return false;
+        writeU32(field, format::OffsetLongValuePointer, 0xFFFFFF00);
+        return true;
+    }) << R"(^table "MSysObjects": page \d+ row \d+: column 14 "LvProp": page 16777215 lies outside the file, which has \d+ pages$)";
     QTest::newRow("a table definition marked free") << Damage([](Bytes& bytes) {
         test::markInGlobalMap(bytes, format::CatalogTdefPage, test::PageUse::Free);
         return true;

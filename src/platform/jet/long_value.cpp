@@ -13,16 +13,17 @@ namespace jet {
 ConstBytes LongValueReader::lvalRow(std::uint32_t pointer)
 {
     const auto address = RowAddress::fromPointer(pointer);
-    if (!m_usedRows.insert(pointer).second) {
-        throw Error("long-value " + rowLocation(address.page, address.row)
-                    + " is referenced a second time");
-    }
+    // The page first, so that only long-value pages are recorded as read.
     const auto page = m_file.page(address.page, format::PageType::Data);
     const auto signature = page.subspan(format::OffsetLvalSignature, format::LvalSignature.size());
     if (!std::equal(signature.begin(), signature.end(), format::LvalSignature.begin())) {
         throw Error(pageLocation(address.page) + " offset " + hex(format::OffsetLvalSignature)
                     + ": expected the long-value signature \"LVAL\", found "
                     + hex(readU32(page, format::OffsetLvalSignature)));
+    }
+    if (!m_usedRows.insert(pointer).second) {
+        throw Error("long-value " + rowLocation(address.page, address.row)
+                    + " is referenced a second time");
     }
     return readRow(m_file, address).bytes;
 }
