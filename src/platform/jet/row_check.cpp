@@ -67,7 +67,9 @@ void checkVariable(const ColumnDefinition& column, const RowLayout& layout,
                     + hex(static_cast<unsigned>(column.type)) + " " + std::to_string(size));
     switch (column.type) {
     case ColumnType::Text: {
-        const auto characters = static_cast<std::size_t>(decodeText(*bytes).size());
+        const std::size_t characters = isCompressedText(*bytes)
+                                           ? static_cast<std::size_t>(decodeText(*bytes).size())
+                                           : bytes->size() / 2;
         if (column.length != 0 && characters > column.length / 2u)
             throw Error("its text has " + std::to_string(characters) + " characters, the column "
                         + std::to_string(column.length / 2u));
