@@ -164,7 +164,12 @@ void VerificationDamageTest::everyKindOfDamageIsFound_data()
             static_cast<std::uint8_t>(format::ColumnType::DateTime);
         writeU16(descriptor, format::OffsetColumnLength, 8);
         return true;
-    }) << R"(^table "MSysObjects": page \d+ row \d+: column 6 "Owner": its value has \d+ bytes, a value of type 0x08 8$)";
+    }) << R"(^table "MSysObjects": page \d+ row \d+: column 6 "Owner": its value has \d+ bytes, but a value of type 0x08 takes 8$)";
+    QTest::newRow("a text column shortened below its values") << Damage([](Bytes& bytes) {
+        writeU16(catalogColumnDescriptor(bytes, QStringLiteral("Name")), format::OffsetColumnLength,
+                 4);
+        return true;
+    }) << R"(^table "MSysObjects": page \d+ row \d+: column 2 "Name": its text has \d+ characters, but the column holds at most 2$)";
     QTest::newRow("a fixed column's offset") << Damage([](Bytes& bytes) {
         auto descriptor = catalogColumnDescriptor(bytes, QStringLiteral("Flags"));
         writeU16(

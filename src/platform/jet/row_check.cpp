@@ -41,7 +41,7 @@ std::string describeColumn(const ColumnDefinition& column)
 
 void checkFixed(const ColumnDefinition& column, const RowLayout& layout)
 {
-    layout.fixedBytes(column);
+    layout.fixedBytes(column); // throws when the value runs past the row's data
     const std::size_t start = format::RowColumnCountSize + column.fixedOffset;
     if (start + column.length > layout.fixedAreaEnd())
         throw Error("its value at " + hex(start) + " (" + std::to_string(column.length)
@@ -63,22 +63,24 @@ void checkVariable(const ColumnDefinition& column, const RowLayout& layout,
     }
     // Jet stores the numbers of some of Access's own tables as variable columns.
     if (const std::uint16_t size = fixedLength(column.type); size != 0 && bytes->size() != size)
-        throw Error("its value has " + std::to_string(bytes->size()) + " bytes, a value of type "
-                    + hex(static_cast<unsigned>(column.type)) + " " + std::to_string(size));
+        throw Error("its value has " + std::to_string(bytes->size())
+                    + " bytes, but a value of type " + hex(static_cast<unsigned>(column.type))
+                    + " takes " + std::to_string(size));
     switch (column.type) {
     case ColumnType::Text: {
         const std::size_t characters = isCompressedText(*bytes)
                                            ? static_cast<std::size_t>(decodeText(*bytes).size())
                                            : bytes->size() / 2;
         if (column.length != 0 && characters > column.length / 2u)
-            throw Error("its text has " + std::to_string(characters) + " characters, the column "
+            throw Error("its text has " + std::to_string(characters)
+                        + " characters, but the column holds at most "
                         + std::to_string(column.length / 2u));
         break;
     }
     case ColumnType::Binary:
         if (column.length != 0 && bytes->size() > column.length)
-            throw Error("its value has " + std::to_string(bytes->size()) + " bytes, the column "
-                        + std::to_string(column.length));
+            throw Error("its value has " + std::to_string(bytes->size())
+                        + " bytes, but the column holds at most " + std::to_string(column.length));
         break;
     case ColumnType::Memo:
     case ColumnType::Ole: longValues.read(*bytes, LongValueLength::Exact); break;
