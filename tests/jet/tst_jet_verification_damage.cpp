@@ -1,6 +1,6 @@
 // One damage of each kind the verification looks for, made in files of three engines (Access,
-// Jackcess, an independent writer) and in one ours: each sound file verifies clean, and each
-// damage is found and named by table, page and field.
+// Jackcess, an independent writer) and in one the engine writes: each sound file verifies clean,
+// and each damage is found and named by table, page and field.
 
 #include "fixture_files.h"
 #include "fixture_surgery.h"
@@ -179,7 +179,7 @@ void VerificationDamageTest::everyKindOfDamageIsFound_data()
     }) << R"(^table "MSysObjects": page \d+ row \d+: column 7 "Flags": its value at 0x1E \(4 bytes\) runs into the variable data, which starts at 0x20$)";
     QTest::newRow("a null-mask bit") << Damage([](Bytes& bytes) {
         auto row = firstRow(bytes, format::CatalogTdefPage);
-        const std::size_t owner = 6;
+        const std::size_t owner = 6; // Owner's column number, its bit in the mask
         const std::size_t maskSize = (readU16(row, format::OffsetRowColumnCount) + 7u) / 8u;
         row[row.size() - maskSize + owner / 8] &= static_cast<std::uint8_t>(~(1u << (owner % 8)));
         return true;
