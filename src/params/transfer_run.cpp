@@ -56,19 +56,9 @@ private:
             }
             m_link.setReplyTarget({item.number, item.linkRange});
             ++m_end.count.done;
-            const std::optional<TransferFrontEnd::Request> request =
-                m_frontEnd.requestGoingOut(item, m_end.count);
-            if (!request)
-                return TransferEnd::Kind::Withheld;
-            if (!m_begun) {
-                m_link.beginTransfer(request->station);
-                m_begun = true;
-            }
-            const Exchange exchange =
-                m_link.exchange(request->station, request->text, item.awaited);
-            if (exchange.result == ExchangeResult::OutOfStep)
-                return TransferEnd::Kind::OutOfStep;
-            m_end.lastOutcome = outcomeOf(exchange, m_frontEnd, item);
+            Exchange exchange;
+            if (const std::optional<TransferEnd::Kind> ended = send(item, exchange))
+                return *ended;
             if (item.kind == TransferItem::Kind::ParameterRequest) {
                 if (m_end.firstParameter == TransferEnd::FirstParameter::NotSent)
                     m_end.firstParameter = firstParameterOf(exchange);
@@ -79,6 +69,31 @@ private:
                 return TransferEnd::Kind::Ended;
         }
         return TransferEnd::Kind::Complete;
+    }
+
+    // Sends `item` until it is carried out or the front end asks no more; `exchange` is the
+    // last one. Returns how the run ends when it ends here.
+    std::optional<TransferEnd::Kind> send(const TransferItem& item, Exchange& exchange)
+    {
+        for (;;) {
+            const std::optional<TransferFrontEnd::Request> request =
+                m_frontEnd.requestGoingOut(item, m_end.count);
+            if (!request)
+                return TransferEnd::Kind::Withheld;
+            if (!m_begun) {
+                m_link.beginTransfer(request->station);
+                m_begun = true;
+            }
+            exchange = m_link.exchange(request->station, request->text, item.awaited);
+            if (exchange.result == ExchangeResult::OutOfStep)
+                return TransferEnd::Kind::OutOfStep;
+            m_end.lastOutcome = outcomeOf(exchange, m_frontEnd, item);
+            if (m_end.lastOutcome == RequestOutcome::CarriedOut
+                || m_end.lastOutcome == RequestOutcome::PortFailed
+                || m_end.lastOutcome == RequestOutcome::Ending
+                || !m_frontEnd.askAgain(item, m_end.lastOutcome, exchange.reply))
+                return std::nullopt;
+        }
     }
 
     const TransferPlan& m_plan;

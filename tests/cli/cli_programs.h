@@ -9,6 +9,7 @@
 #include "support/program_run.h"
 #include "support/simulated_inverter.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +61,19 @@ inline void writeFile(const QString& path, const SimulatedInverter::Values& valu
     for (auto it = values.begin(); it != values.end(); ++it)
         table->set(it.key().second, it.key().first, it.value());
     writeParamFileRows(path, paramFileRows(*table, QStringLiteral("01")));
+}
+
+// The request frames the simulator received, as its log writes them ("<ENQ>0187...").
+inline QStringList requestsReceived(const SimulatedInverter& inverter)
+{
+    QFile log(inverter.frameLogPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList requests;
+    for (const QString& line : QString::fromLatin1(log.readAll()).split(QLatin1Char('\n')))
+        if (const qsizetype at = line.indexOf(QLatin1String(" <- ")); at >= 0)
+            requests << line.mid(at + 4);
+    return requests;
 }
 
 inline QString failure(const ProgramRun& run)

@@ -33,19 +33,6 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The request frames the simulator received, as its log writes them ("<ENQ>0187...").
-QStringList requestsReceived(const SimulatedInverter& inverter)
-{
-    QFile log(inverter.frameLogPath());
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    QStringList requests;
-    for (const QString& line : QString::fromLatin1(log.readAll()).split(QLatin1Char('\n')))
-        if (const qsizetype at = line.indexOf(QLatin1String(" <- ")); at >= 0)
-            requests << line.mid(at + 4);
-    return requests;
-}
-
 // A write of a parameter: its code is a read code (00 to 7F) plus 80; FF selects a link range.
 bool isParameterWrite(const QString& request)
 {
@@ -489,7 +476,8 @@ private slots:
     }
 
     // --keep-going leaves out a parameter answered with a NAK or not at all, names it, and writes
-    // the others as the window's save writes a table without that value: no row for it.
+    // the others as the window's save writes a table without that value: no row for it. Nothing
+    // is asked again, so that the missing reply stays missing.
     void keepGoingLeavesOutWhatGotNoValue_data()
     {
         QTest::addColumn<QStringList>("simulator");
@@ -522,8 +510,8 @@ private slots:
         const QString dir = caseFolder(QStringLiteral("keep-going-"));
         const QString file = dir + QStringLiteral("/station-01.mdb");
         SimulatedInverter inverter(simulator);
-        QStringList arguments{command,        "--keep-going", "--port", inverter.devicePath(),
-                              "--timeout-ms", "300"};
+        QStringList arguments{command,        "--keep-going", "--port",    inverter.devicePath(),
+                              "--timeout-ms", "300",          "--retries", "0"};
         if (command == QLatin1String("read"))
             arguments << "--station"
                       << "01"

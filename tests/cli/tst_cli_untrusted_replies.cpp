@@ -89,14 +89,15 @@ private slots:
         QVERIFY(!run.err.contains(QStringLiteral("Pr.61")));
     }
 
-    // A first write that went unanswered may have been carried out all the same; one refused was
-    // not.
+    // A first write that went unanswered, also when asked again, may have been carried out all
+    // the same; one refused was not, and is not asked again.
     void whatAWriteWithNothingWrittenSaysOfTheDrive_data()
     {
         QTest::addColumn<QStringList>("simulator");
         QTest::addColumn<QString>("tail");
-        QTest::newRow("no answer")
-            << QStringList{"--silent-after", "1"} << "; the drive may hold the first value";
+        QTest::newRow("no answer") << QStringList{"--silent-after", "1"}
+                                   << "; the drive may hold the first value; 2 requests asked "
+                                      "again";
         QTest::newRow("refused") << QStringList{"--nak", "0:0"} << "; the drive keeps its values";
     }
     void whatAWriteWithNothingWrittenSaysOfTheDrive()

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "exit_code.h"
 #include "output_places.h"
+#include "retry_rule.h"
 #include "station_loop.h"
 #include "station_read.h"
 #include "stop_signals.h"
@@ -124,7 +125,8 @@ int backupCommand(const QStringList& arguments, Console& console)
             }
             console.info(QStringLiteral("station %1 backed up into %2").arg(station, path));
             return {StationResult::Done};
-        });
+        },
+        [&] { return askedAgainTail(line.session().askedAgain()); });
 }
 
 } // namespace tandrel::cli

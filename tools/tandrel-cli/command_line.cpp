@@ -97,7 +97,12 @@ const char* const kLineOptionsHelp =
     "                      flight, exit status 1; a FIFO is refused\n"
     "  --no-low-latency    do not ask the serial driver to pass on replies at once (Linux: a USB\n"
     "                      adapter otherwise holds each short reply back up to 16 ms)\n"
-    "  --quiet             no progress bar and no remarks; results and errors still show\n";
+    "  --quiet             no progress bar and no remarks; results and errors still show\n"
+    "  --retries N         ask again, after the line has been quiet for 1.5 times the timeout,\n"
+    "                      for a request whose reply was lost, late or damaged, up to N times\n"
+    "                      (default 2; 0 never): never one refused with a NAK, nor the first\n"
+    "                      request of a station that has not answered yet; a write whose\n"
+    "                      acknowledgement comes late counts as written\n";
 
 const char* const kKeepGoingHelp =
     "  --keep-going        leave out a parameter answered with a NAK or not at all, name it,\n"
@@ -147,6 +152,7 @@ QList<QCommandLineOption> line()
         {QStringLiteral("data-bits"), QString(), QStringLiteral("N"), QStringLiteral("7")},
         {QStringLiteral("stop-bits"), QString(), QStringLiteral("N"), QStringLiteral("1")},
         {QStringLiteral("log"), QString(), QStringLiteral("FILE")},
+        {QStringLiteral("retries"), QString(), QStringLiteral("N"), QStringLiteral("2")},
         QCommandLineOption(QStringLiteral("no-low-latency")),
         QCommandLineOption(QStringLiteral("quiet")),
     };
@@ -229,7 +235,8 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
         m_device, lineSettingsOf(parser),
         std::chrono::milliseconds(
             wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms"))),
-        !parser.isSet(QStringLiteral("no-low-latency"))};
+        !parser.isSet(QStringLiteral("no-low-latency")),
+        wholeNumber(parser.value(QStringLiteral("retries")), QStringLiteral("retries"))};
     m_session = std::make_unique<LineSession>(settings, m_log, m_progress);
     if (!lineCodePageAvailable()) {
         m_failure = QStringLiteral("this build's Qt has no converter for code page 932 (ICU's "

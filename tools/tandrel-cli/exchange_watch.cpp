@@ -34,6 +34,7 @@ QString verdictFault(const CheckedReply& reply, ReplyVerdict expected, const QSt
 void ExchangeWatch::starting(AwaitedReply awaited)
 {
     m_lineError.reset();
+    m_lateAcknowledgement = false;
     m_awaited = awaited;
     m_firstSetAside.clear();
     m_setAside = 0;
@@ -42,6 +43,11 @@ void ExchangeWatch::starting(AwaitedReply awaited)
 void ExchangeWatch::lineHandled(const HandledReply& reply)
 {
     m_log.lineIn(reply.line);
+    if (reply.judgement == ReplyJudgement::Unawaited
+        && reply.checked.verdict == ReplyVerdict::Acknowledged) {
+        m_log.note(QStringLiteral("a late acknowledgement"));
+        m_lateAcknowledgement = true;
+    }
     if (endsExchange(reply.judgement) || reply.judgement == ReplyJudgement::Unawaited)
         return;
     // It ends the transfer as out of step, which says so.

@@ -18,6 +18,7 @@
 #include "params/transfer_plan.h"
 #include "platform/qt/serial_comm_port.h"
 
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -29,6 +30,7 @@ struct SessionSettings {
     LineSettings line;
     std::chrono::milliseconds replyTimeout;
     bool lowLatency = true; // ask the driver for it on open
+    int retries = 0;        // how often a request whose reply was lost or damaged is asked again
 };
 
 class LineSession : private LinkObserver {
@@ -56,9 +58,12 @@ public:
                        ValueTable& values, OnFailure onFailure = OnFailure::End);
 
     // One request whose reply is only checked, not filed; `reply` holds the checked reply. A stop
-    // asked for by a signal sends nothing.
+    // asked for by a signal sends nothing. Asked again as a run's request is.
     CommandOutcome ask(const QString& station, const QString& request, AwaitedReply awaited,
                        CheckedReply& reply);
+
+    // The requests asked again since the session began (retry_rule.h).
+    int askedAgain() const { return m_askedAgain; }
 
 private:
     void frameSent(const QString& frame) override;
@@ -73,6 +78,8 @@ private:
     ExchangeWatch m_watch;
     InverterLink m_link;
     bool m_settingsRefused = false;
+    QSet<QString> m_heard; // the stations that have answered
+    int m_askedAgain = 0;
 };
 
 // "two replies came for one request: is a second drive set to station 01?"

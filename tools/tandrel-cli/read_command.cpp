@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "exit_code.h"
 #include "output_places.h"
+#include "retry_rule.h"
 #include "station_read.h"
 #include "stop_signals.h"
 
@@ -81,10 +82,12 @@ int readCommand(const QStringList& arguments, Console& console)
     if (!outcome.leftOut.empty()) {
         console.error(QStringLiteral("station %1 read into %2 with %3 of %4 parameters left out")
                           .arg(station, path, QString::number(outcome.leftOut.size()),
-                               QString::number(outcome.parameters)));
+                               QString::number(outcome.parameters))
+                      + askedAgainTail(line.session().askedAgain()));
         return kDifferent;
     }
-    console.info(QStringLiteral("station %1 read into %2").arg(station, path));
+    console.info(QStringLiteral("station %1 read into %2").arg(station, path)
+                 + askedAgainTail(line.session().askedAgain()));
     return kDone;
 }
 

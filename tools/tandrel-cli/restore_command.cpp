@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
+#include "retry_rule.h"
 #include "station_loop.h"
 #include "station_write.h"
 #include "stop_signals.h"
@@ -174,7 +175,8 @@ int restoreCommand(const QStringList& arguments, Console& console)
             }
             console.info(done);
             return {StationResult::Done};
-        });
+        },
+        [&] { return askedAgainTail(line.session().askedAgain()); });
 }
 
 } // namespace tandrel::cli

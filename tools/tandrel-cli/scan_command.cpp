@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
+#include "retry_rule.h"
 #include "stop_signals.h"
 
 #include "cli_model/shown_text.h"
@@ -83,7 +84,8 @@ int scanCommand(const QStringList& arguments, Console& console)
     console.info(QStringLiteral("%1 of %2 %3")
                      .arg(found)
                      .arg(counted(stations.size(), "station", "stations"),
-                          found == 1 ? QStringLiteral("answers") : QStringLiteral("answer")));
+                          found == 1 ? QStringLiteral("answers") : QStringLiteral("answer"))
+                 + askedAgainTail(line.session().askedAgain()));
     return found > 0 && !garbled ? kDone : kDifferent;
 }
 

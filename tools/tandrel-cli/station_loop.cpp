@@ -52,23 +52,25 @@ private:
 } // namespace
 
 int forEachStation(const QStringList& stations, const TallyWords& words, Console& console,
-                   const std::function<StationStep(qsizetype index, const QString& station)>& step)
+                   const std::function<StationStep(qsizetype index, const QString& station)>& step,
+                   const std::function<QString()>& tail)
 {
     StationTally tally(stations, words);
+    const auto text = [&] { return tally.text() + (tail ? tail() : QString()); };
     for (qsizetype i = 0; i < stations.size(); ++i) {
         const StationStep done = step(i, stations[i]);
         tally.add(stations[i], done.result);
         switch (done.then) {
         case StationStep::Then::GoOn: continue;
-        case StationStep::Then::Stop: console.error(tally.text()); return stoppedExitCode();
-        case StationStep::Then::EndCommand: console.error(tally.text()); return done.exitCode;
+        case StationStep::Then::Stop: console.error(text()); return stoppedExitCode();
+        case StationStep::Then::EndCommand: console.error(text()); return done.exitCode;
         }
     }
     if (tally.allDone()) {
-        console.info(tally.text());
+        console.info(text());
         return kDone;
     }
-    console.error(tally.text());
+    console.error(text());
     return kDifferent;
 }
 

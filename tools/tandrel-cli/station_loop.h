@@ -37,8 +37,10 @@ struct TallyWords {
 
 // Runs `step` for each of `stations` (its index and number) and says the tally on `console`.
 // Returns the exit status: 0 when every station was done without a note, 1 when not, that of the
-// stop or of the step that ended the command.
+// stop or of the step that ended the command. `tail`, when given, adds to the tally's text as it
+// is said ("; 3 requests asked again").
 int forEachStation(const QStringList& stations, const TallyWords& words, Console& console,
-                   const std::function<StationStep(qsizetype index, const QString& station)>& step);
+                   const std::function<StationStep(qsizetype index, const QString& station)>& step,
+                   const std::function<QString()>& tail = {});
 
 } // namespace tandrel::cli

@@ -1,6 +1,7 @@
 #include "strict_run.h"
 
 #include "parameter_label.h"
+#include "retry_rule.h"
 #include "stop_signals.h"
 
 #include "model/value_rules.h"
@@ -44,6 +45,7 @@ std::optional<TransferFrontEnd::Request> StrictRun::requestGoingOut(const Transf
 
 bool StrictRun::carriedOut(const TransferItem& item, const HandledReply& reply)
 {
+    stationHeard = true;
     outcome = m_parts.watch.replied();
     if (!outcome.done())
         return false;
@@ -57,9 +59,34 @@ bool StrictRun::carriedOut(const TransferItem& item, const HandledReply& reply)
     return outcome.done();
 }
 
+bool StrictRun::acknowledgedLate(const TransferItem& item)
+{
+    m_lateAcknowledgement = m_lateAcknowledgement || m_parts.watch.lateAcknowledgementCame();
+    return m_lateAcknowledgement && item.kind == TransferItem::Kind::ParameterRequest
+           && m_direction == Direction::Write;
+}
+
+bool StrictRun::askAgain(const TransferItem& item, RequestOutcome result,
+                         const std::optional<HandledReply>& reply)
+{
+    if (acknowledgedLate(item) || m_attempts >= m_retries || stopSignal() != 0
+        || !worthAskingAgain({result, reply, m_parts.watch.lineErrorCame(), stationHeard}))
+        return false;
+    const QString why =
+        result == RequestOutcome::NoReply ? m_parts.watch.noReply().message : outcome.message;
+    ++m_attempts;
+    ++askedAgain;
+    m_parts.log.note(askedAgainNote(m_attempts, m_retries, why));
+    return true;
+}
+
 bool StrictRun::goOnAfter(const TransferItem& item, RequestOutcome result,
                           const std::optional<HandledReply>& reply)
 {
+    m_attempts = 0;
+    if (result != RequestOutcome::CarriedOut && acknowledgedLate(item))
+        result = RequestOutcome::CarriedOut;
+    m_lateAcknowledgement = false;
     if (std::optional<CommandOutcome> failed =
             logFailure(m_parts.log, "stopped after this request")) {
         end(item, std::move(*failed));

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "difference_line.h"
 #include "exit_code.h"
+#include "retry_rule.h"
 #include "station_read.h"
 #include "station_write.h"
 #include "stop_signals.h"
@@ -95,17 +96,22 @@ int writeCommand(const QStringList& arguments, Console& console)
         return dryRun(write, line.session(), station, file, console);
     if (const CommandOutcome outcome = write.write(line.session(), station); !outcome.done()) {
         if (outcome.kind == CommandOutcome::Kind::Stopped) {
-            console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
+            console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station)
+                          + askedAgainTail(line.session().askedAgain()));
             return stoppedExitCode();
         }
         console.error(outcome.message);
-        console.error(writtenCount(outcome, station));
+        console.error(writtenCount(outcome, station) + askedAgainTail(line.session().askedAgain()));
         return failureExit(outcome);
+    }
+    if (!parser.isSet(verify)) {
+        console.info(QStringLiteral("station %1: %2 written")
+                         .arg(station, counted(write.parameters(), "parameter", "parameters"))
+                     + askedAgainTail(line.session().askedAgain()));
+        return kDone;
     }
     console.info(QStringLiteral("station %1: %2 written")
                      .arg(station, counted(write.parameters(), "parameter", "parameters")));
-    if (!parser.isSet(verify))
-        return kDone;
 
     std::vector<ValueDifference> differences;
     if (const CommandOutcome outcome = write.compare(line.session(), station, differences);
@@ -126,11 +132,12 @@ int writeCommand(const QStringList& arguments, Console& console)
     if (!differences.empty()) {
         console.error(
             QStringLiteral("station %1: %2 read back different")
-                .arg(station, counted(qsizetype(differences.size()), "parameter", "parameters")));
+                .arg(station, counted(qsizetype(differences.size()), "parameter", "parameters"))
+            + askedAgainTail(line.session().askedAgain()));
         return kDifferent;
     }
-    console.info(
-        QStringLiteral("station %1: every parameter written reads back equal").arg(station));
+    console.info(QStringLiteral("station %1: every parameter written reads back equal").arg(station)
+                 + askedAgainTail(line.session().askedAgain()));
     return kDone;
 }
 
