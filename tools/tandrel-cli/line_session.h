@@ -45,8 +45,8 @@ public:
     bool lowLatency() const { return m_port.lowLatency(); }
 
     using Direction = StrictRun::Direction;
-    // What a parameter read does after a NAK or no reply: end the transfer, or leave the
-    // parameter out and go on. Whatever else fails still ends it.
+    // What a parameter read does after a NAK or no reply, and a parameter write after a NAK: end
+    // the transfer, or leave the parameter out and go on. Whatever else fails still ends it.
     using OnFailure = StrictRun::OnFailure;
     // The requests of the plan in order, as a transfer run. A read files each data reply's field
     // under its parameter in `values`; a write expects an acknowledgement of each request. The

@@ -22,7 +22,8 @@ namespace tandrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli restore --port DEV --dir D [--stations LIST] [--verify] [options]\n"
+    "usage: tandrel-cli restore --port DEV --dir D [--stations LIST] [--verify] [--keep-going]\n"
+    "       [options]\n"
     "Writes each D/station-NN.mdb (or station-NN.csv) back to station NN as `write --station NN`\n"
     "does: the NN of the file's name decides, not the station stored in the file. Every file is\n"
     "read and each of\n"
@@ -35,10 +36,14 @@ const char* const kHelp =
     "                      (default: every station-NN.mdb and station-NN.csv in D; both for one\n"
     "                      station are refused)\n"
     "  --verify            read back each station's parameters and list each that differs\n"
+    "  --keep-going        leave a parameter that a drive refuses with a NAK as it is, name it\n"
+    "                      and write the others (a drive variant that lacks it); a reply lost\n"
+    "                      is no refusal and still ends that station's write\n"
     "%1"
     "%2"
-    "Exit status: 0 every station restored (and read back equal), 1 some stations failed or\n"
-    "read back different, 2 wrong usage or a file that cannot be used, 3 the port failed,\n"
+    "Exit status: 0 every station restored (and read back equal), 1 some stations failed, read\n"
+    "back different or refused parameters (--keep-going), 2 wrong usage or a file that cannot be "
+    "used, 3 the port failed,\n"
     "128 + N stopped by signal N (130 for SIGINT).\n";
 
 struct StationFile {
@@ -95,8 +100,9 @@ int restoreCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
     const QCommandLineOption verify(QStringLiteral("verify"));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::stations() << dirOption << verify
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                      option::line()
+                          << option::stations() << dirOption << verify << option::keepGoing()
+                          << option::timeout(InverterLink::kReplyTimeout),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
                                                      QLatin1String(kStopHelp))))
         return kDone;
@@ -117,14 +123,19 @@ int restoreCommand(const QStringList& arguments, Console& console)
         console.error(line.failure());
         return kLineFailure;
     }
+    const LineSession::OnFailure onFailure = onFailureOf(parser.isSet(option::keepGoing()));
+    qsizetype refused = 0; // parameters refused and left as they were
     QStringList stations;
     for (const StationFile& file : files)
         stations << file.station;
     return forEachStation(
-        stations, {"restored", "left with a mix of old and new values"}, console,
+        stations,
+        {"restored", "left with a mix of old and new values",
+         "with refused parameters left as they were"},
+        console,
         [&](qsizetype i, const QString& station) -> StationStep {
             const StationWrite& write = writes[std::size_t(i)];
-            const CommandOutcome outcome = write.write(line.session(), station);
+            const CommandOutcome outcome = write.write(line.session(), station, onFailure);
             if (!outcome.done()) {
                 const StationResult failed =
                     outcome.parametersDone > 0 || outcome.kind == CommandOutcome::Kind::OutOfStep
@@ -140,18 +151,21 @@ int restoreCommand(const QStringList& arguments, Console& console)
                     return {failed, StationStep::Then::EndCommand, failureExit(outcome)};
                 return {failed};
             }
-            QString done = QStringLiteral("station %1: %2 written from %3")
-                               .arg(station, counted(write.parameters(), "parameter", "parameters"),
-                                    files[std::size_t(i)].path);
+            reportRefused(console, outcome);
+            refused += qsizetype(outcome.leftOut.size());
+            QString done = writtenWords(outcome, station, files[std::size_t(i)].path);
+            const StationResult written =
+                outcome.leftOut.empty() ? StationResult::Done : StationResult::DoneWithRefusals;
             if (parser.isSet(verify)) {
                 std::vector<ValueDifference> differences;
-                const CommandOutcome readBack = write.compare(line.session(), station, differences);
+                const CommandOutcome readBack =
+                    write.compare(line.session(), station, differences, outcome.leftOut, true);
                 if (readBack.kind == CommandOutcome::Kind::Stopped) {
                     console.error(QStringLiteral("stopped: ") + done
                                   + QStringLiteral("; the read back got %1 of %2")
                                         .arg(QString::number(readBack.parametersDone),
                                              QString::number(readBack.parameters)));
-                    return {StationResult::Done, StationStep::Then::Stop};
+                    return {written, StationStep::Then::Stop};
                 }
                 if (!readBack.done()) {
                     console.error(done + QStringLiteral("; its read back failed: ")
@@ -171,12 +185,21 @@ int restoreCommand(const QStringList& arguments, Console& console)
                                                      "parameters")));
                     return {StationResult::Failed};
                 }
-                done += QStringLiteral(", every one reads back equal");
+                done += outcome.leftOut.empty() ? QStringLiteral(", every one reads back equal")
+                                                : QStringLiteral("; the others read back equal");
             }
-            console.info(done);
-            return {StationResult::Done};
+            if (written == StationResult::Done)
+                console.info(done);
+            else
+                console.error(done);
+            return {written};
         },
-        [&] { return askedAgainTail(line.session().askedAgain()); });
+        [&] {
+            return (refused > 0 ? QStringLiteral("; %1 refused")
+                                      .arg(counted(refused, "parameter", "parameters"))
+                                : QString())
+                   + askedAgainTail(line.session().askedAgain());
+        });
 }
 
 } // namespace tandrel::cli

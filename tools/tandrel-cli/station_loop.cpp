@@ -21,9 +21,11 @@ public:
             m_failed << station;
         if (result == StationResult::DoneWithNote || result == StationResult::FailedWithNote)
             m_noted << station;
+        if (result == StationResult::DoneWithRefusals)
+            m_refused << station;
     }
 
-    bool allDone() const { return m_failed.isEmpty() && m_noted.isEmpty(); }
+    bool allDone() const { return m_failed.isEmpty() && m_noted.isEmpty() && m_refused.isEmpty(); }
 
     QString text() const
     {
@@ -36,6 +38,9 @@ public:
         if (!m_noted.isEmpty())
             text += QStringLiteral("; %1: ").arg(QLatin1String(m_words.note))
                     + m_noted.join(QStringLiteral(", "));
+        if (!m_refused.isEmpty())
+            text += QStringLiteral("; %1: ").arg(QLatin1String(m_words.refused))
+                    + m_refused.join(QStringLiteral(", "));
         if (const QStringList notBegun = m_stations.mid(m_begun); !notBegun.isEmpty())
             text += QStringLiteral("; not begun: ") + notBegun.join(QStringLiteral(", "));
         return text;
@@ -47,6 +52,7 @@ private:
     qsizetype m_begun = 0;
     QStringList m_failed;
     QStringList m_noted;
+    QStringList m_refused;
 };
 
 } // namespace

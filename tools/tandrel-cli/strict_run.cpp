@@ -110,8 +110,12 @@ bool StrictRun::goOnAfter(const TransferItem& item, RequestOutcome result,
                          && reply->checked.verdict == ReplyVerdict::Refused
                          && !m_parts.watch.lineErrorCame();
     const bool noValue = (result == RequestOutcome::NoReply && !outcome.setAside) || refused;
+    // A write is passed over only when the drive refused it: one that got no reply may have been
+    // carried out.
+    const bool passedOver =
+        item.kind == TransferItem::Kind::ParameterRequest && (filed(item) ? noValue : refused);
     end(item, std::move(outcome));
-    if (filed(item) && noValue && m_onFailure == OnFailure::LeaveOut) {
+    if (passedOver && m_onFailure == OnFailure::LeaveOut) {
         leftOut.push_back({item.number, item.linkRange, outcome.message});
         return true;
     }

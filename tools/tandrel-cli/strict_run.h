@@ -3,9 +3,10 @@
 // The command line's judgement of a transfer run: the reply that ended each exchange (the link set
 // aside what could not answer it) must carry the request out, and the first request that fails
 // ends the run with an outcome that names it; a read that leaves parameters out goes on past a
-// NAK or a missing reply. A request whose reply was lost or came damaged is asked again as the
-// retry rule (retry_rule.h) allows; a write whose acknowledgement came late counts as carried
-// out. A stop asked for by a signal, or a log that has failed, keeps the next request back.
+// NAK or a missing reply, a write that does so past a NAK. A request whose reply was lost or came
+// damaged is asked again as the retry rule (retry_rule.h) allows; a write whose acknowledgement
+// came late counts as carried out. A stop asked for by a signal, or a log that has failed, keeps
+// the next request back.
 
 #include "exchange_watch.h"
 #include "frame_log.h"

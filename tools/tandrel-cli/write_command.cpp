@@ -18,7 +18,8 @@ namespace tandrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli write FILE --port DEV --station NN [--verify | --dry-run] [options]\n"
+    "usage: tandrel-cli write FILE --port DEV --station NN [--verify | --dry-run] [--keep-going]\n"
+    "       [options]\n"
     "Writes every value of the parameter file to station NN with the window's continuous write:\n"
     "the same requests in the same order, the file's values only. The file is checked whole\n"
     "before the first frame, and refused with nothing sent when the engine's check finds it\n"
@@ -33,11 +34,15 @@ const char* const kHelp =
     "  --dry-run           write nothing: read the parameters the file holds from the station and\n"
     "                      list each that the write would change as `diff` lists it, A the\n"
     "                      station, B the file\n"
+    "  --keep-going        leave a parameter that the drive refuses with a NAK as it is, name it\n"
+    "                      and write the others; a reply lost is no refusal and still ends the\n"
+    "                      write\n"
     "%1"
     "%2"
     "A write that ends early, by a failure or a signal, says how many parameters it wrote.\n"
     "Exit status: 0 written (and read back equal), or with --dry-run nothing would change;\n"
-    "1 read back different, or with --dry-run something would change; 2 wrong usage or a file\n"
+    "1 read back different, parameters refused (--keep-going), or with --dry-run something\n"
+    "would change; 2 wrong usage or a file\n"
     "that cannot be used; 3 the port or the line failed; 128 + N stopped by signal N (130 for\n"
     "SIGINT).\n";
 
@@ -72,8 +77,9 @@ int writeCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption verify(QStringLiteral("verify"));
     const QCommandLineOption dryRunOption(QStringLiteral("dry-run"));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::station() << verify << dryRunOption
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                      option::line()
+                          << option::station() << verify << dryRunOption << option::keepGoing()
+                          << option::timeout(InverterLink::kReplyTimeout),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
                                                      QLatin1String(kStopHelp))))
         return kDone;
@@ -94,7 +100,9 @@ int writeCommand(const QStringList& arguments, Console& console)
     }
     if (parser.isSet(dryRunOption))
         return dryRun(write, line.session(), station, file, console);
-    if (const CommandOutcome outcome = write.write(line.session(), station); !outcome.done()) {
+    const CommandOutcome outcome =
+        write.write(line.session(), station, onFailureOf(parser.isSet(option::keepGoing())));
+    if (!outcome.done()) {
         if (outcome.kind == CommandOutcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station)
                           + askedAgainTail(line.session().askedAgain()));
@@ -104,28 +112,33 @@ int writeCommand(const QStringList& arguments, Console& console)
         console.error(writtenCount(outcome, station) + askedAgainTail(line.session().askedAgain()));
         return failureExit(outcome);
     }
+    reportRefused(console, outcome);
+    const QString written = writtenWords(outcome, station);
     if (!parser.isSet(verify)) {
-        console.info(QStringLiteral("station %1: %2 written")
-                         .arg(station, counted(write.parameters(), "parameter", "parameters"))
-                     + askedAgainTail(line.session().askedAgain()));
+        const QString summary = written + askedAgainTail(line.session().askedAgain());
+        if (!outcome.leftOut.empty()) {
+            console.error(summary);
+            return kDifferent;
+        }
+        console.info(summary);
         return kDone;
     }
-    console.info(QStringLiteral("station %1: %2 written")
-                     .arg(station, counted(write.parameters(), "parameter", "parameters")));
+    console.info(written);
 
     std::vector<ValueDifference> differences;
-    if (const CommandOutcome outcome = write.compare(line.session(), station, differences);
-        !outcome.done()) {
-        if (outcome.kind == CommandOutcome::Kind::Stopped) {
+    if (const CommandOutcome readBack =
+            write.compare(line.session(), station, differences, outcome.leftOut, true);
+        !readBack.done()) {
+        if (readBack.kind == CommandOutcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped: every parameter written to station %1; the read "
                                          "back got %2 of %3")
                               .arg(station)
-                              .arg(outcome.parametersDone)
-                              .arg(outcome.parameters));
+                              .arg(readBack.parametersDone)
+                              .arg(readBack.parameters));
             return stoppedExitCode();
         }
-        console.error(outcome.message);
-        return failureExit(outcome);
+        console.error(readBack.message);
+        return failureExit(readBack);
     }
     for (const ValueDifference& d : differences)
         console.result(readBackDifference(d));
@@ -136,8 +149,14 @@ int writeCommand(const QStringList& arguments, Console& console)
             + askedAgainTail(line.session().askedAgain()));
         return kDifferent;
     }
-    console.info(QStringLiteral("station %1: every parameter written reads back equal").arg(station)
-                 + askedAgainTail(line.session().askedAgain()));
+    const QString equal =
+        QStringLiteral("station %1: every parameter written reads back equal").arg(station)
+        + askedAgainTail(line.session().askedAgain());
+    if (!outcome.leftOut.empty()) {
+        console.error(equal);
+        return kDifferent;
+    }
+    console.info(equal);
     return kDone;
 }
 

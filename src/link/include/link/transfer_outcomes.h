@@ -62,7 +62,8 @@ struct TransferEnd {
     FirstParameter firstParameter = FirstParameter::NotSent;
 };
 
-// A parameter that a read going on past failures left without a value.
+// A parameter that a read going on past failures left without a value, or that a write going on
+// past refusals left as the drive holds it.
 struct LeftOutParameter {
     int number;
     int linkRange;
@@ -88,7 +89,8 @@ struct CommandOutcome {
     int parameters = 0;
     int parametersDone = 0;
     TransferEnd::FirstParameter firstParameter = TransferEnd::FirstParameter::NotSent;
-    // Of a read going on past failures: the parameters it left out, in the plan's order.
+    // Of a read or write going on past failures: the parameters it left out, in the plan's
+    // order.
     std::vector<LeftOutParameter> leftOut = {};
 
     bool done() const { return kind == Kind::Done; }
