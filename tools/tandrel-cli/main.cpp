@@ -31,6 +31,9 @@ constexpr char kHelp[] =
     "                                                  stations into D/station-NN.mdb\n"
     "  restore --port DEV --dir D [--stations LIST] [--verify]\n"
     "                                                  each D/station-NN.mdb back to station NN\n"
+    "  get     --port DEV --stations LIST PARAM...     named parameters of each station\n"
+    "  set     --port DEV --stations LIST PARAM=VALUE... [--verify | --dry-run]\n"
+    "                                                  named parameters into each station\n"
     "  ports                                           the serial ports of this computer\n"
     "tandrel-cli COMMAND --help tells more about each; tandrel-cli --version prints the version.\n"
     "Exit status: 0 done and equal, 1 differences found or stations failed, 2 wrong usage,\n"
@@ -38,7 +41,7 @@ constexpr char kHelp[] =
 
 using Command = int (*)(const QStringList&, Console&);
 
-constexpr std::array<std::pair<const char*, Command>, 7> kCommands = {{
+constexpr std::array<std::pair<const char*, Command>, 9> kCommands = {{
     {"read", readCommand},
     {"write", writeCommand},
     {"diff", diffCommand},
@@ -46,6 +49,8 @@ constexpr std::array<std::pair<const char*, Command>, 7> kCommands = {{
     {"backup", backupCommand},
     {"restore", restoreCommand},
     {"ports", portsCommand},
+    {"get", getCommand},
+    {"set", setCommand},
 }};
 
 } // namespace

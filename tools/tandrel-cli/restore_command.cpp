@@ -5,6 +5,7 @@
 #include "exit_code.h"
 #include "retry_rule.h"
 #include "station_loop.h"
+#include "station_update.h"
 #include "station_write.h"
 #include "stop_signals.h"
 
@@ -22,29 +23,25 @@ namespace tandrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli restore --port DEV --dir D [--stations LIST] [--verify] [--keep-going]\n"
-    "       [options]\n"
+    "usage: tandrel-cli restore --port DEV --dir D [--stations LIST] [--verify | --dry-run]\n"
+    "       [--changed-only] [--keep-going] [options]\n"
     "Writes each D/station-NN.mdb (or station-NN.csv) back to station NN as `write --station NN`\n"
     "does: the NN of the file's name decides, not the station stored in the file. Every file is\n"
-    "read and each of\n"
-    "its values checked before the first frame; a file that cannot be used ends the command\n"
-    "with nothing sent. A station whose write fails is reported, with how many of its\n"
-    "parameters were written, and the restore goes on with the next station; the summary names\n"
-    "the stations that failed and those left with a mix of old and new values.\n"
+    "read and each of its values checked before the first frame; a file that cannot be used\n"
+    "ends the command with nothing sent. A station whose write fails is reported, with how many\n"
+    "of its parameters were written, and the restore goes on with the next station; the summary\n"
+    "names the stations that failed and those left with a mix of old and new values.\n"
     "  --dir D             the folder of the files, as `backup` writes it\n"
     "  --stations LIST     only these stations, e.g. 01,02,05 or 01-04,07; each needs its file\n"
     "                      (default: every station-NN.mdb and station-NN.csv in D; both for one\n"
     "                      station are refused)\n"
-    "  --verify            read back each station's parameters and list each that differs\n"
-    "  --keep-going        leave a parameter that a drive refuses with a NAK as it is, name it\n"
-    "                      and write the others (a drive variant that lacks it); a reply lost\n"
-    "                      is no refusal and still ends that station's write\n"
     "%1"
     "%2"
-    "Exit status: 0 every station restored (and read back equal), 1 some stations failed, read\n"
-    "back different or refused parameters (--keep-going), 2 wrong usage or a file that cannot be "
-    "used, 3 the port failed,\n"
-    "128 + N stopped by signal N (130 for SIGINT).\n";
+    "%3"
+    "Exit status: 0 every station restored (and read back equal), or with --dry-run nothing\n"
+    "would change; 1 some stations failed, read back different or refused parameters, or with\n"
+    "--dry-run something would change; 2 wrong usage or a file that cannot be used; 3 the port\n"
+    "failed; 128 + N stopped by signal N (130 for SIGINT).\n";
 
 struct StationFile {
     QString station;
@@ -98,17 +95,17 @@ int restoreCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
-    const QCommandLineOption verify(QStringLiteral("verify"));
     if (!parseCommand(parser, arguments,
-                      option::line()
-                          << option::stations() << dirOption << verify << option::keepGoing()
-                          << option::timeout(InverterLink::kReplyTimeout),
-                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
+                      option::line() << option::stations() << dirOption << updateOptionList()
+                                     << option::timeout(InverterLink::kReplyTimeout),
+                      QString::fromLatin1(kHelp).arg(updateOptionsHelp("the file"),
+                                                     QLatin1String(kLineOptionsHelp),
                                                      QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (!parser.positionalArguments().isEmpty())
         throw UsageError{QStringLiteral("restore takes no arguments besides its options")};
+    const UpdateOptions options = updateOptionsOf(parser);
     const QString dir = parser.value(dirOption);
     if (dir.isEmpty())
         throw UsageError{QStringLiteral("--dir D is needed")};
@@ -123,82 +120,18 @@ int restoreCommand(const QStringList& arguments, Console& console)
         console.error(line.failure());
         return kLineFailure;
     }
-    const LineSession::OnFailure onFailure = onFailureOf(parser.isSet(option::keepGoing()));
-    qsizetype refused = 0; // parameters refused and left as they were
     QStringList stations;
     for (const StationFile& file : files)
         stations << file.station;
+    UpdateTotals totals;
     return forEachStation(
-        stations,
-        {"restored", "left with a mix of old and new values",
-         "with refused parameters left as they were"},
-        console,
-        [&](qsizetype i, const QString& station) -> StationStep {
-            const StationWrite& write = writes[std::size_t(i)];
-            const CommandOutcome outcome = write.write(line.session(), station, onFailure);
-            if (!outcome.done()) {
-                const StationResult failed =
-                    outcome.parametersDone > 0 || outcome.kind == CommandOutcome::Kind::OutOfStep
-                        ? StationResult::FailedWithNote
-                        : StationResult::Failed;
-                if (outcome.kind == CommandOutcome::Kind::Stopped) {
-                    console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
-                    return {failed, StationStep::Then::Stop};
-                }
-                console.error(outcome.message);
-                console.error(writtenCount(outcome, station));
-                if (outcome.endsCommand())
-                    return {failed, StationStep::Then::EndCommand, failureExit(outcome)};
-                return {failed};
-            }
-            reportRefused(console, outcome);
-            refused += qsizetype(outcome.leftOut.size());
-            QString done = writtenWords(outcome, station, files[std::size_t(i)].path);
-            const StationResult written =
-                outcome.leftOut.empty() ? StationResult::Done : StationResult::DoneWithRefusals;
-            if (parser.isSet(verify)) {
-                std::vector<ValueDifference> differences;
-                const CommandOutcome readBack =
-                    write.compare(line.session(), station, differences, outcome.leftOut, true);
-                if (readBack.kind == CommandOutcome::Kind::Stopped) {
-                    console.error(QStringLiteral("stopped: ") + done
-                                  + QStringLiteral("; the read back got %1 of %2")
-                                        .arg(QString::number(readBack.parametersDone),
-                                             QString::number(readBack.parameters)));
-                    return {written, StationStep::Then::Stop};
-                }
-                if (!readBack.done()) {
-                    console.error(done + QStringLiteral("; its read back failed: ")
-                                  + readBack.message);
-                    if (readBack.endsCommand())
-                        return {StationResult::Failed, StationStep::Then::EndCommand,
-                                failureExit(readBack)};
-                    return {StationResult::Failed};
-                }
-                for (const ValueDifference& d : differences)
-                    console.result(QStringLiteral("station %1, ").arg(station)
-                                   + readBackDifference(d));
-                if (!differences.empty()) {
-                    console.error(done
-                                  + QStringLiteral("; %1 read back different")
-                                        .arg(counted(qsizetype(differences.size()), "parameter",
-                                                     "parameters")));
-                    return {StationResult::Failed};
-                }
-                done += outcome.leftOut.empty() ? QStringLiteral(", every one reads back equal")
-                                                : QStringLiteral("; the others read back equal");
-            }
-            if (written == StationResult::Done)
-                console.info(done);
-            else
-                console.error(done);
-            return {written};
+        stations, updateTallyWords(options, "restored"), console,
+        [&](qsizetype i, const QString& station) {
+            return updateStation(writes[std::size_t(i)], line.session(), station,
+                                 files[std::size_t(i)].path, options, console, totals);
         },
         [&] {
-            return (refused > 0 ? QStringLiteral("; %1 refused")
-                                      .arg(counted(refused, "parameter", "parameters"))
-                                : QString())
-                   + askedAgainTail(line.session().askedAgain());
+            return updateTotalsTail(totals, options) + askedAgainTail(line.session().askedAgain());
         });
 }
 
