@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace tandrel::testing {
@@ -74,6 +75,20 @@ inline QStringList requestsReceived(const SimulatedInverter& inverter)
         if (const qsizetype at = line.indexOf(QLatin1String(" <- ")); at >= 0)
             requests << line.mid(at + 4);
     return requests;
+}
+
+// A write of a parameter: its code is a read code (00 to 7F) plus 80; FF selects a link range.
+inline bool isParameterWrite(const QString& request)
+{
+    bool ok = false;
+    const int code = request.mid(7, 2).toInt(&ok, 16); // after "<ENQ>" and the station
+    return ok && code >= 0x80 && code < 0xFF;
+}
+
+inline qsizetype parameterWrites(const SimulatedInverter& inverter)
+{
+    const QStringList requests = requestsReceived(inverter);
+    return std::count_if(requests.begin(), requests.end(), isParameterWrite);
 }
 
 inline QString failure(const ProgramRun& run)

@@ -33,20 +33,6 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A write of a parameter: its code is a read code (00 to 7F) plus 80; FF selects a link range.
-bool isParameterWrite(const QString& request)
-{
-    bool ok = false;
-    const int code = request.mid(7, 2).toInt(&ok, 16); // after "<ENQ>" and the station
-    return ok && code >= 0x80 && code < 0xFF;
-}
-
-qsizetype parameterWrites(const SimulatedInverter& inverter)
-{
-    const QStringList requests = requestsReceived(inverter);
-    return std::count_if(requests.begin(), requests.end(), isParameterWrite);
-}
-
 qsizetype requestsTo(const SimulatedInverter& inverter, const QString& station)
 {
     return requestsReceived(inverter).filter(QStringLiteral("<ENQ>") + station).size();

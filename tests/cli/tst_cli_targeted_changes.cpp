@@ -1,10 +1,14 @@
-// tandrel-cli changing a few parameters on a line of drives: a parameter a drive refuses is left
-// as it was with --keep-going while the others are written. The program runs against the inverter
-// simulator; its frame log tells what went out on the line.
+// tandrel-cli changing a few parameters on a line of drives: get and set of named parameters with
+// only the frames they need, a write of only what differs, a dry run of a restore, and a parameter
+// a drive refuses left as it was with --keep-going while the others are written. The program runs
+// against the inverter simulator; its frame log tells what went out on the line.
 
 #include "cli_programs.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +85,141 @@ private slots:
         QCOMPARE(after.value("01"), expected);
         if (command.first() == QLatin1String("restore"))
             QCOMPARE(after.value("02"), expected);
+    }
+
+    // One row per station and parameter, in each format; the range selections and reads these
+    // parameters need and no more: two ranges, so four frames a station.
+    void getPrintsARowPerStationAndParameter()
+    {
+        SimulatedInverter bus({},
+                              SimulatedInverter::Stations{{"01", {}}, {"02", {{{0, 7}, "0123"}}}});
+        const ProgramRun csv = cli({"get", "--port", bus.devicePath(), "--stations", "01,02", "7",
+                                    "922", "--format", "csv"});
+        QCOMPARE(csv.exitCode, 0);
+        QCOMPARE(csv.out, QStringLiteral("station,parameter,link range,name,hex,number\n"
+                                         "01,7,0,\"加速時間\",01F4,500\n"
+                                         "01,922,9,\"内蔵周波数設定ﾎﾞﾘｭｰﾑﾊﾞｲｱｽ\",0000,0\n"
+                                         "02,7,0,\"加速時間\",0123,291\n"
+                                         "02,922,9,\"内蔵周波数設定ﾎﾞﾘｭｰﾑﾊﾞｲｱｽ\",0000,0\n"));
+        QCOMPARE(requestsReceived(bus).size(), 8);
+
+        const ProgramRun text =
+            cli({"get", "--port", bus.devicePath(), "--stations", "02", "7", "--quiet"});
+        QCOMPARE(text.out, QStringLiteral("02\tPr.7 (link range 0, 加速時間)\t0123\t291\n"));
+        const ProgramRun json =
+            cli({"get", "--port", bus.devicePath(), "--stations", "01", "922", "--format", "json"});
+        const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].toObject()["parameter"].toInt(), 922);
+        QCOMPARE(rows[0].toObject()["link_range"].toInt(), 9);
+        QCOMPARE(rows[0].toObject()["hex"].toString(), QStringLiteral("0000"));
+    }
+
+    // set of two parameters of one range on eight stations with --verify: a selection, two
+    // writes and two reads a station, and only those two values change.
+    void setWritesTheNamedParametersOnEachStation()
+    {
+        SimulatedInverter::Stations stations;
+        for (int n = 1; n <= 8; ++n)
+            stations[QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))] = m_seeded;
+        SimulatedInverter bus({}, stations);
+        const ProgramRun run = cli({"set", "--port", bus.devicePath(), "--stations", "01-08",
+                                    "7=0123", "8=0456", "--verify"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(
+            run.err.startsWith("station 01: 2 parameters written, every one reads back equal\n"),
+            qPrintable(run.err));
+        QVERIFY(run.err.endsWith("8 of 8 stations written\n"));
+        QCOMPARE(requestsReceived(bus).size(), 8 * (1 + 2 + 2));
+        SimulatedInverter::Values expected = m_seeded;
+        expected[{0, 7}] = QStringLiteral("0123");
+        expected[{0, 8}] = QStringLiteral("0456");
+        for (const SimulatedInverter::Values& values : bus.finishAll())
+            QCOMPARE(values, expected);
+    }
+
+    // Bad input is refused before the line is opened: exit 2, nothing sent.
+    void badInputSendsNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no catalogue row")
+            << QStringList{"set", "--stations", "01", "50=0012"}
+            << "tandrel-cli: \"50\" is no parameter number of the catalogue (e.g. 7 or 922)\n";
+        QTest::newRow("no value") << QStringList{"set", "--stations", "01", "7=12"}
+                                  << "tandrel-cli: Pr.7: \"12\" is no value: four upper-case "
+                                     "hexadecimal digits, e.g. 01F4\n";
+        QTest::newRow("lower case") << QStringList{"set", "--stations", "01", "7=01f4"}
+                                    << "tandrel-cli: Pr.7: \"01f4\" is no value";
+        QTest::newRow("no equals sign") << QStringList{"set", "--stations", "01", "7"}
+                                        << "tandrel-cli: \"7\" is no PARAM=VALUE";
+        QTest::newRow("station list") << QStringList{"get", "--stations", "01,2", "7"}
+                                      << "tandrel-cli: --stations needs two-digit station "
+                                         "numbers, not \"2\"\n";
+        QTest::newRow("named twice") << QStringList{"get", "--stations", "01", "7", "7"}
+                                     << "tandrel-cli: Pr.7 is named twice\n";
+        QTest::newRow("verify with dry run")
+            << QStringList{"set", "--stations", "01", "7=0001", "--verify", "--dry-run"}
+            << "tandrel-cli: --verify and --dry-run exclude each other\n";
+        QTest::newRow("restore, verify with dry run")
+            << QStringList{"restore", "--dir", "%d", "--verify", "--dry-run"}
+            << "tandrel-cli: --verify and --dry-run exclude each other\n";
+        QTest::newRow("format") << QStringList{"get", "--stations", "01", "7", "--format", "xml"}
+                                << "tandrel-cli: --format needs text, csv or json, not \"xml\"\n";
+    }
+    void badInputSendsNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        for (QString& argument : arguments)
+            argument.replace(QLatin1String("%d"), m_dir.path());
+        SimulatedInverter inverter({});
+        const ProgramRun run = cli(arguments << "--port" << inverter.devicePath());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+        QCOMPARE(requestsReceived(inverter), QStringList());
+    }
+
+    // --changed-only reads each station first and writes only the parameter that differs there;
+    // restore --dry-run lists it per station and writes nothing.
+    void onlyWhatDiffersIsWritten()
+    {
+        const QString dir = m_dir.filePath(QStringLiteral("changed"));
+        QVERIFY(QDir().mkpath(dir));
+        SimulatedInverter::Stations stations;
+        for (const char* station : {"01", "02"}) {
+            writeFile(dir + QStringLiteral("/station-%1.mdb").arg(QLatin1String(station)),
+                      m_seeded);
+            SimulatedInverter::Values differing = m_seeded;
+            differing[{0, 7}] = QStringLiteral("0123");
+            stations[QLatin1String(station)] = differing;
+        }
+        SimulatedInverter bus({}, stations);
+        const ProgramRun dryRun =
+            cli({"restore", "--dir", dir, "--dry-run", "--port", bus.devicePath()});
+        QCOMPARE(dryRun.exitCode, 1);
+        QCOMPARE(dryRun.out, QStringLiteral("station 01, Pr.7 (link range 0, 加速時間): A 0123, "
+                                            "B 01F4\n"
+                                            "station 02, Pr.7 (link range 0, 加速時間): A 0123, "
+                                            "B 01F4\n"));
+        QVERIFY2(dryRun.err.endsWith("tandrel-cli: 2 of 2 stations compared; with values that "
+                                     "would change: 01, 02\n"),
+                 qPrintable(dryRun.err));
+        QCOMPARE(parameterWrites(bus), 0);
+
+        const ProgramRun changed = cli(
+            {"restore", "--dir", dir, "--changed-only", "--verify", "--port", bus.devicePath()});
+        QCOMPARE(changed.exitCode, 0);
+        QVERIFY2(changed.err.contains(
+                     QStringLiteral(
+                         "station 01: 1 of 195 parameters differ\nstation 01: 1 parameter written "
+                         "from %1/station-01.mdb, every one reads back equal\n")
+                         .arg(dir)),
+                 qPrintable(changed.err));
+        QVERIFY(changed.err.endsWith("2 of 2 stations restored; 2 of 390 parameters differed\n"));
+        QCOMPARE(parameterWrites(bus), 2);
+        for (const SimulatedInverter::Values& values : bus.finishAll())
+            QCOMPARE(values, m_seeded);
     }
 
 private:
