@@ -1,5 +1,6 @@
 #include "link/inverter_link.h"
 
+#include "link/line_timing.h"
 #include "link/request_frame.h"
 
 #include <QEventLoop>
@@ -10,24 +11,6 @@
 #include <utility>
 
 namespace tandrel {
-
-namespace {
-
-// The time one character takes on a line of these settings: a start bit, the data bits, the
-// parity bit when there is one, and the stop bits, at the baud rate (rounded up).
-std::chrono::microseconds characterTime(const LineSettings& settings)
-{
-    const int parityBits = settings.parity == Parity::None ? 0 : 1;
-    // Counted in half bits, for one and a half stop bits.
-    const int stopHalfBits = settings.stopBits == StopBits::One          ? 2
-                             : settings.stopBits == StopBits::OneAndHalf ? 3
-                                                                         : 4;
-    const qint64 halfBits = 2 * (1 + settings.dataBits + parityBits) + stopHalfBits;
-    const qint64 baud = std::max(1, settings.baud);
-    return std::chrono::microseconds{(halfBits * 1'000'000 + 2 * baud - 1) / (2 * baud)};
-}
-
-} // namespace
 
 // The event loop of one waiting exchange. A handler that runs inside the wait may start another
 // exchange, whose wait then sits inside this one; they form a chain, innermost first. The link

@@ -715,7 +715,7 @@ private slots:
         SimulatedInverter inverter({"--reply-delay", "1500"});
         QProcess process;
         startCli(process, {"read", "--port", inverter.devicePath(), "--station", "01", "-o",
-                           dir + QStringLiteral("/read.mdb")});
+                           dir + QStringLiteral("/read.mdb"), "--timeout-ms", "2000"});
         QVERIFY(awaitRequests(inverter, 2, allRequests));
         const auto pid = static_cast<pid_t>(process.processId());
         QCOMPARE(::kill(pid, SIGINT), 0);

@@ -1,6 +1,7 @@
-// tandrel-cli asking a drive again: a request whose reply came late, damaged or not at all goes
-// out once more after the line has been quiet, a late acknowledgement counts as written, and a
-// NAK is the drive's answer, never asked again. The program runs against the inverter simulator.
+// tandrel-cli when replies come late or not at all: a request whose reply came late, damaged or
+// not at all goes out once more after the line has been quiet, a late acknowledgement counts as
+// written, and a NAK is the drive's answer, never asked again; the default reply timeout fits
+// the line's speed. The program runs against the inverter simulator.
 
 #include "cli_programs.h"
 
@@ -130,6 +131,26 @@ private slots:
         QCOMPARE(textOf(log).count(QStringLiteral("-- asked again (")), askedAgain);
         if (exitCode == 0)
             QCOMPARE(valuesOfFile(file), m_seeded);
+    }
+
+    // Drives that answer in 150 ms on a 1200 baud line: the default timeout waits long enough;
+    // a timeout too short for them finds none, and the scan says to raise it.
+    void theDefaultTimeoutFitsASlowLine()
+    {
+        SimulatedInverter bus({"--baud", "1200", "--reply-delay", "150"},
+                              SimulatedInverter::Stations{{"01", {}}, {"02", {}}});
+        const QStringList scan{"scan", "--port",     bus.devicePath(), "--baud",
+                               "1200", "--stations", "01-03"};
+        const ProgramRun fitting = cli(scan);
+        QCOMPARE(fitting.exitCode, 0);
+        QCOMPARE(fitting.out, QStringLiteral("01\n02\n"));
+        const ProgramRun tooShort = cli(QStringList(scan) << "--timeout-ms"
+                                                          << "200");
+        QCOMPARE(tooShort.exitCode, 1);
+        QVERIFY2(tooShort.err.contains(QStringLiteral(
+                     "tandrel-cli: no station answered within 200 ms, but lines were set aside: "
+                     "replies that come late need a longer --timeout-ms\n")),
+                 qPrintable(tooShort.err));
     }
 
 private:

@@ -45,9 +45,8 @@ int backupCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     if (!parseCommand(parser, arguments,
-                      option::line()
-                          << option::stations() << dirOption << overwrite << option::keepGoing()
-                          << option::timeout(InverterLink::kReplyTimeout),
+                      option::line() << option::stations() << dirOption << overwrite
+                                     << option::keepGoing() << option::timeout(),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
                                                      QLatin1String(kKeepGoingHelp),
                                                      QLatin1String(kStopHelp))))

@@ -105,7 +105,7 @@ int diffCommand(const QStringList& arguments, Console& console)
     QList<QCommandLineOption> options = option::line();
     options.removeFirst(); // the devices are named in the arguments
     if (!parseCommand(
-            parser, arguments, options << option::timeout(InverterLink::kReplyTimeout),
+            parser, arguments, options << option::timeout(),
             QString::fromLatin1(kHelp).arg(
                 QLatin1String(kLineOptionsHelp)
                     .mid(QLatin1String(kLineOptionsHelp).indexOf(QLatin1String("  --baud"))))))

@@ -121,8 +121,7 @@ int getCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("F"),
                                           QStringLiteral("text"));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::stations() << formatOption
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                      option::line() << option::stations() << formatOption << option::timeout(),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
                                                      QLatin1String(kStopHelp))))
         return kDone;

@@ -41,6 +41,7 @@ public:
     QString open();
     // True when the failure of open() lies in the line settings given, not in the device.
     bool settingsRefused() const { return m_settingsRefused; }
+    std::chrono::milliseconds replyTimeout() const { return m_settings.replyTimeout; }
     // True while the open port has the low latency it asked for.
     bool lowLatency() const { return m_port.lowLatency(); }
 

@@ -44,7 +44,7 @@ int readCommand(const QStringList& arguments, Console& console)
         QLatin1String(kLineOptionsHelp), QLatin1String(kKeepGoingHelp), QLatin1String(kStopHelp));
     if (!parseCommand(parser, arguments,
                       option::line() << option::station() << output << option::keepGoing()
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                                     << option::timeout(),
                       help))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));

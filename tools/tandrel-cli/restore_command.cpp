@@ -97,7 +97,7 @@ int restoreCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
     if (!parseCommand(parser, arguments,
                       option::line() << option::stations() << dirOption << updateOptionList()
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                                     << option::timeout(),
                       QString::fromLatin1(kHelp).arg(updateOptionsHelp("the file"),
                                                      QLatin1String(kLineOptionsHelp),
                                                      QLatin1String(kStopHelp))))

@@ -39,8 +39,8 @@ int setCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
     if (!parseCommand(parser, arguments,
-                      option::line() << option::stations() << updateOptionList()
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                      option::line()
+                          << option::stations() << updateOptionList() << option::timeout(),
                       QString::fromLatin1(kHelp).arg(updateOptionsHelp("the values given"),
                                                      QLatin1String(kLineOptionsHelp),
                                                      QLatin1String(kStopHelp))))

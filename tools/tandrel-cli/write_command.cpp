@@ -73,8 +73,8 @@ int writeCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
     if (!parseCommand(parser, arguments,
-                      option::line() << option::station() << updateOptionList()
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                      option::line()
+                          << option::station() << updateOptionList() << option::timeout(),
                       QString::fromLatin1(kHelp).arg(updateOptionsHelp("the file"),
                                                      QLatin1String(kLineOptionsHelp),
                                                      QLatin1String(kStopHelp))))
