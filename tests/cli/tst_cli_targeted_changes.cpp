@@ -1,6 +1,7 @@
 // tandrel-cli changing a few parameters on a line of drives: get and set of named parameters with
 // only the frames they need, a write of only what differs, a dry run of a restore, and a parameter
-// a drive refuses left as it was with --keep-going while the others are written. The program runs
+// a drive refuses left as it was with --keep-going while the others are written; one request
+// typed by hand, once or at an interval. The program runs
 // against the inverter simulator; its frame log tells what went out on the line.
 
 #include "cli_programs.h"
@@ -9,8 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -220,6 +224,45 @@ private slots:
         QCOMPARE(parameterWrites(bus), 2);
         for (const SimulatedInverter::Values& values : bus.finishAll())
             QCOMPARE(values, m_seeded);
+    }
+
+    // send prints the reply line and what it says; poll a row a round, until its count or a
+    // signal, which ends it after the exchange in flight.
+    void sendAndPollShowTheReplies()
+    {
+        SimulatedInverter inverter({"--nak", "0:8"});
+        const ProgramRun read =
+            cli({"send", "--port", inverter.devicePath(), "--station", "01", "07"});
+        QCOMPARE(read.exitCode, 0);
+        QCOMPARE(read.out, QStringLiteral("<STX>0101F4<ETX>3C<CR><LF>\ndata 01F4 (500)\n"));
+        const ProgramRun refused =
+            cli({"send", "--port", inverter.devicePath(), "--station", "01", "08"});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.out.endsWith("the inverter refused the request (NAK, error code C)\n"),
+                 qPrintable(refused.out));
+        const qsizetype sent = requestsReceived(inverter).size();
+        const ProgramRun control =
+            cli({"send", "--port", inverter.devicePath(), "--station", "01", "07\r"});
+        QCOMPARE(control.exitCode, 2);
+        QCOMPARE(requestsReceived(inverter).size(), sent);
+
+        const ProgramRun polled =
+            cli({"poll", "--port", inverter.devicePath(), "--station", "01", "07", "08",
+                 "--interval", "0.05", "--count", "3", "--format", "csv"});
+        QCOMPARE(polled.exitCode, 0);
+        const QStringList rows = polled.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0], QStringLiteral("time,07 data,07 number,08 data,08 number"));
+        QVERIFY2(rows[3].endsWith(QStringLiteral(",01F4,500,NAK C,")), qPrintable(rows[3]));
+
+        QProcess endless;
+        endless.start(QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli"),
+                      {"poll", "--port", inverter.devicePath(), "--station", "01", "07",
+                       "--interval", "0.05"});
+        QVERIFY(endless.waitForReadyRead(5000));
+        QCOMPARE(::kill(pid_t(endless.processId()), SIGTERM), 0);
+        QVERIFY(endless.waitForFinished(5000));
+        QCOMPARE(endless.exitCode(), 128 + SIGTERM);
     }
 
 private:

@@ -63,7 +63,7 @@ CommandOutcome LineSession::run(const TransferPlan& plan, Direction direction,
 }
 
 CommandOutcome LineSession::ask(const QString& station, const QString& request,
-                                AwaitedReply awaited, CheckedReply& reply)
+                                AwaitedReply awaited, CheckedReply& reply, QString* replyLine)
 {
     if (stopSignal() != 0)
         return {CommandOutcome::Kind::Stopped, {}};
@@ -82,6 +82,8 @@ CommandOutcome LineSession::ask(const QString& station, const QString& request,
             outcome = m_watch.replied();
             if (outcome.done())
                 reply = exchange.reply->checked;
+            if (replyLine)
+                *replyLine = exchange.reply->line;
             // The caller judges a reply that came damaged; it may come whole when asked again.
             if (!outcome.done() || exchange.reply->judgement != ReplyJudgement::Answered)
                 went = RequestOutcome::Refused;

@@ -59,9 +59,10 @@ public:
                        ValueTable& values, OnFailure onFailure = OnFailure::End);
 
     // One request whose reply is only checked, not filed; `reply` holds the checked reply. A stop
-    // asked for by a signal sends nothing. Asked again as a run's request is.
+    // asked for by a signal sends nothing. Asked again as a run's request is. `replyLine`, when
+    // given, gets the line of the reply.
     CommandOutcome ask(const QString& station, const QString& request, AwaitedReply awaited,
-                       CheckedReply& reply);
+                       CheckedReply& reply, QString* replyLine = nullptr);
 
     // The requests asked again since the session began (retry_rule.h).
     int askedAgain() const { return m_askedAgain; }

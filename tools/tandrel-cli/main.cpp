@@ -34,6 +34,9 @@ constexpr char kHelp[] =
     "  get     --port DEV --stations LIST PARAM...     named parameters of each station\n"
     "  set     --port DEV --stations LIST PARAM=VALUE... [--verify | --dry-run]\n"
     "                                                  named parameters into each station\n"
+    "  send    --port DEV --station NN REQUEST         one request typed by hand, and its reply\n"
+    "  poll    --port DEV --station NN REQUEST... [--interval S] [--count N]\n"
+    "                                                  requests again and again, a row a round\n"
     "  ports                                           the serial ports of this computer\n"
     "tandrel-cli COMMAND --help tells more about each; tandrel-cli --version prints the version.\n"
     "Exit status: 0 done and equal, 1 differences found or stations failed, 2 wrong usage,\n"
@@ -41,7 +44,7 @@ constexpr char kHelp[] =
 
 using Command = int (*)(const QStringList&, Console&);
 
-constexpr std::array<std::pair<const char*, Command>, 9> kCommands = {{
+constexpr std::array<std::pair<const char*, Command>, 11> kCommands = {{
     {"read", readCommand},
     {"write", writeCommand},
     {"diff", diffCommand},
@@ -51,6 +54,8 @@ constexpr std::array<std::pair<const char*, Command>, 9> kCommands = {{
     {"ports", portsCommand},
     {"get", getCommand},
     {"set", setCommand},
+    {"send", sendCommand},
+    {"poll", pollCommand},
 }};
 
 } // namespace
