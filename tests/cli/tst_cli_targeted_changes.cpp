@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -224,6 +225,28 @@ private slots:
         QCOMPARE(parameterWrites(bus), 2);
         for (const SimulatedInverter::Values& values : bus.finishAll())
             QCOMPARE(values, m_seeded);
+    }
+
+    // write --changed-only sends the one parameter that differs, and reads back that one.
+    void writeChangedOnlySendsWhatDiffers()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("one-differs.mdb"));
+        SimulatedInverter::Values values = m_seeded;
+        values[{9, 991}] = QStringLiteral("0001");
+        writeFile(file, values);
+        SimulatedInverter inverter({}, m_seeded);
+        const ProgramRun run = cli({"write", file, "--port", inverter.devicePath(), "--station",
+                                    "01", "--changed-only", "--verify"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QStringLiteral("station 01: 1 of 195 parameters differ\n"
+                                         "station 01: 1 parameter written\n"
+                                         "station 01: every parameter written reads back equal\n"));
+        QCOMPARE(parameterWrites(inverter), 1);
+        // Range 9 selected by the read before and by the write, not by the read back.
+        const QStringList requests = requestsReceived(inverter);
+        QCOMPARE(requests.filter(QRegularExpression(QStringLiteral("^<ENQ>01FF09"))).size(), 2);
+        QCOMPARE(requests.size(), 201 + 2 + 1);
+        QCOMPARE(inverter.finish(), values);
     }
 
     // send prints the reply line and what it says; poll a row a round, until its count or a
