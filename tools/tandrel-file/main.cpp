@@ -4,8 +4,10 @@
 //   tandrel-file verify FILE.mdb  whether the file is a sound Jet 4.0 database, with every fault
 //   tandrel-file export FILE.mdb [-o OUT] [--format csv|json]   the file as text
 //   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text
+//   tandrel-file describe [-o FILE [--overwrite]]               the parameter description
 
 #include "binary_output.h"
+#include "describe_command.h"
 #include "exit_code.h"
 #include "param_file_csv.h"
 
@@ -35,6 +37,10 @@ constexpr char kUsageText[] =
     "       tandrel-file import FILE.csv -o FILE.mdb\n"
     "                                     build a parameter file from that csv: the same rows in\n"
     "                                     the same order\n"
+    "       tandrel-file describe [-o FILE [--overwrite]]\n"
+    "                                     write the parameter description as csv, to be completed\n"
+    "                                     from the drive's manual; an existing FILE is replaced\n"
+    "                                     only with --overwrite\n"
     "\n"
     "CSV: a header line with the eight field names, then one line per row in the file's\n"
     "order. Texts are quoted (\"\" is an empty text), an empty unquoted field is a null, the\n"
@@ -57,7 +63,8 @@ constexpr char kUsageText[] =
     "git config diff.tandrel-mdb.textconv \"tandrel-file export\" make git diff show rows.\n"
     "\n"
     "Exit status: show, check, verify: 0 the file can be opened (verify: is sound), 1 it cannot\n"
-    "(verify: has faults), 2 wrong usage. export, import: 0 done, 2 wrong usage, a file that\n"
+    "(verify: has faults), 2 wrong usage. export, import, describe: 0 done, 2 wrong usage, a file "
+    "that\n"
     "cannot be read or a csv that is not one (the message names the line); nothing is then\n"
     "written and no file is replaced. tandrel-file --version prints the version.\n";
 
@@ -94,6 +101,8 @@ int main(int argc, char* argv[])
         return exportParamFile(args.mid(1), err);
     if (command == QLatin1String("import"))
         return importParamFile(args.mid(1), err);
+    if (command == QLatin1String("describe"))
+        return describeParameters(args.mid(1), err);
     if (args.size() != 2
         || (command != QLatin1String("show") && command != QLatin1String("check")
             && command != QLatin1String("verify"))) {

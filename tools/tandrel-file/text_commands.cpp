@@ -45,7 +45,8 @@ std::optional<QString> missingInput(const QString& path)
 int exportParamFile(const QStringList& arguments, QTextStream& err)
 {
     CommandOptions options;
-    if (std::optional<QString> fault = readCommandOptions(arguments, true, options))
+    if (std::optional<QString> fault =
+            readCommandOptions(arguments, {.output = true, .format = true}, options))
         return usageFault(err, QStringLiteral("export: ") + *fault);
     if (std::optional<QString> missing = missingInput(options.input))
         return fail(err, *missing);
@@ -67,7 +68,7 @@ int exportParamFile(const QStringList& arguments, QTextStream& err)
 int importParamFile(const QStringList& arguments, QTextStream& err)
 {
     CommandOptions options;
-    if (std::optional<QString> fault = readCommandOptions(arguments, false, options))
+    if (std::optional<QString> fault = readCommandOptions(arguments, {.output = true}, options))
         return usageFault(err, QStringLiteral("import: ") + *fault);
     if (options.output.isEmpty())
         return usageFault(err, QStringLiteral("import: -o FILE.mdb is needed"));
