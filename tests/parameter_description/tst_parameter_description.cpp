@@ -225,10 +225,13 @@ private slots:
         const ParameterDescription description = described(
             catalogueStart(4) + "Hz,0.01,,0,50.00,,\n" + catalogueStart(7) + "s,0.01,,1.00,,,\n");
         QCOMPARE(limitBreach(description, 4, 0, "1388"), std::nullopt);
-        QCOMPARE(limitBreach(description, 4, 0, "5000"),
-                 QString("5000 (204.80 Hz) is outside its limits, 0.00 Hz to 50.00 Hz"));
+        QCOMPARE(
+            limitBreach(description, 4, 0, "5000"),
+            QString("Pr.4 (link range 0, 3速設定(高速)): 5000 (204.80 Hz) is outside its limits, "
+                    "0.00 Hz to 50.00 Hz"));
         QCOMPARE(limitBreach(description, 7, 0, "0063"),
-                 QString("0063 (0.99 s) is outside its limits, at least 1.00 s"));
+                 QString("Pr.7 (link range 0, 加速時間): 0063 (0.99 s) is outside its limits, at "
+                         "least 1.00 s"));
         QCOMPARE(limitBreach(description, 5, 0, "FFFF"), std::nullopt);
     }
 

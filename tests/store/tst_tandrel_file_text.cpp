@@ -235,8 +235,10 @@ private slots:
         for (qsizetype i = 0; i < reference.size(); ++i) {
             const QJsonObject parameter = parameters[i].toObject();
             const ReferenceRow& row = reference[i];
-            QCOMPARE(parameter.keys(), (QStringList{"decimal", "group", "linkRange", "name",
-                                                    "number", "readCode", "value", "writeCode"}));
+            QCOMPARE(parameter.keys(),
+                     (QStringList{"decimal", "group", "linkRange", "name", "number", "readCode",
+                                  "value", "valueNumber", "writeCode"}));
+            QCOMPARE(parameter.value("valueNumber"), parameter.value("decimal"));
             QCOMPARE(parameter.value("number"), QJsonValue(row.number));
             QCOMPARE(parameter.value("linkRange"), QJsonValue(QString::number(row.linkRange)));
             QCOMPARE(parameter.value("value"), QJsonValue(row.value));

@@ -1,5 +1,6 @@
 #include "parameter_description/value_number.h"
 
+#include "cli_model/parameter_label.h"
 #include "link/reply_line.h"
 #include "model/hex_text.h"
 #include "model/quick_boxes.h"
@@ -15,10 +16,7 @@ namespace {
 // a text that is not four upper-case hexadecimal digits.
 std::optional<std::int32_t> storedSteps(const DescribedParameter* parameter, const QString& value)
 {
-    const auto upperHexDigit = [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
-    };
-    if (value.size() != 4 || !std::all_of(value.begin(), value.end(), upperHexDigit))
+    if (!isParameterValue(value))
         return std::nullopt;
     const auto bits = static_cast<std::uint16_t>(value.toUInt(nullptr, 16));
     if (parameter && parameter->isSigned)
@@ -78,6 +76,14 @@ NumberValue loggedValueOf(QStringView text)
 
 } // namespace
 
+bool isParameterValue(QStringView text)
+{
+    const auto upperHexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+    };
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), upperHexDigit);
+}
+
 QString valueNumber(const ParameterDescription* description, int number, int linkRange,
                     const QString& value)
 {
@@ -119,8 +125,8 @@ std::optional<QString> limitBreach(const ParameterDescription& description, int 
         limits = QStringLiteral("at least ") + withUnit(*parameter->minimum, parameter);
     else
         limits = QStringLiteral("at most ") + withUnit(*parameter->maximum, parameter);
-    return QStringLiteral("%1 (%2) is outside its limits, %3")
-        .arg(value, withUnit(*steps, parameter), limits);
+    return QStringLiteral("%1: %2 (%3) is outside its limits, %4")
+        .arg(parameterLabel(number, linkRange), value, withUnit(*steps, parameter), limits);
     return std::nullopt;
 }
 

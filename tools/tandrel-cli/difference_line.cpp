@@ -1,6 +1,6 @@
 #include "difference_line.h"
 
-#include "parameter_label.h"
+#include "cli_model/parameter_label.h"
 
 namespace tandrel::cli {
 

@@ -1,6 +1,6 @@
 #include "line_session.h"
 
-#include "parameter_label.h"
+#include "cli_model/parameter_label.h"
 #include "port_words.h"
 #include "stop_signals.h"
 

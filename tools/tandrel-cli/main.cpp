@@ -73,6 +73,8 @@ int main(int argc, char* argv[])
             return run(arguments.mid(1), console);
         } catch (const UsageError& error) {
             console.error(error.message);
+            for (const QString& message : error.moreMessages)
+                console.error(message);
             console.error(QStringLiteral("see tandrel-cli %1 --help").arg(command));
             return kUsage;
         }

@@ -1,7 +1,7 @@
 #include "station_write.h"
 
 #include "command_line.h"
-#include "parameter_label.h"
+#include "cli_model/parameter_label.h"
 
 #include <algorithm>
 

@@ -7,12 +7,15 @@
 //   tandrel-file describe [-o FILE [--overwrite]]               the parameter description
 
 #include "binary_output.h"
+#include "command_options.h"
 #include "describe_command.h"
+#include "description_option.h"
 #include "exit_code.h"
 #include "param_file_csv.h"
 
 #include "cli_model/shown_text.h"
 #include "english/param_file_english.h"
+#include "parameter_description/value_number.h"
 #include "platform/jet/jet.h"
 #include "program_version.h"
 #include "store/param_file_reader.h"
@@ -103,20 +106,25 @@ int main(int argc, char* argv[])
         return importParamFile(args.mid(1), err);
     if (command == QLatin1String("describe"))
         return describeParameters(args.mid(1), err);
-    if (args.size() != 2
-        || (command != QLatin1String("show") && command != QLatin1String("check")
-            && command != QLatin1String("verify"))) {
+    CommandOptions options;
+    if ((command != QLatin1String("show") && command != QLatin1String("check")
+         && command != QLatin1String("verify"))
+        || readCommandOptions(args.mid(1), {.parameters = command != QLatin1String("verify")},
+                              options)) {
         err << kUsageText;
         return kFailed;
     }
 
-    const QString& path = args[1];
+    const QString& path = options.input;
     if (command == QLatin1String("verify"))
         return verify(path, out);
     if (!QFileInfo(path).isFile()) {
         err << "tandrel-file: " << printable(path) << ": no such file\n";
         return kRefused;
     }
+    std::optional<ParameterDescription> description;
+    if (!loadDescription(options.parameters, err, description))
+        return kFailed;
     const ParamFileRead read = readParamFile(path);
     if (!read.content) {
         err << "tandrel-file: " << printable(english::unopenableFileText(path, read.refusal))
@@ -126,8 +134,20 @@ int main(int argc, char* argv[])
 
     const ParamFileContent& content = *read.content;
     if (command == QLatin1String("show")) {
-        out << paramFileCsv(content.table);
+        out << paramFileCsv(content.table, description ? &*description : nullptr);
         return kOk;
+    }
+    if (description) {
+        bool within = true;
+        for (const LoadedCell& cell : content.cells) {
+            if (const std::optional<QString> breach =
+                    limitBreach(*description, cell.number, cell.linkRange, cell.value)) {
+                err << "tandrel-file: " << printable(path + QStringLiteral(": ") + *breach) << '\n';
+                within = false;
+            }
+        }
+        if (!within)
+            return kFailed;
     }
     const std::size_t rows = content.table.rows.size();
     const std::size_t replaced = rows - std::size_t(content.passedOver) - content.cells.size();

@@ -11,6 +11,9 @@
 
 namespace tandrel {
 
+// Whether `text` is a parameter value: four upper-case hexadecimal digits, what a write sends.
+bool isParameterValue(QStringView text);
+
 // The number the tools show beside a stored value. With a description, its engineering value in
 // the described unit ("60.00 Hz"), unsigned unless described signed, its whole number of steps
 // for a parameter described without a scale or not at all ("36000"); nothing for a text that is
@@ -31,9 +34,9 @@ struct NumberValue {
 NumberValue valueOfNumber(const ParameterDescription* description, int number, int linkRange,
                           QStringView text);
 
-// Why `value` lies outside its parameter's described limits, as "5000 (204.80 Hz) is outside its
-// limits, 0.00 Hz to 50.00 Hz"; nothing when it lies within them, or they or the value are not
-// known.
+// Why `value` lies outside its parameter's described limits, as "Pr.4 (link range 0, <name>): 5000
+// (204.80 Hz) is outside its limits, 0.00 Hz to 50.00 Hz"; nothing when it lies within them, or
+// they or the value are not known.
 std::optional<QString> limitBreach(const ParameterDescription& description, int number,
                                    int linkRange, const QString& value);
 
