@@ -96,6 +96,13 @@ QString valueNumber(const ParameterDescription* description, int number, int lin
     return steps ? withUnit(*steps, parameter) : QString();
 }
 
+QString valueWithNumber(const ParameterDescription* description, int number, int linkRange,
+                        const QString& value)
+{
+    const QString shown = valueNumber(description, number, linkRange, value);
+    return shown.isEmpty() ? value : QStringLiteral("%1 (%2)").arg(value, shown);
+}
+
 NumberValue valueOfNumber(const ParameterDescription* description, int number, int linkRange,
                           QStringView text)
 {

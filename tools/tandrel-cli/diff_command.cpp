@@ -5,6 +5,7 @@
 #include "difference_line.h"
 #include "exit_code.h"
 #include "file_values.h"
+#include "parameters_option.h"
 #include "station_read.h"
 #include "stop_signals.h"
 
@@ -30,6 +31,7 @@ const char* const kHelp =
     "options apply to both inverters. A file named .csv is read as the csv text of tandrel-file\n"
     "export, any other as a parameter file (.mdb).\n"
     "%1"
+    "%2"
     "Exit status: 0 equal, 1 different, 2 wrong usage, 3 the port or the line failed, 128 + N\n"
     "stopped by signal N (130 for SIGINT).\n";
 
@@ -105,15 +107,18 @@ int diffCommand(const QStringList& arguments, Console& console)
     QList<QCommandLineOption> options = option::line();
     options.removeFirst(); // the devices are named in the arguments
     if (!parseCommand(
-            parser, arguments, options << option::timeout(InverterLink::kReplyTimeout),
+            parser, arguments,
+            options << option::timeout(InverterLink::kReplyTimeout) << option::parameters(),
             QString::fromLatin1(kHelp).arg(
                 QLatin1String(kLineOptionsHelp)
-                    .mid(QLatin1String(kLineOptionsHelp).indexOf(QLatin1String("  --baud"))))))
+                    .mid(QLatin1String(kLineOptionsHelp).indexOf(QLatin1String("  --baud"))),
+                QLatin1String(kParametersHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     const QStringList sides = parser.positionalArguments();
     if (sides.size() != 2)
         throw UsageError{QStringLiteral("diff takes two sides, A and B")};
+    const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
 
     Sides reader(parser, console);
     // A file side first, so that a file that cannot be used ends the command before anything is
@@ -129,7 +134,7 @@ int diffCommand(const QStringList& arguments, Console& console)
     const std::vector<ValueDifference> differences =
         valueDifferences(*read[0].values, *read[1].values);
     for (const ValueDifference& d : differences)
-        console.result(printable(differenceLine(d)));
+        console.result(printable(differenceLine(d, description.get())));
     if (differences.empty()) {
         console.info(QStringLiteral("%1 and %2 hold the same values").arg(sides[0], sides[1]));
         return kDone;

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "exit_code.h"
 #include "file_values.h"
+#include "parameters_option.h"
 #include "station_write.h"
 #include "stop_signals.h"
 
@@ -36,6 +37,7 @@ const char* const kHelp =
     "  --verify            read back each station's parameters and list each that differs\n"
     "%1"
     "%2"
+    "%3"
     "Exit status: 0 every station restored (and read back equal), 1 some stations failed or\n"
     "read back different, 2 wrong usage or a file that cannot be used, 3 the port failed,\n"
     "128 + N stopped by signal N (130 for SIGINT).\n";
@@ -94,9 +96,11 @@ int restoreCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
     const QCommandLineOption verify(QStringLiteral("verify"));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::stations() << dirOption << verify
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                      option::line()
+                          << option::stations() << dirOption << verify
+                          << option::timeout(InverterLink::kReplyTimeout) << option::parameters(),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
+                                                     QLatin1String(kParametersHelp),
                                                      QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
@@ -107,10 +111,13 @@ int restoreCommand(const QStringList& arguments, Console& console)
         throw UsageError{QStringLiteral("--dir D is needed")};
 
     std::vector<StationFile> files = stationFiles(dir, parser);
+    const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
     std::vector<StationWrite> writes;
     for (const StationFile& file : files) {
         writes.emplace_back(*valuesFromFile(file.path));
         writes.back().checkSendable(file.path);
+        if (description)
+            writes.back().checkLimits(*description, file.station);
     }
 
     Line line(parser, parser.value(QStringLiteral("port")));
@@ -184,8 +191,8 @@ int restoreCommand(const QStringList& arguments, Console& console)
                 continue;
             }
             for (const ValueDifference& d : differences)
-                console.result(
-                    printable(QStringLiteral("station %1, ").arg(station) + readBackDifference(d)));
+                console.result(printable(QStringLiteral("station %1, ").arg(station)
+                                         + readBackDifference(d, description.get())));
             if (!differences.empty()) {
                 console.error(
                     done

@@ -1,7 +1,8 @@
 #include "station_write.h"
 
-#include "command_line.h"
 #include "cli_model/parameter_label.h"
+#include "command_line.h"
+#include "parameter_description/value_number.h"
 
 #include <algorithm>
 
@@ -48,6 +49,21 @@ void StationWrite::checkSendable(const QString& file) const
     }
 }
 
+void StationWrite::checkLimits(const ParameterDescription& description,
+                               const QString& station) const
+{
+    QStringList breaches;
+    for (const TransferItem& item : m_plan) {
+        if (item.kind != TransferItem::Kind::ParameterRequest)
+            continue;
+        if (const std::optional<QString> breach = limitBreach(
+                description, item.number, item.linkRange, m_cells->at(item.number, item.linkRange)))
+            breaches << QStringLiteral("station %1, %2; nothing sent").arg(station, *breach);
+    }
+    if (!breaches.isEmpty())
+        throw UsageError{breaches.first(), breaches.mid(1)};
+}
+
 Outcome StationWrite::write(LineSession& session, const QString& station) const
 {
     auto unused = std::make_unique<ValueTable>();
@@ -83,11 +99,15 @@ QString writtenCount(const Outcome& outcome, const QString& station)
     return count;
 }
 
-QString readBackDifference(const ValueDifference& difference)
+QString readBackDifference(const ValueDifference& difference,
+                           const ParameterDescription* description)
 {
+    const auto shown = [&](const QString& value) {
+        return valueWithNumber(description, difference.number, difference.linkRange, value);
+    };
     return QStringLiteral("%1: written %2, read %3")
-        .arg(parameterLabel(difference.number, difference.linkRange), difference.left,
-             difference.right);
+        .arg(parameterLabel(difference.number, difference.linkRange), shown(difference.left),
+             shown(difference.right));
 }
 
 } // namespace tandrel::cli

@@ -8,6 +8,7 @@
 
 #include "cli_model/value_differences.h"
 #include "model/value_table.h"
+#include "parameter_description/parameter_description.h"
 #include "params/transfer_plan.h"
 
 #include <QString>
@@ -24,6 +25,10 @@ public:
     // Throws UsageError naming `file` and the first parameter whose value no write frame can
     // carry: a write's data is four upper-case hexadecimal digits.
     void checkSendable(const QString& file) const;
+
+    // Throws UsageError naming `station` and every value outside its limits in `description`,
+    // with the parameter and the limits.
+    void checkLimits(const ParameterDescription& description, const QString& station) const;
 
     // The write requests of the plan.
     int parameters() const { return m_parameters; }
@@ -42,8 +47,10 @@ private:
     int m_parameters = 0;
 };
 
-// One parameter whose value read back differs: "Pr.7 (link range 0): written 1770, read 0000".
-QString readBackDifference(const ValueDifference& difference);
+// One parameter whose value read back differs, each value with its number (with `description`,
+// or none): "Pr.7 (link range 0, 加速時間): written 01F4 (5.00 s), read 0000 (0.00 s)".
+QString readBackDifference(const ValueDifference& difference,
+                           const ParameterDescription* description);
 
 // How far a write got: "46 of 195 parameters written to station 01", and when some but not all
 // were, "; the drive now holds a mix of old and new values" (none: "; the drive keeps its

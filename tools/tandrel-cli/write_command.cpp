@@ -6,6 +6,7 @@
 #include "difference_line.h"
 #include "exit_code.h"
 #include "file_values.h"
+#include "parameters_option.h"
 #include "station_read.h"
 #include "station_write.h"
 #include "stop_signals.h"
@@ -34,6 +35,7 @@ const char* const kHelp =
     "                      station, B the file\n"
     "%1"
     "%2"
+    "%3"
     "A write that ends early, by a failure or a signal, says how many parameters it wrote.\n"
     "Exit status: 0 written (and read back equal), or with --dry-run nothing would change;\n"
     "1 read back different, or with --dry-run something would change; 2 wrong usage or a value\n"
@@ -41,7 +43,7 @@ const char* const kHelp =
     "SIGINT).\n";
 
 int dryRun(const StationWrite& write, LineSession& session, const QString& station,
-           const QString& file, Console& console)
+           const QString& file, const ParameterDescription* description, Console& console)
 {
     std::vector<ValueDifference> differences;
     if (const Outcome outcome = write.compare(session, station, differences); !outcome.done()) {
@@ -54,7 +56,8 @@ int dryRun(const StationWrite& write, LineSession& session, const QString& stati
         return kLineFailure;
     }
     for (const ValueDifference& d : differences)
-        console.result(printable(differenceLine({d.number, d.linkRange, d.right, d.left})));
+        console.result(
+            printable(differenceLine({d.number, d.linkRange, d.right, d.left}, description)));
     console.info(QStringLiteral("station %1: %2 of %3 parameters would change (A station %1, B %4);"
                                 " nothing written")
                      .arg(station)
@@ -72,9 +75,11 @@ int writeCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption verify(QStringLiteral("verify"));
     const QCommandLineOption dryRunOption(QStringLiteral("dry-run"));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::station() << verify << dryRunOption
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                      option::line()
+                          << option::station() << verify << dryRunOption
+                          << option::timeout(InverterLink::kReplyTimeout) << option::parameters(),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
+                                                     QLatin1String(kParametersHelp),
                                                      QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
@@ -87,6 +92,9 @@ int writeCommand(const QStringList& arguments, Console& console)
     const QString file = parser.positionalArguments().first();
     const StationWrite write(*valuesFromFile(file));
     write.checkSendable(file);
+    const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
+    if (description)
+        write.checkLimits(*description, station);
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
@@ -94,7 +102,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return kLineFailure;
     }
     if (parser.isSet(dryRunOption))
-        return dryRun(write, line.session(), station, file, console);
+        return dryRun(write, line.session(), station, file, description.get(), console);
     if (const Outcome outcome = write.write(line.session(), station); !outcome.done()) {
         if (outcome.kind == Outcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
@@ -124,7 +132,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return failureExit(outcome);
     }
     for (const ValueDifference& d : differences)
-        console.result(printable(readBackDifference(d)));
+        console.result(printable(readBackDifference(d, description.get())));
     if (!differences.empty()) {
         console.error(
             QStringLiteral("station %1: %2 read back different")

@@ -22,6 +22,11 @@ bool isParameterValue(QStringView text);
 QString valueNumber(const ParameterDescription* description, int number, int linkRange,
                     const QString& value);
 
+// A stored value as the messages show it, with its number beside it: "1770 (60.00 Hz)", "1770
+// (6000)" without a description; the value alone when it has no number, nothing for no value.
+QString valueWithNumber(const ParameterDescription* description, int number, int linkRange,
+                        const QString& value);
+
 // The stored value that a number stands for, or why there is none (in English).
 struct NumberValue {
     QString value; // four upper-case hexadecimal digits
