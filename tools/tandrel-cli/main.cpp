@@ -32,6 +32,9 @@ constexpr char kHelp[] =
     "  restore --port DEV --dir D [--stations LIST] [--verify]\n"
     "                                                  each D/station-NN.mdb back to station NN\n"
     "  ports                                           the serial ports of this computer\n"
+    "Values are shown as stored and as a number, by default as the window's receive log shows\n"
+    "them; write, diff and restore take --parameters FILE, a parameter description (tandrel-file\n"
+    "describe), to show them in its units and to send no value outside its limits.\n"
     "tandrel-cli COMMAND --help tells more about each; tandrel-cli --version prints the version.\n"
     "Exit status: 0 done and equal, 1 differences found or stations failed, 2 wrong usage,\n"
     "3 the port or the line failed.\n";
