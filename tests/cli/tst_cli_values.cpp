@@ -118,6 +118,25 @@ private slots:
         }
     }
 
+    // A csv's number column is read in the described unit: 2.50 s is 00FA.
+    void aCsvNumberIsReadInTheDescribedUnit()
+    {
+        const QString parameters = writeDescription(m_dir.filePath("parameters.csv"));
+        const QString csv = m_dir.filePath("numbers.csv");
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("機能,ﾊﾟﾗﾒｰﾀ,名称,読出,書込,ﾘﾝｸﾊﾟﾗﾒｰﾀ,局番,設定値,number\n"
+                   "\"基本機能\",7,\"加速時間\",\"07\",\"87\",\"0\",\"01\",,\"2.50 s\"\n");
+        file.close();
+        SimulatedInverter inverter({});
+        const Run run = cli({"write", csv, "--port", inverter.devicePath(), "--station", "01",
+                             "--parameters", parameters});
+        QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
+        SimulatedInverter::Values expected = m_seeded;
+        expected[{0, 7}] = QStringLiteral("00FA");
+        QCOMPARE(inverter.finish(), expected);
+    }
+
     // A description with a fault stops the command before the line is opened.
     void aFaultyDescriptionIsUsage()
     {

@@ -44,7 +44,9 @@ struct Side {
 
 class Sides {
 public:
-    Sides(const QCommandLineParser& parser, Console& console) : m_parser(parser), m_console(console)
+    Sides(const QCommandLineParser& parser, const ParameterDescription* description,
+          Console& console)
+        : m_parser(parser), m_description(description), m_console(console)
     {
     }
 
@@ -57,7 +59,7 @@ public:
     Side values(const QString& side)
     {
         if (isFile(side))
-            return {valuesFromFile(side)};
+            return {valuesFromFile(side, m_description)};
         const QRegularExpressionMatch inverter = inverterSide(side);
         Line& line = lineOf(inverter.captured(1));
         if (!line.failure().isEmpty()) {
@@ -96,6 +98,7 @@ private:
     }
 
     const QCommandLineParser& m_parser;
+    const ParameterDescription* m_description;
     Console& m_console;
     std::map<QString, std::unique_ptr<Line>> m_lines;
 };
@@ -121,7 +124,7 @@ int diffCommand(const QStringList& arguments, Console& console)
         throw UsageError{QStringLiteral("diff takes two sides, A and B")};
     const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
 
-    Sides reader(parser, console);
+    Sides reader(parser, description.get(), console);
     // A file side first, so that a file that cannot be used ends the command before anything is
     // sent.
     std::array<Side, 2> read;

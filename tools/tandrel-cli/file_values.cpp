@@ -14,12 +14,12 @@ namespace tandrel::cli {
 
 namespace {
 
-ParamFileRead readCsv(const QString& path)
+ParamFileRead readCsv(const QString& path, const ParameterDescription* description)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw UsageError{QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
-    ExportedCsvRows csv = rowsFromExportedCsv(file.readAll(), path, nullptr);
+    ExportedCsvRows csv = rowsFromExportedCsv(file.readAll(), path, description);
     if (!csv.faults.isEmpty())
         throw UsageError{csv.faults.first(), csv.faults.mid(1)};
     return readParamTable({param_file::kTable, param_file::fields(), std::move(csv.rows)});
@@ -27,12 +27,13 @@ ParamFileRead readCsv(const QString& path)
 
 } // namespace
 
-std::unique_ptr<ValueTable> valuesFromFile(const QString& path)
+std::unique_ptr<ValueTable> valuesFromFile(const QString& path,
+                                           const ParameterDescription* description)
 {
     if (!QFileInfo(path).isFile())
         throw UsageError{path + QStringLiteral(": no such file")};
     const ParamFileRead read = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
-                                   ? readCsv(path)
+                                   ? readCsv(path, description)
                                    : readParamFile(path);
     if (!read.content)
         throw UsageError{english::unopenableFileText(path, read.refusal)};

@@ -114,7 +114,7 @@ int restoreCommand(const QStringList& arguments, Console& console)
     const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
     std::vector<StationWrite> writes;
     for (const StationFile& file : files) {
-        writes.emplace_back(*valuesFromFile(file.path));
+        writes.emplace_back(*valuesFromFile(file.path, description.get()));
         writes.back().checkSendable(file.path);
         if (description)
             writes.back().checkLimits(*description, file.station);

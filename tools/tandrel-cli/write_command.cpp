@@ -93,9 +93,9 @@ int writeCommand(const QStringList& arguments, Console& console)
     const QString station =
         stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
     const QString file = parser.positionalArguments().first();
-    const StationWrite write(*valuesFromFile(file));
-    write.checkSendable(file);
     const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
+    const StationWrite write(*valuesFromFile(file, description.get()));
+    write.checkSendable(file);
     if (description)
         write.checkLimits(*description, station);
 
