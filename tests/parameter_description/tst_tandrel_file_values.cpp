@@ -168,10 +168,7 @@ private slots:
         QCOMPARE(refused.exitCode, 2);
         const QString at = "tandrel-file: " + csv + ", line ";
         QCOMPARE(refused.err,
-                 at
-                     + "2: Pr.4 (link range 0, 3速設定(高速)): 設定値 \"2ee0\" is not four "
-                       "upper-case hexadecimal digits\n"
-                     + at
+                 at + "2: 設定値 \"2ee0\" is not four upper-case hexadecimal digits\n" + at
                      + "3: Pr.5 (link range 0, 3速設定(中速)): number 50.005 is not a whole "
                        "number of steps of 0.01 Hz\n"
                      + at

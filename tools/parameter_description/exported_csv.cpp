@@ -87,20 +87,17 @@ private:
         m_faults << QStringLiteral("%1, line %2: %3").arg(m_path).arg(line).arg(what);
     }
 
-    // A text that the file cannot hold as a value is worded as the import words it.
-    void notAValue(int line, const QString& label, const QString& value)
+    // A text that is no value, worded as the import words it: one the field cannot hold as too
+    // long for it.
+    void notAValue(int line, const QString& value, ValueFault why)
     {
-        const std::optional<ValueFault> held = valueFault(value);
-        if (!held) {
-            fault(line, QStringLiteral("%1: %2 \"%3\" is not four upper-case hexadecimal digits")
-                            .arg(label, fieldName(kValue), value));
-            return;
-        }
-        CsvFault worded(line, *held == ValueFault::TooLong ? CsvFault::Reason::TooLong
-                                                           : CsvFault::Reason::ControlCharacter);
+        const bool tooLong = why == ValueFault::TooLong;
+        CsvFault worded(line, tooLong ? CsvFault::Reason::TooLong : CsvFault::Reason::NotAValue);
         worded.field = kValue;
+        worded.text = value;
+        worded.valueFault = why;
         worded.count = value.size();
-        worded.limit = kValueCharacters;
+        worded.limit = fields()[kValue].size;
         m_faults << english::csvFaultText(m_path, worded);
     }
 
@@ -111,8 +108,9 @@ private:
     {
         const QString label = parameterLabel(number, linkRange);
         QString resolved = value;
-        if (!value.isEmpty() && !isParameterValue(value)) {
-            notAValue(line, label, value);
+        if (const std::optional<ValueFault> why =
+                value.isEmpty() ? std::nullopt : valueFault(value)) {
+            notAValue(line, value, *why);
             return std::nullopt;
         }
         if (!shown.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "link/reply_line.h"
 #include "model/hex_text.h"
 #include "model/quick_boxes.h"
+#include "model/value_rules.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace {
 // a text that is not four upper-case hexadecimal digits.
 std::optional<std::int32_t> storedSteps(const DescribedParameter* parameter, const QString& value)
 {
-    if (!isParameterValue(value))
+    if (valueFault(value))
         return std::nullopt;
     const auto bits = static_cast<std::uint16_t>(value.toUInt(nullptr, 16));
     if (parameter && parameter->isSigned)
@@ -75,14 +76,6 @@ NumberValue loggedValueOf(QStringView text)
 }
 
 } // namespace
-
-bool isParameterValue(QStringView text)
-{
-    const auto upperHexDigit = [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
-    };
-    return text.size() == 4 && std::all_of(text.begin(), text.end(), upperHexDigit);
-}
 
 QString valueNumber(const ParameterDescription* description, int number, int linkRange,
                     const QString& value)

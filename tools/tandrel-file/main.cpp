@@ -1,6 +1,6 @@
 // tandrel-file: looks into a parameter file from the command line, with the reader of the window.
 //   tandrel-file show FILE.mdb    the rows as CSV (UTF-8), each value with its number
-//   tandrel-file check FILE.mdb   whether the window can open the file
+//   tandrel-file check FILE.mdb   whether the window can open the file and it is undamaged
 //   tandrel-file verify FILE.mdb  whether the file is a sound Jet 4.0 database, with every fault
 //   tandrel-file export FILE.mdb [-o OUT] [--format csv|json]   the file as text
 //   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text
@@ -31,9 +31,12 @@ using namespace tandrel;
 
 constexpr char kUsageText[] =
     "usage: tandrel-file show FILE.mdb    print the rows of a parameter file as CSV (UTF-8)\n"
-    "       tandrel-file check FILE.mdb   tell whether the window can open the file\n"
-    "       tandrel-file verify FILE.mdb  check the whole Jet database: pages, usage maps, row\n"
-    "                                     counts and every index; one line per fault\n"
+    "       tandrel-file check FILE.mdb   tell whether the window can open the file and the\n"
+    "                                     engine's check of the whole file (verify) finds no\n"
+    "                                     fault; tandrel-cli uses such files only\n"
+    "       tandrel-file verify FILE.mdb  check the whole Jet database: pages, usage maps, every\n"
+    "                                     column of every row, long values, row counts and every\n"
+    "                                     index; one line per fault\n"
     "       tandrel-file export FILE.mdb [-o OUT] [--format csv|json]\n"
     "                                     write the parameter file as text (UTF-8) to OUT or to\n"
     "                                     standard output; csv (the default) is what show prints\n"
@@ -49,20 +52,19 @@ constexpr char kUsageText[] =
     "there.\n"
     "\n"
     "CSV: a header line with the eight field names and \"number\", then one line per row in the\n"
-    "file's order. Texts are quoted (\"\" is an empty text), an empty unquoted field is a null, "
-    "the\n"
-    "parameter number is a whole number. \"number\" is the row's value as a number: without a\n"
-    "parameter description as the window's receive log shows it (\"0100\" for 0064, \"9999\" for\n"
-    "FFFF), with one in the described unit (\"60.00 Hz\" for 1770 in steps of 0.01 Hz), read as\n"
-    "unsigned 16 bits unless described signed. Import takes the columns in any order, \"number\"\n"
-    "may be left out, UTF-8 with or without a byte-order mark, lines ending in LF or CR LF, and\n"
-    "refuses, naming the line, what the file cannot hold or the window would not open: a missing\n"
-    "column, a parameter number that is no whole number, a link range that is no number, a text\n"
-    "longer than its field, a value with a control character. In a row of a catalogue\n"
-    "parameter the value is 設定値, four upper-case hexadecimal digits, or where that is empty\n"
-    "the number (in the described unit, with or without it: 50.00 in steps of 0.01 is 1388);\n"
-    "both given and disagreeing, a number 16 bits cannot hold and, with a description, a value\n"
-    "outside its limits are refused too, every such row listed.\n"
+    "file's order. Texts are quoted (\"\" is an empty text), an empty unquoted field is a null,\n"
+    "the parameter number is a whole number. \"number\" is the row's value as a number: without\n"
+    "a parameter description as the window's receive log shows it (\"0100\" for 0064, \"9999\"\n"
+    "for FFFF), with one in the described unit (\"60.00 Hz\" for 1770 in steps of 0.01 Hz), read\n"
+    "as unsigned 16 bits unless described signed. Import takes the columns in any order,\n"
+    "\"number\" may be left out, UTF-8 with or without a byte-order mark, lines ending in LF or\n"
+    "CR LF, and refuses, naming the line, what the file cannot hold or the window would not\n"
+    "open: a missing column, a parameter number that is no whole number, a link range that is no\n"
+    "number, a text longer than its field, a value that is none (a value is four upper-case\n"
+    "hexadecimal digits) in a row the open would load. In a row of a catalogue parameter the\n"
+    "value is 設定値 or, where that is empty, the number (in the described unit, with or without\n"
+    "it: 50.00 in steps of 0.01 is 1388); the two disagreeing, a number 16 bits cannot hold and,\n"
+    "with a description, a value outside its limits are refused too, every such row listed.\n"
     "\n"
     "JSON: {\"station\": ..., \"parameters\": [...]}. \"station\" is the station field (局番)\n"
     "of the first row. \"parameters\" holds one object per row in the file's order, with the\n"
@@ -145,7 +147,10 @@ int main(int argc, char* argv[])
     std::optional<ParameterDescription> description;
     if (!loadDescription(options.parameters, err, description))
         return kFailed;
-    const ParamFileRead read = readParamFile(path);
+    // Only the check runs the engine's check of the whole file too; show prints what the open
+    // reads.
+    const ParamFileRead read =
+        command == QLatin1String("check") ? readVerifiedParamFile(path) : readParamFile(path);
     if (!read.content) {
         err << "tandrel-file: " << printable(english::unopenableFileText(path, read.refusal))
             << '\n';

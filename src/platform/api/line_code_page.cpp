@@ -36,11 +36,11 @@ bool isTrailByte(unsigned char byte)
     return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
 
-// Every byte and every lead and trail byte pair decoded once, indexed by the code.
-struct DecodeTable {
-    std::array<char16_t, 256> single{};
-    std::vector<char16_t> pairs = std::vector<char16_t>(0x10000, kNoCharacter);
-};
+// Every byte, and every lead and trail byte pair, decoded once and indexed by the code. Each table
+// is built at the first code that needs it, not before: ASCII text, which replies are, never
+// waits for them, and the pairs take thousands of conversions.
+using SingleByteTable = std::array<char16_t, 256>; // of the bytes above ASCII
+using PairTable = std::vector<char16_t>;
 
 // An ICU converter keeps its error flag through resetState(), so after an error it is replaced
 // by a new one built in its place, never assigned: Qt 6.4 hands ICU a wrong address for the
@@ -65,20 +65,26 @@ char16_t icuCharacter(std::optional<QStringDecoder>& icu, QByteArrayView code)
     return decoded ? text[0].unicode() : kNoCharacter;
 }
 
-DecodeTable buildDecodeTable()
+SingleByteTable buildSingleByteTable()
 {
-    DecodeTable table;
+    SingleByteTable table{};
     std::optional<QStringDecoder> icu;
     openConverter(icu);
-    for (int byte = 0; byte < 0x100; ++byte) {
+    for (int byte = 0x80; byte < 0x100; ++byte) {
         const auto code = static_cast<unsigned char>(byte);
-        if (byte < 0x80)
-            table.single[code] = char16_t(byte); // the ASCII half is carried as it is
-        else if (!isLeadByte(code))
-            table.single[code] = icuCharacter(icu, QByteArrayView(&code, 1));
+        if (!isLeadByte(code))
+            table[code] = icuCharacter(icu, QByteArrayView(&code, 1));
     }
     for (const CodeFix& fix : kSingleByteCodes)
-        table.single[fix.code] = fix.character;
+        table[fix.code] = fix.character;
+    return table;
+}
+
+PairTable buildPairTable()
+{
+    PairTable table(0x10000, kNoCharacter);
+    std::optional<QStringDecoder> icu;
+    openConverter(icu);
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (!isLeadByte(static_cast<unsigned char>(lead)))
             continue;
@@ -86,17 +92,25 @@ DecodeTable buildDecodeTable()
             const std::array<unsigned char, 2> code{static_cast<unsigned char>(lead),
                                                     static_cast<unsigned char>(trail)};
             if (isTrailByte(code[1]))
-                table.pairs[std::size_t(lead << 8 | trail)] =
+                table[std::size_t(lead << 8 | trail)] =
                     icuCharacter(icu, QByteArrayView(code.data(), 2));
         }
     }
     return table;
 }
 
-const DecodeTable& decodeTable()
+char16_t singleByteCharacter(unsigned char byte)
 {
-    static const DecodeTable table = buildDecodeTable();
-    return table;
+    if (byte < 0x80)
+        return char16_t(byte); // the ASCII half is carried as it is
+    static const SingleByteTable table = buildSingleByteTable();
+    return table[byte];
+}
+
+char16_t pairCharacter(unsigned char lead, unsigned char trail)
+{
+    static const PairTable table = buildPairTable();
+    return table[std::size_t(lead << 8 | trail)];
 }
 
 const CodeFix* fixFor(char16_t character)
@@ -158,7 +172,6 @@ QByteArray toLineBytes(QStringView text)
 
 QString LineDecoder::decode(QByteArrayView bytes)
 {
-    const DecodeTable& table = decodeTable();
     QString text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
@@ -166,7 +179,7 @@ QString LineDecoder::decode(QByteArrayView bytes)
         if (m_lead != 0) {
             const unsigned char lead = std::exchange(m_lead, 0);
             if (isTrailByte(byte)) {
-                text += QChar(table.pairs[std::size_t(lead << 8 | byte)]);
+                text += QChar(pairCharacter(lead, byte));
                 continue;
             }
             // The lead byte stands for nothing; the byte after it counts on its own.
@@ -175,7 +188,7 @@ QString LineDecoder::decode(QByteArrayView bytes)
         if (isLeadByte(byte))
             m_lead = byte;
         else
-            text += QChar(table.single[byte]);
+            text += QChar(singleByteCharacter(byte));
     }
     return text;
 }

@@ -11,14 +11,11 @@
 
 namespace tandrel {
 
-// Whether `text` is a parameter value: four upper-case hexadecimal digits, what a write sends.
-bool isParameterValue(QStringView text);
-
 // The number the tools show beside a stored value. With a description, its engineering value in
 // the described unit ("60.00 Hz"), unsigned unless described signed, its whole number of steps
 // for a parameter described without a scale or not at all ("36000"); nothing for a text that is
-// no value. Without one, the number the window's receive log shows for it ("0100", "9999" for
-// FFFF), so that both front ends agree. Empty for an empty value.
+// no value (model/value_rules.h). Without one, the number the window's receive log shows for it
+// ("0100", "9999" for FFFF), so that both front ends agree. Empty for an empty value.
 QString valueNumber(const ParameterDescription* description, int number, int linkRange,
                     const QString& value);
 
