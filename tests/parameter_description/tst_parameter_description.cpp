@@ -239,6 +239,7 @@ private slots:
     void descriptionFromTheSettingsFolder()
     {
         QTemporaryDir home;
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
         QCOMPARE(settingsDescriptionPath(), home.path() + "/Tandrel/parameters.csv");
         DescriptionRead none = chosenDescription({});
@@ -251,6 +252,7 @@ private slots:
         QVERIFY(chosenDescription({}).description->find(4, 0));
         QCOMPARE(chosenDescription(home.path() + "/missing.csv").faults,
                  QStringList{home.path() + "/missing.csv: cannot be read: no such file"});
+        qputenv("XDG_CONFIG_HOME", before);
     }
 };
 

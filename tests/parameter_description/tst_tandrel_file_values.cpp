@@ -104,9 +104,11 @@ private slots:
         QTemporaryDir home;
         QVERIFY(QDir(home.path()).mkpath("Tandrel"));
         writeFile(home.filePath("Tandrel/parameters.csv"), describedWithLimits());
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        QCOMPARE(runTool({"show", file}).out, described.out);
-        qunsetenv("XDG_CONFIG_HOME");
+        const QString fromSettings = runTool({"show", file}).out;
+        qputenv("XDG_CONFIG_HOME", before);
+        QCOMPARE(fromSettings, described.out);
     }
 
     // A faulty description stops every command that takes one, each fault named, exit 2.
