@@ -118,6 +118,25 @@ private slots:
         }
     }
 
+    // diff compares a set whose value lies outside its limits, even from a csv: it sends nothing.
+    void diffShowsAValueOutsideItsLimits()
+    {
+        const QString parameters = writeDescription(m_dir.filePath("parameters.csv"));
+        SimulatedInverter::Values values = m_seeded;
+        values[{0, 7}] = QStringLiteral("1D4C");
+        const QString mdb = m_dir.filePath("outside.mdb");
+        writeFile(mdb, values);
+        const QString csv = m_dir.filePath("outside.csv");
+        QCOMPARE(runBuiltProgram("tandrel-file", {"export", mdb, "-o", csv}).exitCode, 0);
+        const QString seeded = m_dir.filePath("seeded.mdb");
+        writeFile(seeded, m_seeded);
+        const Run run = cli({"diff", csv, seeded, "--parameters", parameters});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(
+            run.out,
+            QStringLiteral("Pr.7 (link range 0, 加速時間): A 1D4C (75.00 s), B 01F4 (5.00 s)\n"));
+    }
+
     // A csv's number column is read in the described unit: 2.50 s is 00FA.
     void aCsvNumberIsReadInTheDescribedUnit()
     {

@@ -157,6 +157,14 @@ private slots:
         QVERIFY(shown.contains(",\"0096\",\"1.50 s\"\n"));
         QVERIFY(shown.contains(",\"1E84\",\"7812\"\n"));
 
+        // A csv exported before there was a description imports with one as it was.
+        const QString plain = path("plain.csv");
+        const QString file = fixture("paramfile/full-read.mdb");
+        QCOMPARE(runTool({"export", file, "-o", plain}).exitCode, 0);
+        const Run later = runTool({"import", plain, "-o", output, "--parameters", parameters});
+        QCOMPARE(later.err, QString());
+        QCOMPARE(runTool({"show", output}).out, runTool({"show", file}).out);
+
         // Without a description the number is the receive log's, FFFF's "9999" included.
         writeFile(csv, kHeader + row(4, "", "\"0100\"") + row(5, "\"FFFF\"", "\"9999\""));
         QCOMPARE(runTool({"import", csv, "-o", output}).exitCode, 0);

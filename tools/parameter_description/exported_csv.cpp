@@ -80,6 +80,7 @@ public:
     }
 
     const QStringList& faults() const { return m_faults; }
+    const QStringList& outsideLimits() const { return m_outsideLimits; }
 
 private:
     void fault(int line, const QString& what)
@@ -113,28 +114,31 @@ private:
             notAValue(line, value, *why);
             return std::nullopt;
         }
-        if (!shown.isEmpty()) {
+        // The number as export shows the value, with the description or, for a csv exported
+        // before there was one, without it: the row is as export wrote it.
+        const bool asExported = !value.isEmpty()
+                                && (shown == valueNumber(m_description, number, linkRange, value)
+                                    || shown == valueNumber(nullptr, number, linkRange, value));
+        if (!shown.isEmpty() && !asExported) {
             const NumberValue read = valueOfNumber(m_description, number, linkRange, shown);
             if (!read.fault.isEmpty()) {
                 fault(line, QStringLiteral("%1: %2 %3").arg(label, kNumberColumn, read.fault));
                 return std::nullopt;
             }
-            const bool agrees = value.isEmpty() || read.value == value
-                                || valueNumber(m_description, number, linkRange, value) == shown;
-            if (!agrees) {
+            if (!value.isEmpty() && read.value != value) {
                 fault(line, QStringLiteral("%1: %2 %3 is %4, not %5 %6")
                                 .arg(label, fieldName(kValue), value,
                                      valueNumber(m_description, number, linkRange, value),
                                      kNumberColumn, shown));
                 return std::nullopt;
             }
-            if (value.isEmpty())
-                resolved = read.value;
+            resolved = read.value;
         }
         if (m_description && !resolved.isEmpty()) {
             if (std::optional<QString> breach =
                     limitBreach(*m_description, number, linkRange, resolved))
-                fault(line, *breach);
+                m_outsideLimits
+                    << QStringLiteral("%1, line %2: %3").arg(m_path).arg(line).arg(*breach);
         }
         if (value.isEmpty() && !resolved.isEmpty())
             return resolved;
@@ -144,6 +148,7 @@ private:
     QString m_path;
     const ParameterDescription* m_description;
     QStringList m_faults;
+    QStringList m_outsideLimits;
 };
 
 } // namespace
@@ -157,15 +162,15 @@ ExportedCsvRows rowsFromExportedCsv(const QByteArray& csv, const QString& path,
     if (!records.fault && !records.records.empty())
         fromNumbers = values.read(records.records);
     if (!values.faults().isEmpty())
-        return {{}, values.faults()};
+        return {{}, values.faults(), values.outsideLimits()};
 
     CsvImport imported = paramFileRowsFromCsv(csv, {kNumberColumn});
     if (imported.fault)
-        return {{}, {english::csvFaultText(path, *imported.fault)}};
+        return {{}, {english::csvFaultText(path, *imported.fault)}, {}};
     // Row n of the table is record n + 1, the header being record 0.
     for (const auto& [record, value] : fromNumbers)
         imported.rows[record - 1][kValue] = value;
-    return {std::move(imported.rows), {}};
+    return {std::move(imported.rows), {}, values.outsideLimits()};
 }
 
 } // namespace tandrel

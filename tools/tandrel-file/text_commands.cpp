@@ -90,9 +90,11 @@ int importParamFile(const QStringList& arguments, QTextStream& err)
         return kFailed;
     const ExportedCsvRows csv =
         rowsFromExportedCsv(input.readAll(), options.input, description ? &*description : nullptr);
-    for (const QString& fault : csv.faults)
+    // A parameter file is what a write sends, so no value outside its limits goes into one.
+    const QStringList faults = csv.faults + csv.outsideLimits;
+    for (const QString& fault : faults)
         fail(err, fault);
-    if (!csv.faults.isEmpty())
+    if (!faults.isEmpty())
         return kFailed;
     if (const std::optional<SaveFailure> failure = writeParamFileRows(options.output, csv.rows))
         return fail(err, QStringLiteral("%1: cannot be written: %2")

@@ -20,14 +20,18 @@ inline const QString kNumberColumn = QStringLiteral("number");
 struct ExportedCsvRows {
     std::vector<jet::Row> rows; // in the table's field order, ready for writeParamFileRows
     QStringList faults;         // "FILE, line N: ...", each; then `rows` means nothing
+    // With a description, each value outside its limits, as a fault: a command that writes the
+    // rows refuses them, one that only compares them need not.
+    QStringList outsideLimits;
 };
 
 // The rows of `csv` (store/param_file_csv_import.h), `path` naming it in the faults. The number
 // column may be left out. In a row of a catalogue parameter, the value is the 設定値 field, four
 // upper-case hexadecimal digits, or, where that is empty, the number field read as
-// valueOfNumber() reads it with `description`; a row with both is refused when they disagree.
-// With a description, a value outside its limits is refused too. Every such fault is listed;
-// of the faults that make the text no csv of the parameter file, the first.
+// valueOfNumber() reads it with `description`; a row with both is refused when they disagree
+// (a number that is the value's as export shows it with `description` or without one agrees).
+// Every such fault is listed; of the faults that make the text no csv of the parameter file, the
+// first. With a description, the values outside their limits are listed besides.
 ExportedCsvRows rowsFromExportedCsv(const QByteArray& csv, const QString& path,
                                     const ParameterDescription* description);
 
