@@ -72,14 +72,14 @@ private slots:
             << "p.csv, line 2: minimum 50.00 above the maximum 40";
         QTest::newRow("limit past 16 bits")
             << catalogueStart(4) + "Hz,0.01,,,655.36,,\n"
-            << "p.csv, line 2: maximum 655.36 is more than unsigned 16 bits hold (0.00 to "
+            << "p.csv, line 2: maximum 655.36 is outside what unsigned 16 bits hold (0.00 to "
                "655.35)";
         QTest::newRow("negative limit unsigned")
             << catalogueStart(4) + ",,,-1,,,\n"
-            << "p.csv, line 2: minimum -1 is more than unsigned 16 bits hold (0 to 65535)";
+            << "p.csv, line 2: minimum -1 is outside what unsigned 16 bits hold (0 to 65535)";
         QTest::newRow("signed limit past 16 bits")
             << catalogueStart(4) + ",,yes,,32768,,\n"
-            << "p.csv, line 2: maximum 32768 is more than signed 16 bits hold (-32768 to 32767)";
+            << "p.csv, line 2: maximum 32768 is outside what signed 16 bits hold (-32768 to 32767)";
         QTest::newRow("limit between steps")
             << catalogueStart(4) + "Hz,0.01,,,50.005,,\n"
             << "p.csv, line 2: maximum 50.005 is not a whole number of steps of 0.01";
@@ -177,13 +177,14 @@ private slots:
         QTest::newRow("highest") << true << "655.35"
                                  << "FFFF"
                                  << "";
-        QTest::newRow("past 16 bits") << true << "655.36"
-                                      << ""
-                                      << "655.36 is more than 16 bits hold (0.00 Hz to 655.35 Hz)";
+        QTest::newRow("past 16 bits")
+            << true << "655.36"
+            << ""
+            << "655.36 is outside what 16 bits hold (0.00 Hz to 655.35 Hz)";
         QTest::newRow("negative unsigned")
             << true << "-0.01"
             << ""
-            << "-0.01 is more than 16 bits hold (0.00 Hz to 655.35 Hz)";
+            << "-0.01 is outside what 16 bits hold (0.00 Hz to 655.35 Hz)";
         QTest::newRow("between steps") << true << "50.005"
                                        << ""
                                        << "50.005 is not a whole number of steps of 0.01 Hz";
@@ -201,7 +202,7 @@ private slots:
                                      << "";
         QTest::newRow("log past 16 bits") << false << "65536"
                                           << ""
-                                          << "65536 is more than 16 bits hold (-32768 to 65535)";
+                                          << "65536 is outside what 16 bits hold (-32768 to 65535)";
         QTest::newRow("log fraction") << false << "50.00"
                                       << ""
                                       << "\"50.00\" is not a whole number";

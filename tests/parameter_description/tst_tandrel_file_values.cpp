@@ -185,7 +185,7 @@ private slots:
                      + "4: Pr.6 (link range 0, 3速設定(低速)): 設定値 1770 is 6000, not number "
                        "50.00\n"
                      + at
-                     + "5: Pr.7 (link range 0, 加速時間): number 700 is more than 16 bits hold "
+                     + "5: Pr.7 (link range 0, 加速時間): number 700 is outside what 16 bits hold "
                        "(0.00 s to 655.35 s)\n"
                      + at + "6: Pr.8 (link range 0, 減速時間): number \"fast\" is not a number\n"
                      + at

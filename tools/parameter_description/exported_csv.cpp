@@ -63,7 +63,7 @@ public:
             if (record.fields.size() != records.front().fields.size())
                 continue; // the import names the line
             const auto text = [&](qsizetype column) {
-                return column < 0 ? QString() : record.fields[std::size_t(column)].text.trimmed();
+                return column < 0 ? QString() : record.fields[std::size_t(column)].text;
             };
             bool whole = false;
             bool numeric = false;

@@ -227,7 +227,7 @@ private:
         const std::int64_t value = std::get<std::int64_t>(steps);
         const auto [lowest, highest] = heldSteps(row.isSigned);
         if (value < lowest || value > highest) {
-            fault(line, QStringLiteral("%1 %2 is more than %3 16 bits hold (%4 to %5)")
+            fault(line, QStringLiteral("%1 %2 is outside what %3 16 bits hold (%4 to %5)")
                             .arg(QLatin1String(what), text,
                                  QLatin1String(row.isSigned ? "signed" : "unsigned"),
                                  scaledText(lowest, row.scale), scaledText(highest, row.scale)));

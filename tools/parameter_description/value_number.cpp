@@ -53,7 +53,7 @@ NumberValue describedValueOf(const DescribedParameter* parameter, QStringView te
     const std::int64_t highest = isSigned ? INT16_MAX : UINT16_MAX;
     if (value < lowest || value > highest)
         return {{},
-                QStringLiteral("%1 is more than 16 bits hold (%2 to %3)")
+                QStringLiteral("%1 is outside what 16 bits hold (%2 to %3)")
                     .arg(text, withUnit(std::int32_t(lowest), parameter),
                          withUnit(std::int32_t(highest), parameter))};
     return {upperHex(static_cast<std::uint16_t>(value), 4), {}};
@@ -71,7 +71,7 @@ NumberValue loggedValueOf(QStringView text)
     if (std::optional<QString> value = whole ? quickBoxDataField(number) : std::nullopt)
         return {*value, {}};
     return {{},
-            whole ? QStringLiteral("%1 is more than 16 bits hold (-32768 to 65535)").arg(text)
+            whole ? QStringLiteral("%1 is outside what 16 bits hold (-32768 to 65535)").arg(text)
                   : QStringLiteral("\"%1\" is not a whole number").arg(text)};
 }
 
@@ -127,7 +127,6 @@ std::optional<QString> limitBreach(const ParameterDescription& description, int 
         limits = QStringLiteral("at most ") + withUnit(*parameter->maximum, parameter);
     return QStringLiteral("%1: %2 (%3) is outside its limits, %4")
         .arg(parameterLabel(number, linkRange), value, withUnit(*steps, parameter), limits);
-    return std::nullopt;
 }
 
 } // namespace tandrel
