@@ -4,6 +4,7 @@
 #include "row_value_number.h"
 
 #include "cli_model/shown_text.h"
+#include "link/reply_line.h"
 #include "store/param_file_format.h"
 
 #include <QJsonArray>
