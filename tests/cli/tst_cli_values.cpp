@@ -36,6 +36,15 @@ class CliValuesTest : public QObject {
     QTemporaryDir m_dir;
     SimulatedInverter::Values m_seeded;
 
+    // The seeded values with Pr.7 (加速時間) set to `value`, in a parameter file at `path`.
+    SimulatedInverter::Values writeWithPr7(const QString& path, const QString& value) const
+    {
+        SimulatedInverter::Values values = m_seeded;
+        values[{0, 7}] = value;
+        writeFile(path, values);
+        return values;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -48,10 +57,8 @@ private slots:
     void valuesAreShownInTheDescribedUnits()
     {
         const QString parameters = writeDescription(m_dir.filePath("parameters.csv"));
-        SimulatedInverter::Values values = m_seeded;
-        values[{0, 7}] = QStringLiteral("03E8");
         const QString file = m_dir.filePath("within.mdb");
-        writeFile(file, values);
+        writeWithPr7(file, QStringLiteral("03E8"));
         SimulatedInverter inverter({"--drop-write", "0:7"});
         const QString port = inverter.devicePath();
         const Run dryRun = cli({"write", file, "--dry-run", "--port", port, "--station", "01",
@@ -86,12 +93,10 @@ private slots:
     {
         QFETCH(QString, command);
         const QString parameters = writeDescription(m_dir.filePath("parameters.csv"));
-        SimulatedInverter::Values values = m_seeded;
-        values[{0, 7}] = QStringLiteral("03E9");
         const QString dir = m_dir.filePath("outside");
         QVERIFY(QDir().mkpath(dir));
         const QString file = dir + "/station-01.mdb";
-        writeFile(file, values);
+        const SimulatedInverter::Values values = writeWithPr7(file, QStringLiteral("03E9"));
 
         SimulatedInverter inverter({});
         QStringList arguments = command.split(u' ');
@@ -122,10 +127,8 @@ private slots:
     void diffShowsAValueOutsideItsLimits()
     {
         const QString parameters = writeDescription(m_dir.filePath("parameters.csv"));
-        SimulatedInverter::Values values = m_seeded;
-        values[{0, 7}] = QStringLiteral("1D4C");
         const QString mdb = m_dir.filePath("outside.mdb");
-        writeFile(mdb, values);
+        writeWithPr7(mdb, QStringLiteral("1D4C"));
         const QString csv = m_dir.filePath("outside.csv");
         QCOMPARE(runBuiltProgram("tandrel-file", {"export", mdb, "-o", csv}).exitCode, 0);
         const QString seeded = m_dir.filePath("seeded.mdb");
