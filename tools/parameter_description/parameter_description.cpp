@@ -62,18 +62,10 @@ QString limitText(const std::optional<std::int32_t>& steps, Scale scale)
     return steps ? scaledText(*steps, scale) : QString();
 }
 
-// The lowest and highest steps that the parameter's 16 bits hold.
-std::pair<std::int64_t, std::int64_t> heldSteps(bool isSigned)
-{
-    if (isSigned)
-        return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
-    return {0, std::numeric_limits<std::uint16_t>::max()};
-}
-
 // Reads the rows of one file, listing every fault with its line.
 class DescriptionReader {
 public:
-    DescriptionReader(const QString& path) : m_path(path) {}
+    explicit DescriptionReader(const QString& path) : m_path(path) {}
 
     DescriptionRead read(const QByteArray& csv)
     {
@@ -242,6 +234,13 @@ private:
 };
 
 } // namespace
+
+std::pair<std::int32_t, std::int32_t> heldSteps(bool isSigned)
+{
+    if (isSigned)
+        return {std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
+    return {0, std::numeric_limits<std::uint16_t>::max()};
+}
 
 const DescribedParameter* ParameterDescription::find(int number, int linkRange) const
 {

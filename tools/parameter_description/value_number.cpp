@@ -49,13 +49,11 @@ NumberValue describedValueOf(const DescribedParameter* parameter, QStringView te
                     .arg(text, withUnit(1, parameter))};
     }
     const std::int64_t value = std::get<std::int64_t>(steps);
-    const std::int64_t lowest = isSigned ? INT16_MIN : 0;
-    const std::int64_t highest = isSigned ? INT16_MAX : UINT16_MAX;
+    const auto [lowest, highest] = heldSteps(isSigned);
     if (value < lowest || value > highest)
         return {{},
                 QStringLiteral("%1 is outside what 16 bits hold (%2 to %3)")
-                    .arg(text, withUnit(std::int32_t(lowest), parameter),
-                         withUnit(std::int32_t(highest), parameter))};
+                    .arg(text, withUnit(lowest, parameter), withUnit(highest, parameter))};
     return {upperHex(static_cast<std::uint16_t>(value), 4), {}};
 }
 

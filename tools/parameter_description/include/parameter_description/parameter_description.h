@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // What the engineer knows of each parameter beyond the catalogue, from the drive's manual: its
@@ -30,6 +31,9 @@ struct DescribedParameter {
     std::optional<std::int32_t> defaultValue;
     QString note;
 };
+
+// The lowest and highest number of steps that a parameter's 16 bits hold, signed or not.
+std::pair<std::int32_t, std::int32_t> heldSteps(bool isSigned);
 
 struct ParameterDescription {
     std::vector<DescribedParameter> parameters; // in the order of the file
