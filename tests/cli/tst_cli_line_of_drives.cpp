@@ -431,10 +431,12 @@ private slots:
 
         const Run refused = cli(backup);
         QCOMPARE(refused.exitCode, 2);
-        QVERIFY2(refused.err.startsWith(
-                     QStringLiteral("tandrel-cli: %1 already there; --overwrite replaces it\n")
-                         .arg(earlier)),
-                 qPrintable(refused.err));
+        QVERIFY2(
+            refused.err.startsWith(
+                QStringLiteral(
+                    "tandrel-cli: %1 already there; --overwrite replaces it, --resume skips it\n")
+                    .arg(earlier)),
+            qPrintable(refused.err));
         QCOMPARE(requestsReceived(bus), QStringList());
         QCOMPARE(rowsOf(earlier), before);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"station-02.mdb"});

@@ -470,7 +470,7 @@ private slots:
             << QStringList{"read", "--port", "/dev/null", "--station", "1", "-o", "x.mdb"} << 2
             << "--station needs two-digit station numbers, not \"1\"";
         QTest::newRow("no output") << QStringList{"read", "--port", "/dev/null", "--station", "01"}
-                                   << 2 << "-o FILE.mdb is needed";
+                                   << 2 << "-o FILE is needed";
         QTest::newRow("output in no folder")
             << QStringList{"read", "--port", "/dev/null",         "--station",
                            "01",   "-o",     "/nonexistent/x.mdb"}
@@ -511,9 +511,7 @@ private slots:
             << QStringList{"write",     TANDREL_SOURCE_DIR "/CMakeLists.txt",
                            "--port",    "/dev/null",
                            "--station", "01"}
-            << 2
-            << "CMakeLists.txt: not a parameter file the window can open: not readable as a Jet "
-               "database: ";
+            << 2 << "CMakeLists.txt: a parameter set is named .mdb, .csv or .json";
         QTest::newRow("no device") << QStringList{"scan", "--port", "/nonexistent/tty"} << 3
                                    << "/nonexistent/tty: no such device";
     }

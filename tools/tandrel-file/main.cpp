@@ -3,7 +3,7 @@
 //   tandrel-file check FILE.mdb   whether the window can open the file and it is undamaged
 //   tandrel-file verify FILE.mdb  whether the file is a sound Jet 4.0 database, with every fault
 //   tandrel-file export FILE.mdb [-o OUT] [--format csv|json]   the file as text
-//   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text
+//   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text (or .json)
 
 #include "binary_output.h"
 #include "exit_code.h"
@@ -36,8 +36,9 @@ constexpr char kUsageText[] =
     "                                     write the parameter file as text (UTF-8) to OUT or to\n"
     "                                     standard output; csv (the default) is what show prints\n"
     "       tandrel-file import FILE.csv -o FILE.mdb\n"
-    "                                     build a parameter file from that csv: the same rows in\n"
-    "                                     the same order\n"
+    "                                     build a parameter file from that csv (or json, named\n"
+    "                                     .json): the same rows in the same order; an OUT that\n"
+    "                                     holds them already is left untouched\n"
     "\n"
     "CSV: a header line with the eight field names, then one line per row in the file's\n"
     "order. Texts are quoted (\"\" is an empty text), an empty unquoted field is a null, the\n"

@@ -4,16 +4,14 @@
 #include "exit_code.h"
 #include "param_file_csv.h"
 #include "param_file_json.h"
+#include "param_set_file.h"
 #include "text_output.h"
 
 #include "cli_model/shown_text.h"
-#include "english/csv_fault_english.h"
 #include "english/param_file_english.h"
-#include "store/param_file_csv_import.h"
+#include "store/file_replacement.h"
 #include "store/param_file_reader.h"
-#include "store/param_file_writer.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tandrel {
@@ -71,19 +69,23 @@ int importParamFile(const QStringList& arguments, QTextStream& err)
         return usageFault(err, QStringLiteral("import: ") + *fault);
     if (options.output.isEmpty())
         return usageFault(err, QStringLiteral("import: -o FILE.mdb is needed"));
-    if (std::optional<QString> missing = missingInput(options.input))
-        return fail(err, *missing);
-    QFile input(options.input);
-    if (!input.open(QIODevice::ReadOnly))
-        return fail(
-            err, QStringLiteral("%1: cannot be read: %2").arg(options.input, input.errorString()));
-
-    const CsvImport csv = paramFileRowsFromCsv(input.readAll());
-    if (csv.fault)
-        return fail(err, english::csvFaultText(options.input, *csv.fault));
-    if (const std::optional<SaveFailure> failure = writeParamFileRows(options.output, csv.rows))
+    const SetFileRead read = readSetFile(options.input);
+    if (!read.content)
+        return fail(err, read.failure);
+    // A folder or a FIFO is named as such rather than for its name.
+    if (const std::optional<FileFailure> refusal = replacementRefusal(options.output))
         return fail(err, QStringLiteral("%1: cannot be written: %2")
-                             .arg(options.output, english::saveFailureText(*failure)));
+                             .arg(options.output, english::fileFailureText(*refusal)));
+    if (!setFileFormOf(options.output))
+        return usageFault(err, unknownFormText(options.output));
+    const SetFileWrite written =
+        writeSetFile(options.output, rowsInFieldOrder(read.content->table));
+    if (!written.failure.isEmpty())
+        return fail(
+            err, QStringLiteral("%1: cannot be written: %2").arg(options.output, written.failure));
+    if (written.unchanged)
+        err << kProgram << printable(options.output)
+            << ": unchanged, it holds these rows already\n";
     return kOk;
 }
 
