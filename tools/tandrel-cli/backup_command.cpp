@@ -149,7 +149,8 @@ int backupCommand(const QStringList& arguments, Console& console)
     const bool keepGoing = parser.isSet(option::keepGoing());
     return forEachStation(
         toRead, {"backed up", "with parameters left out"}, console,
-        [&](qsizetype, const QString& station) -> StationStep {
+        [&](qsizetype i, const QString& station) -> StationStep {
+            line.session().progress().setStationOf(int(i) + 1, int(toRead.size()));
             auto values = std::make_unique<ValueTable>();
             const CommandOutcome outcome =
                 readStation(line.session(), station, *values, keepGoing, console);

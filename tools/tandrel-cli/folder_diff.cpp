@@ -58,7 +58,9 @@ int diffFolder(const QCommandLineParser& parser, Console& console)
         return kLineFailure;
     }
     bool allSame = true;
+    int reached = 0;
     for (StationComparison& station : stations) {
+        line.session().progress().setStationOf(++reached, int(stations.size()));
         if (!station.fileValues) {
             station.verdict = QStringLiteral("missing");
             allSame = false;

@@ -78,6 +78,7 @@ int restoreCommand(const QStringList& arguments, Console& console)
         stations, {"restored", "left with a mix of old and new values"}, console,
         [&](qsizetype i, const QString& station) -> StationStep {
             const StationWrite& write = writes[std::size_t(i)];
+            line.session().progress().setStationOf(int(i) + 1, int(stations.size()));
             const CommandOutcome outcome = write.write(line.session(), station);
             if (!outcome.done()) {
                 const StationResult failed =
@@ -99,7 +100,9 @@ int restoreCommand(const QStringList& arguments, Console& console)
                                     files[std::size_t(i)].path);
             if (parser.isSet(verify)) {
                 std::vector<ValueDifference> differences;
+                line.session().progress().setVerifying(true);
                 const CommandOutcome readBack = write.compare(line.session(), station, differences);
+                line.session().progress().setVerifying(false);
                 if (readBack.kind == CommandOutcome::Kind::Stopped) {
                     console.error(QStringLiteral("stopped: ") + done
                                   + QStringLiteral("; the read back got %1 of %2")

@@ -108,6 +108,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return kDone;
 
     std::vector<ValueDifference> differences;
+    line.session().progress().setVerifying(true);
     if (const CommandOutcome outcome = write.compare(line.session(), station, differences);
         !outcome.done()) {
         if (outcome.kind == CommandOutcome::Kind::Stopped) {
