@@ -194,6 +194,24 @@ private slots:
         QVERIFY(QFileInfo::exists(dir + "/station-03.mdb"));
     }
 
+    // A station of one digit is that of two, and a --port naming a file of the working folder is
+    // that file, not a device under /dev.
+    void aStationOfOneDigitOnAPortOfTheWorkingFolder()
+    {
+        SimulatedInverter bus({});
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QVERIFY(QFile::link(bus.devicePath(), QStringLiteral("bus")));
+        const Run read = cli({"read", "--port", "bus", "--station", "1", "-o", "one.csv"});
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY2(read.exitCode == 0, qPrintable(failure(read)));
+        QCOMPARE(read.err, QStringLiteral("station 01 read into one.csv\n"));
+        QVERIFY(fileBytes(m_dir.filePath(QStringLiteral("one.csv"))).contains(",\"01\","));
+        const Run version = cli({"-V"});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.startsWith(QStringLiteral("tandrel-cli ")));
+    }
+
 private:
     QTemporaryDir m_dir;
 };

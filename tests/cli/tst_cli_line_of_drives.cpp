@@ -716,7 +716,7 @@ private slots:
     {
         SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}});
         QProcess process;
-        startCli(process, {"scan", "--port", bus.devicePath(), "--stations", "00-99",
+        startCli(process, {"scan", "--port", bus.devicePath(), "--stations", "00-31",
                            "--timeout-ms", "100"});
         QVERIFY(awaitRequests(bus, 5, allRequests));
         const qsizetype before = requestsReceived(bus).size();
@@ -727,10 +727,9 @@ private slots:
         const qsizetype after = requestsReceived(bus).size();
         QVERIFY(after - before <= 1);
         QCOMPARE(process.readAllStandardOutput(), QByteArray("01\n"));
-        QCOMPARE(
-            QString::fromUtf8(process.readAllStandardError()),
-            QStringLiteral("tandrel-cli: stopped after asking %1 of 100 stations; 1 answered\n")
-                .arg(after));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("tandrel-cli: stopped after asking %1 of 32 stations; 1 answered\n")
+                     .arg(after));
     }
 
     // A second signal ends the command at once, by that signal, and leaves no file behind.

@@ -466,9 +466,9 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"frob"} << 2 << "no command frob";
         QTest::newRow("unknown option")
             << QStringList{"read", "--colour"} << 2 << "Unknown option 'colour'";
-        QTest::newRow("station of one digit")
-            << QStringList{"read", "--port", "/dev/null", "--station", "1", "-o", "x.mdb"} << 2
-            << "--station needs two-digit station numbers, not \"1\"";
+        QTest::newRow("station above 31")
+            << QStringList{"read", "--port", "/dev/null", "--station", "32", "-o", "x.mdb"} << 2
+            << "--station needs station numbers from 0 to 31 (1 or 01), not \"32\"";
         QTest::newRow("no output") << QStringList{"read", "--port", "/dev/null", "--station", "01"}
                                    << 2 << "-o FILE is needed";
         QTest::newRow("output in no folder")

@@ -26,7 +26,7 @@ const char* const kHelp =
     "the new file is complete, and only when it is a regular file: a symbolic link, a folder,\n"
     "FIFO, device or socket is refused before the read, as is a folder that takes no file;\n"
     "nothing is then sent.\n"
-    "  --station NN        the station number, two digits\n"
+    "  --station NN        the station number, 0 to 31 (1 or 01)\n"
     "  -o, --output FILE   the parameter file to write\n"
     "%2"
     "%1"

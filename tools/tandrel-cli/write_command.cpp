@@ -26,7 +26,7 @@ const char* const kHelp =
     "acknowledged; a NAK, a reply that fails its checks or no reply ends the write there.\n"
     "FILE is a parameter file (.mdb) or, named .csv, the csv text of tandrel-file export; a csv\n"
     "line that cannot be used is named, and then nothing is sent.\n"
-    "  --station NN        the station number, two digits\n"
+    "  --station NN        the station number, 0 to 31 (1 or 01)\n"
     "  --verify            then read back every parameter written and list each that differs:\n"
     "                      number, link range, catalogue name, written, read\n"
     "  --dry-run           write nothing: read the parameters the file holds from the station and\n"
