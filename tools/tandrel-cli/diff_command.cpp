@@ -40,9 +40,8 @@ const char* const kHelp =
     "  --stations LIST     only these stations, e.g. 01,02,05 or 01-04,07 (default: every\n"
     "                      station file in D); one without its file is \"missing\"\n"
     "%1"
-    "Exit status: 0 equal (with --dir: every station equals its file), 1 different, 2 wrong usage, "
-    "3 the port or the line failed, 128 + N\n"
-    "stopped by signal N (130 for SIGINT).\n";
+    "Exit status: 0 equal (with --dir: every station equals its file), 1 different, 2 wrong\n"
+    "usage, 3 the port or the line failed, 128 + N stopped by signal N (130 for SIGINT).\n";
 
 // The values of one side, or the exit status that ends the command.
 struct Side {
