@@ -90,7 +90,8 @@ int main(int argc, char* argv[])
         out << kUsageText;
         return kOk;
     }
-    if (args.size() == 1 && args[0] == QLatin1String("--version")) {
+    if (args.size() == 1
+        && (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-V"))) {
         out << "tandrel-file " << kProgramVersion << '\n';
         return kOk;
     }
