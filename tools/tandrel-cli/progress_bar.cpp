@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <sys/ioctl.h>
@@ -14,11 +15,8 @@ namespace tandrel::cli {
 
 namespace {
 
-constexpr int kBarWidth = 20;
+constexpr int kBarWidth = 30;
 constexpr int kAssumedColumns = 80;
-// An estimate from fewer parameters, or from a shorter time, jumps about too much to help.
-constexpr int kParametersBeforeEstimate = 5;
-constexpr qint64 kMillisecondsBeforeEstimate = 1000;
 
 // The terminal's width as it tells it, else $COLUMNS, else 80. Asked at each redraw, so that a
 // resized window is followed.
@@ -42,14 +40,17 @@ const char* phaseWord(ProgressBar::Phase phase)
     return "";
 }
 
+// An estimate from fewer parameters, or from a shorter time, jumps about too much to help.
+constexpr int kParametersBeforeEstimate = 5;
+constexpr qint64 kMillisecondsBeforeEstimate = 1000;
+
 // "1:05 left", or nothing while no estimate can be made.
 QString timeLeft(qint64 elapsedMs, int done, int total, int stationsAfter)
 {
     if (done < kParametersBeforeEstimate || elapsedMs < kMillisecondsBeforeEstimate)
         return {};
-    const qint64 perParameter = elapsedMs / done;
-    const qint64 seconds =
-        (perParameter * (qint64(total - done) + qint64(stationsAfter) * total) + 999) / 1000;
+    const double remaining = double(total - done) + double(stationsAfter) * total;
+    const auto seconds = qint64(std::ceil(double(elapsedMs) / done * remaining / 1000.0));
     return QStringLiteral("%1:%2 left")
         .arg(seconds / 60)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
