@@ -69,8 +69,8 @@ private slots:
     {
         const std::vector<jet::Row> rows = fixtureRows();
         QVERIFY(!rows.empty());
-        const JsonImport back =
-            paramFileRowsFromJson(paramFileJson({param_file::kTable, param_file::fields(), rows}));
+        const JsonImport back = paramFileRowsFromJson(
+            paramFileJson({param_file::kTable, param_file::fields(), rows}, nullptr));
         QCOMPARE(back.fault, QString());
         QCOMPARE(rowsAsTexts(back.rows), rowsAsTexts(rows));
     }
@@ -121,23 +121,23 @@ private slots:
         QFile damaged(path);
         QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write("no set") > 0);
         damaged.close();
-        const SetFileWrite first = writeSetFile(path, rows);
+        const SetFileWrite first = writeSetFile(path, rows, nullptr);
         QCOMPARE(first.failure, QString());
         QVERIFY(!first.unchanged);
-        QCOMPARE(rowsAsTexts(rowsInFieldOrder(readSetFile(path).content->table)),
+        QCOMPARE(rowsAsTexts(rowsInFieldOrder(readSetFile(path, nullptr).content->table)),
                  rowsAsTexts(rows));
         const QByteArray bytes = fileBytes(path);
         const QDateTime stamp = QFileInfo(path).lastModified();
         QTest::qWait(20); // so that a rewrite would show in the time stamp
 
-        const SetFileWrite again = writeSetFile(path, rows);
+        const SetFileWrite again = writeSetFile(path, rows, nullptr);
         QCOMPARE(again.failure, QString());
         QVERIFY(again.unchanged);
         QCOMPARE(fileBytes(path), bytes);
         QCOMPARE(QFileInfo(path).lastModified(), stamp);
 
         rows.front()[param_file::kValue] = QStringLiteral("0123");
-        const SetFileWrite changed = writeSetFile(path, rows);
+        const SetFileWrite changed = writeSetFile(path, rows, nullptr);
         QCOMPARE(changed.failure, QString());
         QVERIFY(!changed.unchanged);
         QVERIFY(fileBytes(path) != bytes);
@@ -146,14 +146,14 @@ private slots:
     void aNameOfNoFormIsRefused()
     {
         const QString path = m_dir.filePath(QStringLiteral("set.txt"));
-        QCOMPARE(writeSetFile(path, fixtureRows()).failure,
+        QCOMPARE(writeSetFile(path, fixtureRows(), nullptr).failure,
                  path + QStringLiteral(": a parameter set is named .mdb, .csv or .json"));
         QVERIFY(!QFileInfo::exists(path));
         QFile other(path);
         QVERIFY(other.open(QIODevice::WriteOnly) && other.write("x") > 0);
         other.close();
-        QCOMPARE(readSetFile(path).failure, writeSetFile(path, {}).failure);
-        QCOMPARE(readSetFile(m_dir.path()).failure,
+        QCOMPARE(readSetFile(path, nullptr).failure, writeSetFile(path, {}, nullptr).failure);
+        QCOMPARE(readSetFile(m_dir.path(), nullptr).failure,
                  m_dir.path() + QStringLiteral(": a folder, not a parameter file"));
     }
 

@@ -74,7 +74,7 @@ QStringList stationsToBackUp(const QStringList& stations, const QString& dir, co
             continue;
         }
         if (resume) {
-            const SetFileRead read = readSetFile(file.filePath());
+            const SetFileRead read = readSetFile(file.filePath(), nullptr);
             if (read.content) {
                 skipped << station;
                 continue;

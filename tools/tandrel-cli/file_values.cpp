@@ -6,11 +6,11 @@
 
 namespace tandrel::cli {
 
-FileValues valuesFromFile(const QString& path)
+FileValues valuesFromFile(const QString& path, const ParameterDescription* description)
 {
-    const SetFileRead read = readSetFile(path);
+    const SetFileRead read = readSetFile(path, description);
     if (!read.content)
-        throw UsageError{read.failure};
+        throw UsageError{read.failure, read.moreFailures};
     auto values = std::make_unique<ValueTable>();
     for (const LoadedCell& cell : read.content->cells)
         values->set(cell.number, cell.linkRange, cell.value);

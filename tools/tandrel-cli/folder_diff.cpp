@@ -37,7 +37,8 @@ QString differencesVerdict(std::size_t count)
 
 } // namespace
 
-int diffFolder(const QCommandLineParser& parser, Console& console)
+int diffFolder(const QCommandLineParser& parser, const ParameterDescription* description,
+               Console& console)
 {
     const std::optional<QStringList> chosen =
         parser.isSet(QStringLiteral("stations")) ? std::optional(
@@ -49,7 +50,7 @@ int diffFolder(const QCommandLineParser& parser, Console& console)
         station.station = file.station;
         station.file = file.path;
         if (QFileInfo::exists(file.path))
-            station.fileValues = valuesFromFile(file.path).values;
+            station.fileValues = valuesFromFile(file.path, description).values;
     }
 
     Line line(parser, parser.value(QStringLiteral("port")));
@@ -100,7 +101,7 @@ int diffFolder(const QCommandLineParser& parser, Console& console)
         console.result(QStringLiteral("station %1 (A %2, B %3@%1):")
                            .arg(station.station, station.file, line.device()));
         for (const ValueDifference& d : station.differences)
-            console.result(differenceLine(d));
+            console.result(differenceLine(d, description));
     }
     return allSame ? kDone : kDifferent;
 }

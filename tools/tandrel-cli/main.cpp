@@ -38,6 +38,9 @@ constexpr char kHelp[] =
     "A parameter file's form is told by its name: .mdb, .csv or .json (the text of tandrel-file\n"
     "export). A station is 0 to 31, written 1 or 01. A --port that names an existing file (a\n"
     "pseudo-terminal's link, say) is that file; another is a serial device's name.\n"
+    "Values are shown as stored and as a number, by default as the window's receive log shows\n"
+    "them; write, diff and restore take --parameters FILE, a parameter description (tandrel-file\n"
+    "describe), to show them in its units and to send no value outside its limits.\n"
     "tandrel-cli COMMAND --help tells more about each; tandrel-cli --version (-V) prints the\n"
     "version.\n"
     "Exit status: 0 done and equal, 1 differences found or stations failed, 2 wrong usage,\n"
@@ -81,6 +84,8 @@ int main(int argc, char* argv[])
             return run(arguments.mid(1), console);
         } catch (const UsageError& error) {
             console.error(error.message);
+            for (const QString& message : error.moreMessages)
+                console.error(message);
             console.error(QStringLiteral("see tandrel-cli %1 --help").arg(command));
             return kUsage;
         }

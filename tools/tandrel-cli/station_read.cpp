@@ -46,7 +46,7 @@ SetFileWrite writeStationFile(const QString& path, const ValueTable& values, con
     const std::vector<jet::Row> rows = paramFileRows(values, station);
     if (const std::optional<UnsavableValue> unsavable = unsavableValue(rows))
         return {english::saveFailureText(*unsavable)};
-    return writeSetFile(path, rows);
+    return writeSetFile(path, rows, nullptr);
 }
 
 } // namespace tandrel::cli

@@ -4,10 +4,9 @@
 #include "param_file_json.h"
 #include "param_file_json_import.h"
 
-#include "english/csv_fault_english.h"
 #include "english/param_file_english.h"
+#include "parameter_description/exported_csv.h"
 #include "store/file_replacement.h"
-#include "store/param_file_csv_import.h"
 #include "store/param_file_format.h"
 #include "store/param_file_writer.h"
 
@@ -24,7 +23,7 @@ jet::Table tableOf(std::vector<jet::Row> rows)
 }
 
 // Rows from a text form, judged as an open judges a file.
-SetFileRead readText(const QString& path, SetFileForm form)
+SetFileRead readText(const QString& path, SetFileForm form, const ParameterDescription* description)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -32,11 +31,13 @@ SetFileRead readText(const QString& path, SetFileForm form)
                 QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString())};
     const QByteArray bytes = file.readAll();
     std::vector<jet::Row> rows;
+    QStringList outsideLimits;
     if (form == SetFileForm::Csv) {
-        CsvImport csv = paramFileRowsFromCsv(bytes);
-        if (csv.fault)
-            return {std::nullopt, english::csvFaultText(path, *csv.fault)};
+        ExportedCsvRows csv = rowsFromExportedCsv(bytes, path, description);
+        if (!csv.faults.isEmpty())
+            return {std::nullopt, csv.faults.first(), csv.faults.mid(1), csv.outsideLimits};
         rows = std::move(csv.rows);
+        outsideLimits = std::move(csv.outsideLimits);
     } else {
         JsonImport json = paramFileRowsFromJson(bytes);
         if (!json.fault.isEmpty())
@@ -46,17 +47,20 @@ SetFileRead readText(const QString& path, SetFileForm form)
     ParamFileRead read = readParamTable(tableOf(std::move(rows)));
     if (!read.content)
         return {std::nullopt, english::unopenableFileText(path, read.refusal)};
-    return {std::move(read.content), {}};
+    return {std::move(read.content), {}, {}, std::move(outsideLimits)};
 }
 
 // Whether `path` holds a sound set of the same rows: compared as their csv text, which shows
 // every field of every row in order, whatever the form and the stored types.
-bool holdsSameRows(const QString& path, const jet::Table& table)
+bool holdsSameRows(const QString& path, const jet::Table& table,
+                   const ParameterDescription* description)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    const SetFileRead existing = readSetFile(path);
-    return existing.content && paramFileCsv(existing.content->table) == paramFileCsv(table);
+    const SetFileRead existing = readSetFile(path, description);
+    return existing.content
+           && paramFileCsv(existing.content->table, description)
+                  == paramFileCsv(table, description);
 }
 
 } // namespace
@@ -78,7 +82,7 @@ QString unknownFormText(const QString& path)
     return path + QStringLiteral(": a parameter set is named .mdb, .csv or .json");
 }
 
-SetFileRead readSetFile(const QString& path)
+SetFileRead readSetFile(const QString& path, const ParameterDescription* description)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -89,7 +93,7 @@ SetFileRead readSetFile(const QString& path)
     if (!form)
         return {std::nullopt, unknownFormText(path)};
     if (*form != SetFileForm::Mdb)
-        return readText(path, *form);
+        return readText(path, *form, description);
     ParamFileRead read = readVerifiedParamFile(path);
     if (!read.content)
         return {std::nullopt, english::unopenableFileText(path, read.refusal)};
@@ -110,21 +114,22 @@ std::vector<jet::Row> rowsInFieldOrder(const jet::Table& table)
     return rows;
 }
 
-SetFileWrite writeSetFile(const QString& path, const std::vector<jet::Row>& rows)
+SetFileWrite writeSetFile(const QString& path, const std::vector<jet::Row>& rows,
+                          const ParameterDescription* description)
 {
     const std::optional<SetFileForm> form = setFileFormOf(path);
     if (!form)
         return {unknownFormText(path)};
     const jet::Table table = tableOf(rows);
-    if (holdsSameRows(path, table))
+    if (holdsSameRows(path, table, description))
         return {{}, true};
     if (*form == SetFileForm::Mdb) {
         if (const std::optional<SaveFailure> failure = writeParamFileRows(path, rows))
             return {english::saveFailureText(*failure)};
         return {};
     }
-    const QByteArray bytes =
-        *form == SetFileForm::Csv ? paramFileCsv(table).toUtf8() : paramFileJson(table);
+    const QByteArray bytes = *form == SetFileForm::Csv ? paramFileCsv(table, description).toUtf8()
+                                                       : paramFileJson(table, description);
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     if (const std::optional<FileFailure> failure =
             replaceFile(path, {data, static_cast<std::size_t>(bytes.size())}))
