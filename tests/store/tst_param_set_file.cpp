@@ -7,6 +7,7 @@
 #include "param_file_json_import.h"
 #include "param_set_file.h"
 
+#include "parameter_description/parameter_description.h"
 #include "store/param_file_format.h"
 #include "store/param_file_reader.h"
 
@@ -141,6 +142,28 @@ private slots:
         QCOMPARE(changed.failure, QString());
         QVERIFY(!changed.unchanged);
         QVERIFY(fileBytes(path) != bytes);
+    }
+
+    // With a description, a json's value outside its limits is named as a csv's is, for a
+    // command that writes the set to refuse.
+    void aJsonValueOutsideItsLimitsIsNamed()
+    {
+        const DescriptionRead described = readParameterDescription(
+            parameterDescriptionCsv(builtInDescription())
+                .replace("(高速),Hz,0.01,,,,,", "(高速),Hz,0.01,,0,90.00,,"),
+            QStringLiteral("parameters.csv"));
+        QVERIFY(described.description);
+        const QString path = m_dir.filePath(QStringLiteral("limits.json"));
+        QCOMPARE(writeSetFile(path, fixtureRows(), nullptr).failure, QString());
+
+        const SetFileRead read = readSetFile(path, &*described.description);
+        QVERIFY(read.content);
+        QCOMPARE(read.outsideLimits,
+                 QStringList{path
+                             + QStringLiteral(": Pr.4 (link range 0, 3速設定(高速)): 2516 "
+                                              "(94.94 Hz) is outside its limits, 0.00 Hz to "
+                                              "90.00 Hz")});
+        QCOMPARE(readSetFile(path, nullptr).outsideLimits, QStringList());
     }
 
     void aNameOfNoFormIsRefused()

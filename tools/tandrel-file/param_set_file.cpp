@@ -6,6 +6,7 @@
 
 #include "english/param_file_english.h"
 #include "parameter_description/exported_csv.h"
+#include "parameter_description/value_number.h"
 #include "store/file_replacement.h"
 #include "store/param_file_format.h"
 #include "store/param_file_writer.h"
@@ -47,6 +48,13 @@ SetFileRead readText(const QString& path, SetFileForm form, const ParameterDescr
     ParamFileRead read = readParamTable(tableOf(std::move(rows)));
     if (!read.content)
         return {std::nullopt, english::unopenableFileText(path, read.refusal)};
+    // The csv's rows are judged against the limits as they are read; the json's here.
+    if (form == SetFileForm::Json && description) {
+        for (const LoadedCell& cell : read.content->cells)
+            if (const std::optional<QString> breach =
+                    limitBreach(*description, cell.number, cell.linkRange, cell.value))
+                outsideLimits << path + QStringLiteral(": ") + *breach;
+    }
     return {std::move(read.content), {}, {}, std::move(outsideLimits)};
 }
 

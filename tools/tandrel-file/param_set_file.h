@@ -29,8 +29,8 @@ struct SetFileRead {
     std::optional<ParamFileContent> content;
     QString failure; // in English, naming the file (and a csv's line); empty with content
     QStringList moreFailures = {}; // further faults of a csv, each naming its line
-    // Of a csv read with a description: each value outside its limits, which a command that
-    // writes the set refuses (parameter_description/exported_csv.h).
+    // Of a csv or json read with a description: each value outside its limits, which a command
+    // that writes the set refuses (parameter_description/exported_csv.h).
     QStringList outsideLimits = {};
 };
 
