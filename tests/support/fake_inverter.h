@@ -28,6 +28,9 @@ public:
     QStringList refusedRanges; // range selections ("FF01") answered with NAK; the range stays
     // Every answer comes twice, as from a second drive set to the same station number.
     bool twin = false;
+    // Write requests carried out but answered with a damaged ACK, a stray character before its
+    // CR LF.
+    QStringList garbledWrites;
 
     explicit FakeInverter(FakeCommPort& port) : m_port(port)
     {
@@ -80,6 +83,8 @@ private:
             if (refusesWrites)
                 return {nak + QStringLiteral("1\r\n")};
             written[key(m_range, code - kWriteBit)] = request.mid(2);
+            if (garbledWrites.contains(request))
+                return {QChar(0x06) + station + QStringLiteral("?\r\n")};
             return {ack};
         }
         if (refusedReads.contains(request))
