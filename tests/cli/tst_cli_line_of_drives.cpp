@@ -281,6 +281,9 @@ private slots:
         if (!dangling)
             QCOMPARE(fileBytes(file), before);
         QCOMPARE(requestsReceived(inverter), QStringList());
+        if (arguments.first() == QLatin1String("read"))
+            QVERIFY(cli({"read", "--help"})
+                        .out.contains(QStringLiteral("a symbolic link, which is never followed")));
     }
 
     // The dry run reads the parameters the file holds and lists those a write would change as
