@@ -254,6 +254,9 @@ private slots:
         if (!dangling)
             QCOMPARE(fileBytes(file), before);
         QCOMPARE(requestsReceived(inverter), QStringList());
+        if (arguments.first() == QLatin1String("read"))
+            QVERIFY(cli({"read", "--help"})
+                        .out.contains(QStringLiteral("a symbolic link, which is never followed")));
     }
 
     // The dry run reads the parameters the file holds and lists those a write would change as
@@ -266,9 +269,9 @@ private slots:
         QTest::newRow("nothing") << SimulatedInverter::Values{} << 0 << "";
         QTest::newRow("two parameters")
             << SimulatedInverter::Values{{{0, 7}, "0123"}, {{3, 340}, "0042"}} << 1
-            << QStringLiteral("Pr.7 (link range 0, 加速時間): A %1, B 0123\n"
-                              "Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A %2, B 0042\n")
-                   .arg(m_seeded[{0, 7}], m_seeded[{3, 340}]);
+            << QStringLiteral("Pr.7 (link range 0, 加速時間): A 01F4 (0500), B 0123 (0291)\n"
+                              "Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A 0000 (0000), B 0042 "
+                              "(0066)\n");
     }
     void aDryRunListsWhatAWriteWouldChange()
     {
@@ -404,10 +407,12 @@ private slots:
 
         const Run refused = cli(backup);
         QCOMPARE(refused.exitCode, 2);
-        QVERIFY2(refused.err.startsWith(
-                     QStringLiteral("tandrel-cli: %1 already there; --overwrite replaces it\n")
-                         .arg(earlier)),
-                 qPrintable(refused.err));
+        QVERIFY2(
+            refused.err.startsWith(
+                QStringLiteral(
+                    "tandrel-cli: %1 already there; --overwrite replaces it, --resume skips it\n")
+                    .arg(earlier)),
+            qPrintable(refused.err));
         QCOMPARE(requestsReceived(bus), QStringList());
         QCOMPARE(rowsOf(earlier), before);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"station-02.mdb"});
@@ -518,7 +523,7 @@ private slots:
     }
 
     // What --keep-going does not pass over: a station that does not answer its first request is
-    // given up at once, and a reply that fails its checks still ends the read.
+    // given up at once. A damaged reply of the station asked costs its parameter alone.
     void keepGoingGivesUpWhatCannotBeTrusted()
     {
         SimulatedInverter bus({"--nak", "0:50"},
@@ -539,14 +544,18 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files),
                  QStringList({"station-01.mdb", "station-03.mdb"}));
 
-        SimulatedInverter garbled({"--corrupt-sum", "2:171"});
-        const QString file = m_dir.filePath(QStringLiteral("keep-going-garbled.mdb"));
-        const Run read = cli({"read", "--keep-going", "--port", garbled.devicePath(), "--station",
-                              "01", "-o", file});
-        QCOMPARE(read.exitCode, 3);
-        QVERIFY2(read.err.contains(QStringLiteral("the reply's sum check does not fit")),
-                 qPrintable(read.err));
-        QVERIFY(!QFileInfo::exists(file));
+        for (const QStringList& damage :
+             {QStringList{"--corrupt-sum", "2:171"}, QStringList{"--garble-every", "150"}}) {
+            SimulatedInverter damaged(damage);
+            const QString file = m_dir.filePath(QStringLiteral("keep-going-damaged.mdb"));
+            QFile::remove(file);
+            const Run read = cli({"read", "--keep-going", "--port", damaged.devicePath(),
+                                  "--station", "01", "-o", file, "--retries", "0"});
+            QCOMPARE(read.exitCode, 1);
+            QVERIFY2(read.err.contains(QStringLiteral("with 1 of 195 parameters left out")),
+                     qPrintable(read.err));
+            QCOMPARE(valuesOfFile(file).size(), qsizetype(194));
+        }
     }
 
     // A signal while writes go out: the exchange in flight finishes, at most one more frame goes
@@ -688,7 +697,7 @@ private slots:
     {
         SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}});
         QProcess process;
-        startCli(process, {"scan", "--port", bus.devicePath(), "--stations", "00-99",
+        startCli(process, {"scan", "--port", bus.devicePath(), "--stations", "00-31",
                            "--timeout-ms", "100"});
         QVERIFY(awaitRequests(bus, 5, allRequests));
         const qsizetype before = requestsReceived(bus).size();
@@ -699,10 +708,9 @@ private slots:
         const qsizetype after = requestsReceived(bus).size();
         QVERIFY(after - before <= 1);
         QCOMPARE(process.readAllStandardOutput(), QByteArray("01\n"));
-        QCOMPARE(
-            QString::fromUtf8(process.readAllStandardError()),
-            QStringLiteral("tandrel-cli: stopped after asking %1 of 100 stations; 1 answered\n")
-                .arg(after));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("tandrel-cli: stopped after asking %1 of 32 stations; 1 answered\n")
+                     .arg(after));
     }
 
     // A second signal ends the command at once, by that signal, and leaves no file behind.

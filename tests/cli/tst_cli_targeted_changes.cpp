@@ -158,9 +158,8 @@ private slots:
                                     << "tandrel-cli: Pr.7: \"01f4\" is no value";
         QTest::newRow("no equals sign") << QStringList{"set", "--stations", "01", "7"}
                                         << "tandrel-cli: \"7\" is no PARAM=VALUE";
-        QTest::newRow("station list") << QStringList{"get", "--stations", "01,2", "7"}
-                                      << "tandrel-cli: --stations needs two-digit station "
-                                         "numbers, not \"2\"\n";
+        QTest::newRow("station list")
+            << QStringList{"get", "--stations", "01,32", "7"} << "tandrel-cli: --stations ";
         QTest::newRow("named twice") << QStringList{"get", "--stations", "01", "7", "7"}
                                      << "tandrel-cli: Pr.7 is named twice\n";
         QTest::newRow("verify with dry run")
@@ -203,10 +202,11 @@ private slots:
         const ProgramRun dryRun =
             cli({"restore", "--dir", dir, "--dry-run", "--port", bus.devicePath()});
         QCOMPARE(dryRun.exitCode, 1);
-        QCOMPARE(dryRun.out, QStringLiteral("station 01, Pr.7 (link range 0, 加速時間): A 0123, "
-                                            "B 01F4\n"
-                                            "station 02, Pr.7 (link range 0, 加速時間): A 0123, "
-                                            "B 01F4\n"));
+        QCOMPARE(dryRun.out,
+                 QStringLiteral("station 01, Pr.7 (link range 0, 加速時間): A 0123 (0291), "
+                                "B 01F4 (0500)\n"
+                                "station 02, Pr.7 (link range 0, 加速時間): A 0123 (0291), "
+                                "B 01F4 (0500)\n"));
         QVERIFY2(dryRun.err.endsWith("tandrel-cli: 2 of 2 stations compared; with values that "
                                      "would change: 01, 02\n"),
                  qPrintable(dryRun.err));

@@ -21,6 +21,7 @@ namespace tandrel::cli {
 // A command line that cannot be followed: exit status 2 with the message.
 struct UsageError {
     QString message;
+    QStringList moreMessages = {}; // further faults of the same input, each on a line of its own
 };
 
 namespace option {
@@ -47,7 +48,7 @@ extern const char* const kStopHelp;
 bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
                   const QList<QCommandLineOption>& options, const QString& help);
 
-// Two decimal digits. Throws UsageError.
+// A station number from 0 to 31, given with one digit or two, as two digits. Throws UsageError.
 QString stationNumber(const QString& text, const QString& option);
 // "01,02,05", "00-31" or both mixed, in the order given, each once. Throws UsageError.
 QStringList stationList(const QString& text, const QString& option);

@@ -1,10 +1,10 @@
 // get: named parameters read from each of several stations, one row each.
 
+#include "cli_model/parameter_label.h"
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
 #include "parameter_arguments.h"
-#include "parameter_label.h"
 #include "retry_rule.h"
 #include "station_loop.h"
 #include "station_read.h"

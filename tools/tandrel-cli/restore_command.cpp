@@ -3,7 +3,9 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
+#include "parameters_option.h"
 #include "retry_rule.h"
+#include "station_files.h"
 #include "station_loop.h"
 #include "station_update.h"
 #include "station_write.h"
@@ -12,10 +14,7 @@
 #include "cli_model/shown_text.h"
 #include "link/inverter_link.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
-
+#include <optional>
 #include <vector>
 
 namespace tandrel::cli {
@@ -27,10 +26,11 @@ const char* const kHelp =
     "       [--changed-only] [--keep-going] [options]\n"
     "Writes each D/station-NN.mdb (or station-NN.csv) back to station NN as `write --station NN`\n"
     "does: the NN of the file's name decides, not the station stored in the file. Every file is\n"
-    "read and each of its values checked before the first frame; a file that cannot be used\n"
-    "ends the command with nothing sent. A station whose write fails is reported, with how many\n"
-    "of its parameters were written, and the restore goes on with the next station; the summary\n"
-    "names the stations that failed and those left with a mix of old and new values.\n"
+    "read and each of its values checked before the first frame (with --parameters, against its\n"
+    "limits too); a file that cannot be used ends the command with nothing sent. A station whose\n"
+    "write fails is reported, with how many of its parameters were written, and the restore goes\n"
+    "on with the next station; the summary names the stations that failed and those left with a\n"
+    "mix of old and new values. A value read back different is shown with its number.\n"
     "  --dir D             the folder of the files, as `backup` writes it\n"
     "  --stations LIST     only these stations, e.g. 01,02,05 or 01-04,07; each needs its file\n"
     "                      (default: every station-NN.mdb and station-NN.csv in D; both for one\n"
@@ -38,56 +38,11 @@ const char* const kHelp =
     "%1"
     "%2"
     "%3"
+    "%4"
     "Exit status: 0 every station restored (and read back equal), or with --dry-run nothing\n"
     "would change; 1 some stations failed, read back different or refused parameters, or with\n"
     "--dry-run something would change; 2 wrong usage or a file that cannot be used; 3 the port\n"
     "failed; 128 + N stopped by signal N (130 for SIGINT).\n";
-
-struct StationFile {
-    QString station;
-    QString path;
-};
-
-// The parameter set of `station` in `dir`: station-NN.mdb or, as text, station-NN.csv. With both
-// there it would be a guess which one the station gets, so that is refused.
-QString stationFilePath(const QDir& dir, const QString& station)
-{
-    const QString binary = dir.filePath(QStringLiteral("station-%1.mdb").arg(station));
-    const QString text = dir.filePath(QStringLiteral("station-%1.csv").arg(station));
-    const bool hasText = QFileInfo::exists(text);
-    if (hasText && QFileInfo::exists(binary))
-        throw UsageError{binary + QStringLiteral(" and ") + text
-                         + QStringLiteral(": two parameter sets for station ") + station
-                         + QStringLiteral("; keep one")};
-    return hasText ? text : binary;
-}
-
-std::vector<StationFile> stationFiles(const QString& dir, const QCommandLineParser& parser)
-{
-    if (!QFileInfo(dir).isDir())
-        throw UsageError{dir + QStringLiteral(": no such folder")};
-    const QDir folder(dir);
-    std::vector<StationFile> files;
-    if (parser.isSet(QStringLiteral("stations"))) {
-        for (const QString& station :
-             stationList(parser.value(QStringLiteral("stations")), QStringLiteral("--stations")))
-            files.push_back({station, stationFilePath(folder, station)});
-        return files;
-    }
-    static const QRegularExpression kName(QStringLiteral("^station-([0-9]{2})\\.(mdb|csv)$"));
-    QStringList stations;
-    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-        const QRegularExpressionMatch match = kName.match(name);
-        // Sorted by name, the two forms of one station come one after the other.
-        if (match.hasMatch() && (stations.isEmpty() || stations.last() != match.captured(1)))
-            stations << match.captured(1);
-    }
-    for (const QString& station : stations)
-        files.push_back({station, stationFilePath(folder, station)});
-    if (files.empty())
-        throw UsageError{dir + QStringLiteral(": holds no station-NN.mdb or station-NN.csv")};
-    return files;
-}
 
 } // namespace
 
@@ -97,23 +52,32 @@ int restoreCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
     if (!parseCommand(parser, arguments,
                       option::line() << option::stations() << dirOption << updateOptionList()
-                                     << option::timeout(),
-                      QString::fromLatin1(kHelp).arg(updateOptionsHelp("the file"),
-                                                     QLatin1String(kLineOptionsHelp),
-                                                     QLatin1String(kStopHelp))))
+                                     << option::timeout() << option::parameters(),
+                      QString::fromLatin1(kHelp).arg(
+                          updateOptionsHelp("the file"), QLatin1String(kLineOptionsHelp),
+                          QLatin1String(kParametersHelp), QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (!parser.positionalArguments().isEmpty())
         throw UsageError{QStringLiteral("restore takes no arguments besides its options")};
-    const UpdateOptions options = updateOptionsOf(parser);
+    UpdateOptions options = updateOptionsOf(parser);
     const QString dir = parser.value(dirOption);
     if (dir.isEmpty())
         throw UsageError{QStringLiteral("--dir D is needed")};
 
-    std::vector<StationFile> files = stationFiles(dir, parser);
+    const std::vector<StationFile> files =
+        stationFiles(dir, parser.isSet(QStringLiteral("stations"))
+                              ? std::optional(stationList(parser.value(QStringLiteral("stations")),
+                                                          QStringLiteral("--stations")))
+                              : std::nullopt);
+    const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
+    options.description = description.get();
     std::vector<StationWrite> writes;
-    for (const StationFile& file : files)
-        writes.emplace_back(file.path);
+    for (const StationFile& file : files) {
+        writes.emplace_back(file.path, description.get());
+        if (description)
+            writes.back().checkLimits(*description, file.station);
+    }
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
@@ -127,6 +91,7 @@ int restoreCommand(const QStringList& arguments, Console& console)
     return forEachStation(
         stations, updateTallyWords(options, "restored"), console,
         [&](qsizetype i, const QString& station) {
+            line.session().progress().setStationOf(int(i) + 1, int(stations.size()));
             return updateStation(writes[std::size_t(i)], line.session(), station,
                                  files[std::size_t(i)].path, options, console, totals);
         },

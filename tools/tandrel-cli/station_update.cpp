@@ -60,8 +60,10 @@ StationStep writeStation(const StationWrite& write, LineSession& session, const 
         outcome.leftOut.empty() ? StationResult::Done : StationResult::DoneWithRefusals;
     if (options.verify) {
         std::vector<ValueDifference> differences;
+        session.progress().setVerifying(true);
         const CommandOutcome readBack =
             write.compare(session, station, differences, outcome.leftOut, true);
+        session.progress().setVerifying(false);
         if (readBack.kind == CommandOutcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped: ") + done
                           + QStringLiteral("; the read back got %1 of %2")
@@ -74,7 +76,8 @@ StationStep writeStation(const StationWrite& write, LineSession& session, const 
             return failedStep(readBack, StationResult::Failed);
         }
         for (const ValueDifference& d : differences)
-            console.result(QStringLiteral("station %1, ").arg(station) + readBackDifference(d));
+            console.result(QStringLiteral("station %1, ").arg(station)
+                           + readBackDifference(d, options.description));
         if (!differences.empty()) {
             console.error(
                 done
@@ -150,7 +153,7 @@ StationStep updateStation(const StationWrite& write, LineSession& session, const
             .arg(station, QString::number(differences.size()), QString::number(write.parameters()),
                  options.dryRun ? QStringLiteral("would change") : QStringLiteral("differ"));
     if (options.dryRun) {
-        listChanges(console, station, differences, true);
+        listChanges(console, station, differences, true, options.description);
         const QString sides = source.isEmpty()
                                   ? QString()
                                   : QStringLiteral(" (A station %1, B %2)").arg(station, source);
@@ -188,11 +191,13 @@ QString updateTotalsTail(const UpdateTotals& totals, const UpdateOptions& option
 }
 
 void listChanges(Console& console, const QString& station,
-                 const std::vector<ValueDifference>& differences, bool nameStation)
+                 const std::vector<ValueDifference>& differences, bool nameStation,
+                 const ParameterDescription* description)
 {
     const QString lead = nameStation ? QStringLiteral("station %1, ").arg(station) : QString();
     for (const ValueDifference& d : differences)
-        console.result(lead + differenceLine({d.number, d.linkRange, d.right, d.left}));
+        console.result(lead
+                       + differenceLine({d.number, d.linkRange, d.right, d.left}, description));
 }
 
 } // namespace tandrel::cli

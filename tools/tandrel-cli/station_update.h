@@ -25,6 +25,8 @@ struct UpdateOptions {
     bool verify = false;                                            // read back what was written
     bool changedOnly = false; // read the station first and write only what differs there
     bool dryRun = false;      // read the station and list what the write would change
+    // Shows each value listed with its number (parameters_option.h), or none.
+    const ParameterDescription* description = nullptr;
 };
 
 // --verify, --dry-run, --changed-only and --keep-going, for the commands that take them.
@@ -57,6 +59,7 @@ QString updateTotalsTail(const UpdateTotals& totals, const UpdateOptions& option
 // Lists `differences` (left the values to write, right the station's) as `diff` lists them, A the
 // station, B `source`, each line led by "station NN, " when `nameStation`.
 void listChanges(Console& console, const QString& station,
-                 const std::vector<ValueDifference>& differences, bool nameStation);
+                 const std::vector<ValueDifference>& differences, bool nameStation,
+                 const ParameterDescription* description);
 
 } // namespace tandrel::cli

@@ -1,6 +1,6 @@
 #include "strict_run.h"
 
-#include "parameter_label.h"
+#include "cli_model/parameter_label.h"
 #include "retry_rule.h"
 #include "stop_signals.h"
 
@@ -26,7 +26,7 @@ bool StrictRun::stopRequested() const
 }
 
 std::optional<TransferFrontEnd::Request> StrictRun::requestGoingOut(const TransferItem& item,
-                                                                    TransferCount count)
+                                                                    TransferCount)
 {
     if (stopSignal() != 0) {
         outcome = {CommandOutcome::Kind::Stopped, {}};
@@ -38,7 +38,8 @@ std::optional<TransferFrontEnd::Request> StrictRun::requestGoingOut(const Transf
     }
     // The request's label is made only for a bar that is drawn.
     if (m_parts.progress.drawn())
-        m_parts.progress.show(count.done, count.total, requestWords(item), m_station);
+        m_parts.progress.show(m_direction == Direction::Write, parametersDone, parameters,
+                              requestWords(item), m_station);
     m_parts.watch.starting(item.awaited);
     return Request{m_station, item.text};
 }
@@ -104,12 +105,17 @@ bool StrictRun::goOnAfter(const TransferItem& item, RequestOutcome result,
     case RequestOutcome::PortFailed:
     case RequestOutcome::Ending: outcome = portFailed(m_parts.link.portFailure()); break;
     }
-    // Nothing at all, or a NAK: what a drive variant says of a parameter it lacks. Lines that
-    // could not answer the request speak of a fault on the line instead.
+    // Nothing at all, or a NAK: what a drive variant says of a parameter it lacks; or a reply of
+    // the station asked that came damaged, which costs that parameter alone. Lines that could not
+    // answer the request speak of a fault on the line instead.
     const bool refused = reply && reply->judgement == ReplyJudgement::Answered
                          && reply->checked.verdict == ReplyVerdict::Refused
                          && !m_parts.watch.lineErrorCame();
-    const bool noValue = (result == RequestOutcome::NoReply && !outcome.setAside) || refused;
+    const bool damaged = reply
+                         && (reply->judgement == ReplyJudgement::WrongSum
+                             || reply->judgement == ReplyJudgement::Garbled);
+    const bool noValue =
+        (result == RequestOutcome::NoReply && !outcome.setAside) || refused || damaged;
     // A write is passed over only when the drive refused it: one that got no reply may have been
     // carried out.
     const bool passedOver =

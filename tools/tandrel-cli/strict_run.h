@@ -50,9 +50,11 @@ public:
         stationHeard = retries.stationHeard;
     }
 
+    // The parameter requests of the plan, set before the run, and those carried out.
+    int parameters = 0;
+    int parametersDone = 0;
     // How the last request went when it ended the run.
     CommandOutcome outcome;
-    int parametersDone = 0;
     std::vector<LeftOutParameter> leftOut;
     int askedAgain = 0;        // requests sent once more
     bool stationHeard = false; // a line of the station has answered a request

@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
+#include "parameters_option.h"
 #include "retry_rule.h"
 #include "station_read.h"
 #include "station_update.h"
@@ -28,12 +29,17 @@ const char* const kHelp =
     "damaged (tandrel-file verify), when it holds a text that is no value (a value is four\n"
     "upper-case hexadecimal digits) or a row the write would not send. Each request must be\n"
     "acknowledged; a NAK, a reply that fails its checks or no reply ends the write there.\n"
-    "FILE is a parameter file (.mdb) or, named .csv, the csv text of tandrel-file export; a csv\n"
-    "line that cannot be used is named, and then nothing is sent.\n"
-    "  --station NN        the station number, two digits\n"
+    "FILE is read in the form its name ends in: .mdb a parameter file, .csv or .json the text\n"
+    "of tandrel-file export; another name is refused, and a csv line that cannot be used is\n"
+    "named; nothing is then sent. With a parameter description (--parameters) every value is\n"
+    "also checked against its limits before the first frame: one outside them is named with the\n"
+    "station, the parameter and the limits, and nothing is sent. Each value listed is shown with\n"
+    "its number, in the description's unit if there is one.\n"
+    "  --station NN        the station number, 0 to 31 (1 or 01)\n"
     "%1"
     "%2"
     "%3"
+    "%4"
     "A write that ends early, by a failure or a signal, says how many parameters it wrote.\n"
     "Exit status: 0 written (and read back equal), or with --dry-run nothing would change;\n"
     "1 read back different, parameters refused (--keep-going), or with --dry-run something\n"
@@ -53,13 +59,13 @@ int failedComparison(const CommandOutcome& outcome, const QString& station, Cons
 }
 
 int dryRun(const StationWrite& write, LineSession& session, const QString& station,
-           const QString& file, Console& console)
+           const QString& file, const ParameterDescription* description, Console& console)
 {
     std::vector<ValueDifference> differences;
     if (const CommandOutcome outcome = write.compare(session, station, differences);
         !outcome.done())
         return failedComparison(outcome, station, console);
-    listChanges(console, station, differences, false);
+    listChanges(console, station, differences, false, description);
     console.info(QStringLiteral("station %1: %2 of %3 parameters would change (A station %1, B %4);"
                                 " nothing written")
                      .arg(station, QString::number(differences.size()),
@@ -73,11 +79,11 @@ int writeCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
     if (!parseCommand(parser, arguments,
-                      option::line()
-                          << option::station() << updateOptionList() << option::timeout(),
-                      QString::fromLatin1(kHelp).arg(updateOptionsHelp("the file"),
-                                                     QLatin1String(kLineOptionsHelp),
-                                                     QLatin1String(kStopHelp))))
+                      option::line() << option::station() << updateOptionList() << option::timeout()
+                                     << option::parameters(),
+                      QString::fromLatin1(kHelp).arg(
+                          updateOptionsHelp("the file"), QLatin1String(kLineOptionsHelp),
+                          QLatin1String(kParametersHelp), QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (parser.positionalArguments().size() != 1)
@@ -86,7 +92,10 @@ int writeCommand(const QStringList& arguments, Console& console)
     const QString station =
         stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
     const QString file = parser.positionalArguments().first();
-    const StationWrite fileWrite(file);
+    const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
+    const StationWrite fileWrite(file, description.get());
+    if (description)
+        fileWrite.checkLimits(*description, station);
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
@@ -94,7 +103,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return kLineFailure;
     }
     if (options.dryRun)
-        return dryRun(fileWrite, line.session(), station, file, console);
+        return dryRun(fileWrite, line.session(), station, file, description.get(), console);
     std::optional<StationWrite> changed;
     if (options.changedOnly) {
         std::vector<ValueDifference> differences;
@@ -134,6 +143,7 @@ int writeCommand(const QStringList& arguments, Console& console)
     console.info(written);
 
     std::vector<ValueDifference> differences;
+    line.session().progress().setVerifying(true);
     if (const CommandOutcome readBack =
             write.compare(line.session(), station, differences, outcome.leftOut, true);
         !readBack.done()) {
@@ -149,7 +159,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return failureExit(readBack);
     }
     for (const ValueDifference& d : differences)
-        console.result(readBackDifference(d));
+        console.result(readBackDifference(d, description.get()));
     if (!differences.empty()) {
         console.error(
             QStringLiteral("station %1: %2 read back different")
