@@ -64,7 +64,7 @@ private slots:
             << "0" << 3
             << "tandrel-cli: station 01, Pr.28 (link range 0): no reply within 400 ms\n"
                "tandrel-cli: 28 of 195 parameters written to station 01; the drive now holds a "
-               "mix of old and new values\n"
+               "mix of old and new values, and may hold the one that got no reply\n"
             << qsizetype(1);
     }
     void aLateAcknowledgementCountsAsWritten()

@@ -59,6 +59,7 @@ CommandOutcome LineSession::run(const TransferPlan& plan, Direction direction,
     outcome.parameters = strict.parameters;
     outcome.parametersDone = strict.parametersDone;
     outcome.firstParameter = end.firstParameter;
+    outcome.endedUnanswered = strict.endedUnanswered;
     outcome.leftOut = std::move(strict.leftOut);
     return outcome;
 }

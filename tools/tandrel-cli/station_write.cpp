@@ -136,6 +136,9 @@ QString writtenCount(const CommandOutcome& outcome, const QString& station)
                      : QStringLiteral("; the drive keeps its values");
     else if (outcome.parametersDone < outcome.parameters)
         count += QStringLiteral("; the drive now holds a mix of old and new values");
+    // Not counted, as no reply said so, but the drive may have carried it out.
+    if (outcome.parametersDone > 0 && outcome.endedUnanswered)
+        count += QStringLiteral(", and may hold the one that got no reply");
     return count;
 }
 

@@ -80,7 +80,8 @@ QString readBackDifference(const ValueDifference& difference,
 // were (the refused ones that a write going on past them left out aside), "; the drive now holds a
 // mix of old and new values". None: "; the drive keeps its values", or "; the drive may hold the
 // first value" when the first request went unanswered (the drive may have carried it out). After
-// two replies to one request: "; the drive may hold a mix of values".
+// two replies to one request: "; the drive may hold a mix of values". A write that ended at a
+// parameter without a reply adds ", and may hold the one that got no reply".
 QString writtenCount(const CommandOutcome& outcome, const QString& station);
 
 } // namespace tandrel::cli

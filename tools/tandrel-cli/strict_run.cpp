@@ -101,7 +101,11 @@ bool StrictRun::goOnAfter(const TransferItem& item, RequestOutcome result,
             m_values.set(item.number, item.linkRange, reply->checked.data);
         return true;
     case RequestOutcome::Refused: break; // judged by carriedOut()
-    case RequestOutcome::NoReply: outcome = m_parts.watch.noReply(); break;
+    case RequestOutcome::NoReply:
+        outcome = m_parts.watch.noReply();
+        endedUnanswered =
+            m_direction == Direction::Write && item.kind == TransferItem::Kind::ParameterRequest;
+        break;
     case RequestOutcome::PortFailed:
     case RequestOutcome::Ending: outcome = portFailed(m_parts.link.portFailure()); break;
     }

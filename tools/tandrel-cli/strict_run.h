@@ -56,8 +56,9 @@ public:
     // How the last request went when it ended the run.
     CommandOutcome outcome;
     std::vector<LeftOutParameter> leftOut;
-    int askedAgain = 0;        // requests sent once more
-    bool stationHeard = false; // a line of the station has answered a request
+    int askedAgain = 0;           // requests sent once more
+    bool endedUnanswered = false; // a write ended at a parameter that got no reply
+    bool stationHeard = false;    // a line of the station has answered a request
 
 private:
     bool filed(const TransferItem& item) const;

@@ -89,6 +89,8 @@ struct CommandOutcome {
     int parameters = 0;
     int parametersDone = 0;
     TransferEnd::FirstParameter firstParameter = TransferEnd::FirstParameter::NotSent;
+    // Of a write: it ended at a parameter that got no reply, which the drive may have carried out.
+    bool endedUnanswered = false;
     // Of a read or write going on past failures: the parameters it left out, in the plan's
     // order.
     std::vector<LeftOutParameter> leftOut = {};
