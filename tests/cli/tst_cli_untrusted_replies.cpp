@@ -112,6 +112,21 @@ private slots:
                  qPrintable(run.err));
     }
 
+    // A garbled ACK ends the write there; the drive usually carried that write out.
+    void aGarbledAcknowledgementMayHaveBeenWritten()
+    {
+        SimulatedInverter inverter({"--garble-every", "100"});
+        const ProgramRun run =
+            cli({"write", m_file, "--port", inverter.devicePath(), "--station", "01"});
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(QStringLiteral("the reply is garbled")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral(
+                     "97 of 195 parameters written to station 01; the drive may also hold the "
+                     "value of 1 parameter whose reply came garbled; the drive now holds a mix "
+                     "of old and new values\n")),
+                 qPrintable(run.err));
+    }
+
 private:
     QTemporaryDir m_dir;
     SimulatedInverter::Values m_seeded;

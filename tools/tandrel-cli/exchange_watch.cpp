@@ -49,6 +49,11 @@ void ExchangeWatch::lineHandled(const HandledReply& reply)
         m_log.note(QStringLiteral("a second reply to one request"));
         return;
     }
+    // An earlier request's answer: nothing this exchange needs to hear of.
+    if (reply.judgement == ReplyJudgement::Late) {
+        m_log.note(QStringLiteral("set aside: a late reply to an earlier request"));
+        return;
+    }
     const QString fault = replyFault(
         reply, m_awaited == AwaitedReply::Data ? ReplyVerdict::Data : ReplyVerdict::Acknowledged);
     m_log.note(QStringLiteral("set aside: ") + fault);
