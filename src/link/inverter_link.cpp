@@ -361,13 +361,14 @@ void InverterLink::lineEnded()
     Wait* const awaiting = m_innermostWait && !m_innermostWait->settling && !m_replyHandled
                                ? m_innermostWait
                                : nullptr;
-    const QString& station = awaiting     ? awaiting->station
-                             : m_transfer ? m_transfer->station
-                                          : QString();
+    const QString& station = awaiting          ? awaiting->station
+                             : m_innermostWait ? m_innermostWait->station
+                             : m_transfer      ? m_transfer->station
+                                               : QString();
     const CheckedReply checked = checkReply(line, station);
     const ReplyJudgement judgement = awaiting
                                          ? judgeReply(checked, awaiting->station, awaiting->awaited)
-                                         : judgeUnawaited(checked);
+                                         : judgeUnawaited(checked, station);
     const bool ends = endsExchange(judgement);
     // A late reply that comes while the next exchange waits for the line to settle leaves the
     // wait as long as it was: another may follow it. Any other answers the frame it belongs to;
@@ -393,13 +394,19 @@ void InverterLink::lineEnded()
     wakeWaits();
 }
 
-// Within a transfer, after an answered exchange, a line of the transfer's station can only be a
-// second reply to its request.
-ReplyJudgement InverterLink::judgeUnawaited(const CheckedReply& reply) const
+// `station` is the one the exchange under way asks, or the transfer's. Within a transfer, after
+// an answered exchange, a line of the transfer's station can only be a second reply to its
+// request. A line of the station while the next exchange waits for the line to settle, or after
+// an exchange that was not answered, is a reply that came late.
+ReplyJudgement InverterLink::judgeUnawaited(const CheckedReply& reply, const QString& station) const
 {
-    if (m_transfer && m_lastAnswered && !reply.station.isEmpty()
-        && reply.station == m_transfer->station)
+    if (reply.station.isEmpty())
+        return ReplyJudgement::Unawaited;
+    if (m_transfer && m_lastAnswered && reply.station == m_transfer->station)
         return ReplyJudgement::Surplus;
+    const bool settling = m_innermostWait && m_innermostWait->settling;
+    if (reply.station == station && (settling || !m_lastAnswered))
+        return ReplyJudgement::Late;
     return ReplyJudgement::Unawaited;
 }
 

@@ -26,6 +26,13 @@ TransferEnd::FirstParameter firstParameterOf(const Exchange& exchange)
                : TransferEnd::FirstParameter::Unanswered;
 }
 
+bool answeredDamaged(const Exchange& exchange)
+{
+    return exchange.reply
+           && (exchange.reply->judgement == ReplyJudgement::Garbled
+               || exchange.reply->judgement == ReplyJudgement::WrongSum);
+}
+
 // The requests of a plan sent one after another, with what the end reports counted as they go.
 class Run {
 public:
@@ -62,8 +69,10 @@ private:
             if (item.kind == TransferItem::Kind::ParameterRequest) {
                 if (m_end.firstParameter == TransferEnd::FirstParameter::NotSent)
                     m_end.firstParameter = firstParameterOf(exchange);
-                if (m_end.lastOutcome != RequestOutcome::CarriedOut)
+                if (m_end.lastOutcome != RequestOutcome::CarriedOut) {
                     ++m_end.parametersNotCarriedOut;
+                    m_end.parametersAnsweredDamaged += answeredDamaged(exchange) ? 1 : 0;
+                }
             }
             if (!m_frontEnd.goOnAfter(item, m_end.lastOutcome, exchange.reply))
                 return TransferEnd::Kind::Ended;

@@ -298,6 +298,8 @@ private slots:
             QCOMPARE(end.parametersNotCarriedOut, 1);
         }
         QCOMPARE(rig.inverter.written.size(), 0);
+        // A NAK says the write was not carried out.
+        QCOMPARE(end.parametersAnsweredDamaged, 0);
     }
 
     // Whether the first write went unanswered, and so may have been carried out all the same: a

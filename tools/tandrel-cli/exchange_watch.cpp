@@ -43,7 +43,7 @@ void ExchangeWatch::starting(AwaitedReply awaited)
 void ExchangeWatch::lineHandled(const HandledReply& reply)
 {
     m_log.lineIn(reply.line);
-    if (reply.judgement == ReplyJudgement::Unawaited
+    if (reply.judgement == ReplyJudgement::Late
         && reply.checked.verdict == ReplyVerdict::Acknowledged) {
         m_log.note(QStringLiteral("a late acknowledgement"));
         m_lateAcknowledgement = true;
@@ -53,6 +53,11 @@ void ExchangeWatch::lineHandled(const HandledReply& reply)
     // It ends the transfer as out of step, which says so.
     if (reply.judgement == ReplyJudgement::Surplus) {
         m_log.note(QStringLiteral("a second reply to one request"));
+        return;
+    }
+    // An earlier request's answer: nothing this exchange needs to hear of.
+    if (reply.judgement == ReplyJudgement::Late) {
+        m_log.note(QStringLiteral("set aside: a late reply to an earlier request"));
         return;
     }
     const QString fault = replyFault(

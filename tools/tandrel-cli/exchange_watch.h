@@ -31,8 +31,8 @@ public:
     void lineError(LineEvent error);
 
     bool lineErrorCame() const { return m_lineError.has_value(); }
-    // An acknowledgement of the transfer's station came while no exchange awaited one: the late
-    // answer to the write asked before, which the drive has thus carried out.
+    // An acknowledgement of the station asked came late (link/reply_judgement.h), during the
+    // quiet wait before its request went again: the drive has carried the write out.
     bool lateAcknowledgementCame() const { return m_lateAcknowledgement; }
     // Of an exchange that ended with a reply: a line error during it fails the station, whatever
     // the reply; otherwise Done, and the reply is the caller's to judge.

@@ -58,6 +58,7 @@ CommandOutcome LineSession::run(const TransferPlan& plan, Direction direction,
         outcome = strict.outcome; // ended by a request, or held back by a signal or a failed log
     outcome.parameters = strict.parameters;
     outcome.parametersDone = strict.parametersDone;
+    outcome.parametersAnsweredDamaged = end.parametersAnsweredDamaged;
     outcome.firstParameter = end.firstParameter;
     outcome.endedUnanswered = strict.endedUnanswered;
     outcome.leftOut = std::move(strict.leftOut);

@@ -134,8 +134,15 @@ QString writtenCount(const CommandOutcome& outcome, const QString& station)
         count += outcome.firstParameter == TransferEnd::FirstParameter::Unanswered
                      ? QStringLiteral("; the drive may hold the first value")
                      : QStringLiteral("; the drive keeps its values");
-    else if (outcome.parametersDone < outcome.parameters)
-        count += QStringLiteral("; the drive now holds a mix of old and new values");
+    else {
+        // A garbled acknowledgement: the drive usually carried the write out.
+        if (outcome.parametersAnsweredDamaged > 0)
+            count +=
+                QStringLiteral("; the drive may also hold the value of %1 whose reply came garbled")
+                    .arg(counted(outcome.parametersAnsweredDamaged, "parameter", "parameters"));
+        if (outcome.parametersDone + outcome.parametersAnsweredDamaged < outcome.parameters)
+            count += QStringLiteral("; the drive now holds a mix of old and new values");
+    }
     // Not counted, as no reply said so, but the drive may have carried it out.
     if (outcome.parametersDone > 0 && outcome.endedUnanswered)
         count += QStringLiteral(", and may hold the one that got no reply");

@@ -59,6 +59,9 @@ struct TransferEnd {
     RequestOutcome lastOutcome = RequestOutcome::CarriedOut; // of the last request sent
     TransferCount count;
     int parametersNotCarriedOut = 0; // parameter requests that went otherwise than CarriedOut
+    // Of those, the ones whose exchange a damaged reply ended (a garbled line, a wrong sum): the
+    // station answered, but what it did is not known.
+    int parametersAnsweredDamaged = 0;
     FirstParameter firstParameter = FirstParameter::NotSent;
 };
 
@@ -88,6 +91,7 @@ struct CommandOutcome {
     // or acknowledged) before it ended; and whether the first of them was answered.
     int parameters = 0;
     int parametersDone = 0;
+    int parametersAnsweredDamaged = 0; // as TransferEnd counts them
     TransferEnd::FirstParameter firstParameter = TransferEnd::FirstParameter::NotSent;
     // Of a write: it ended at a parameter that got no reply, which the drive may have carried out.
     bool endedUnanswered = false;
