@@ -196,12 +196,25 @@ bool WindowTransfers::carriedOut(const TransferItem& item, const HandledReply& r
     return reply.reply.acknowledged;
 }
 
+// A range selection whose ACK came damaged goes out once more: it changes nothing when the
+// inverter did select the range, and without it every request of the range would be lost.
+bool WindowTransfers::askAgain(const TransferItem& item, RequestOutcome /*outcome*/,
+                               const std::optional<HandledReply>& reply)
+{
+    if (item.kind != TransferItem::Kind::RangeSelection || m_selectionAskedAgain || !reply
+        || reply->judgement != ReplyJudgement::Garbled)
+        return false;
+    m_selectionAskedAgain = true;
+    return true;
+}
+
 // A parameter refused is counted at the end. A range selection not acknowledged ends the
 // transfer before any request of its range goes out: the inverter still answers for the range
 // selected before. No reply or a failed port ends it too.
 bool WindowTransfers::goOnAfter(const TransferItem& item, RequestOutcome outcome,
                                 const std::optional<HandledReply>& reply)
 {
+    m_selectionAskedAgain = false;
     switch (outcome) {
     case RequestOutcome::CarriedOut:
         if (reply)

@@ -60,8 +60,8 @@ private slots:
         QCOMPARE(filledCells(rig.window.values()), QStringList({"7/0=1770", "171/2=0064"}));
     }
 
-    // No request of the range goes out once its selection is refused, or answered with a damaged
-    // ACK that does not confirm it; what the read filed before stays.
+    // No request of the range goes out once its selection is refused, or answered twice with a
+    // damaged ACK that does not confirm it; what the read filed before stays.
     void aRefusedRangeSelectionEndsTheTransfer_data()
     {
         QTest::addColumn<Button>("button");
@@ -85,6 +85,7 @@ private slots:
         rig.view.click(button);
 
         QCOMPARE(rig.inverter.requests.last(), refused);
+        QCOMPARE(rig.inverter.requests.count(refused), garbled ? 2 : 1);
         // A write adds how far it got (written_so_far.h) on the lines below.
         QCOMPARE(rig.messageTexts().size(), 1);
         QCOMPARE(rig.messageTexts().first().section(QStringLiteral("\r\n"), 0, 0),
@@ -99,6 +100,19 @@ private slots:
         else
             QCOMPARE(rig.inverter.written.size(), refused == "FF00" ? 0 : 1);
         QCOMPARE(rig.window.values().at(900, 1), QStringLiteral("0BB8"));
+    }
+
+    // A selection whose ACK came damaged once goes out again, and the transfer goes on.
+    void aSelectionDamagedOnceIsAskedAgain()
+    {
+        TransferRig rig;
+        rig.inverter.garbledRangesOnce = {QStringLiteral("FF01")};
+        rig.view.click(Button::ReadAll);
+
+        const QStringList& requests = rig.inverter.requests;
+        QCOMPARE(requests.at(requests.indexOf(QStringLiteral("FF01")) + 1), QStringLiteral("FF01"));
+        QCOMPARE(requests.size(), 202);
+        rig.verifyCompleted("読み出し完了", 201);
     }
 };
 

@@ -25,8 +25,9 @@ public:
     QStringList refusedReads;         // read requests answered with NAK
     // Read requests answered first with this line, then with their reply.
     QHash<QString, QString> lineBefore;
-    QStringList refusedRanges; // range selections ("FF01") answered with NAK; the range stays
-    QStringList garbledRanges; // range selections made but answered with a damaged ACK
+    QStringList refusedRanges;     // range selections ("FF01") answered with NAK; the range stays
+    QStringList garbledRanges;     // range selections made but answered with a damaged ACK
+    QStringList garbledRangesOnce; // the same, the first time each is asked only
     // Every answer comes twice, as from a second drive set to the same station number.
     bool twin = false;
     // Write requests carried out but answered with a damaged ACK, a stray character before its
@@ -78,7 +79,7 @@ private:
             if (refusedRanges.contains(request))
                 return {nak + QStringLiteral("B\r\n")};
             m_range = request.mid(2).toInt();
-            if (garbledRanges.contains(request))
+            if (garbledRanges.contains(request) || garbledRangesOnce.removeOne(request))
                 return {QChar(0x06) + station + QStringLiteral("?\r\n")};
             return {ack};
         }

@@ -59,6 +59,8 @@ private:
     // TransferFrontEnd
     std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override;
     bool carriedOut(const TransferItem& item, const HandledReply& reply) override;
+    bool askAgain(const TransferItem& item, RequestOutcome outcome,
+                  const std::optional<HandledReply>& reply) override;
     bool goOnAfter(const TransferItem& item, RequestOutcome outcome,
                    const std::optional<HandledReply>& reply) override;
 
@@ -76,7 +78,8 @@ private:
     // was refused (NAK) rather than answered by a line that acknowledges nothing.
     QString m_unselectedRange;
     bool m_rangeRefused = false;
-    Kind m_kind = Kind::Read; // of the running or the last transfer
+    bool m_selectionAskedAgain = false; // the range selection under way went out a second time
+    Kind m_kind = Kind::Read;           // of the running or the last transfer
     // Why the request on its way was kept back: its station or request text cannot go into a
     // frame.
     std::optional<FrameTextFault> m_refusal;
