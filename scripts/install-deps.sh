@@ -3,7 +3,8 @@
 #   scripts/install-deps.sh --run   building and running the window and the tools: compiler,
 #                                   Qt 6 and its Japanese texts, a Japanese font
 #   scripts/install-deps.sh         also testing and packaging: mdbtools, Xvfb, help2man,
-#                                   desktop-file-utils, dpkg-dev, man, and the npm test tools
+#                                   desktop-file-utils, dpkg-dev, man, the MinGW-w64 cross
+#                                   compiler, and the npm test tools
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,8 @@ full=true
 [ "${1:-}" = "--run" ] && full=false
 if $full; then
     packages+=(mdbtools xvfb xauth help2man desktop-file-utils dpkg-dev man-db)
+    # The Windows compile check (scripts/windows-check.sh).
+    packages+=(g++-mingw-w64-x86-64-posix jq)
     command -v node >/dev/null 2>&1 || packages+=(nodejs)
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
