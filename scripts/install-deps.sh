@@ -4,7 +4,7 @@
 #                                   Qt 6 and its Japanese texts, a Japanese font
 #   scripts/install-deps.sh         also testing and packaging: mdbtools, Xvfb, help2man,
 #                                   desktop-file-utils, dpkg-dev, man, the MinGW-w64 cross
-#                                   compiler, and the npm test tools
+#                                   compiler and Wine, and the npm test tools
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,8 +14,8 @@ full=true
 [ "${1:-}" = "--run" ] && full=false
 if $full; then
     packages+=(mdbtools xvfb xauth help2man desktop-file-utils dpkg-dev man-db)
-    # The Windows compile check (scripts/windows-check.sh).
-    packages+=(g++-mingw-w64-x86-64-posix jq)
+    # The Windows compile check and the Wine tests (scripts/windows-check.sh, wine-tests.sh).
+    packages+=(g++-mingw-w64-x86-64-posix jq wine wine64)
     command -v node >/dev/null 2>&1 || packages+=(nodejs)
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

@@ -17,3 +17,8 @@ for config in "build RelWithDebInfo" "build-asan Debug"; do
     cmake --build "$dir" -j"$jobs"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 done
+
+# Windows: every file of a Windows build compiles for it, and the branches free of Qt pass their
+# tests under Wine.
+scripts/windows-check.sh
+scripts/wine-tests.sh build

@@ -171,7 +171,7 @@ void SerialCommPort::setPortOpen(bool open)
     // A freshly opened port holds no characters from before.
     m_serial.clear(QSerialPort::AllDirections);
     m_decoder.reset();
-    m_errorCounts = readLineErrorCounts(int(m_serial.handle()));
+    m_errorCounts = readLineErrorCounts(m_serial.handle());
 }
 
 void SerialCommPort::output(const QString& text)
@@ -273,7 +273,7 @@ void SerialCommPort::checkLineErrors()
 {
     if (!m_errorCounts)
         return;
-    const std::optional<LineErrorCounts> now = readLineErrorCounts(int(m_serial.handle()));
+    const std::optional<LineErrorCounts> now = readLineErrorCounts(m_serial.handle());
     if (!now)
         return;
     for (const LineEvent event : newLineErrors(*m_errorCounts, *now))
