@@ -7,12 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
+// The steps of a replacement are POSIX here; Windows has its own (file_replacement_windows.cpp).
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tandrel {
 
+#ifndef Q_OS_WIN
 namespace {
 
 // As many links in a chain as the system itself follows.
@@ -127,6 +131,7 @@ private:
 };
 
 } // namespace
+#endif
 
 FileFailure fileFailureOf(int error)
 {
@@ -141,6 +146,7 @@ FileFailure fileFailureOf(int error)
     }
 }
 
+#ifndef Q_OS_WIN
 std::optional<FileFailure> replacementRefusal(const QString& target)
 {
     std::optional<struct stat> existing;
@@ -160,5 +166,6 @@ std::optional<FileFailure> replaceFile(const QString& target, std::span<const st
         return fileFailureOf(errno);
     return std::nullopt;
 }
+#endif
 
 } // namespace tandrel
