@@ -1,14 +1,13 @@
 #include "progress_bar.h"
 
+#include "error_terminal.h"
+
 #include "cli_model/shown_text.h"
 
 #include <QByteArray>
 
 #include <algorithm>
 #include <cstdio>
-
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace tandrel::cli {
 
@@ -21,9 +20,8 @@ constexpr int kAssumedColumns = 80;
 // resized window is followed.
 int terminalWidth()
 {
-    winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
+    if (const int columns = error_terminal::columns(); columns > 0)
+        return columns;
     bool ok = false;
     const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
     return ok && columns > 0 ? columns : kAssumedColumns;
@@ -45,17 +43,23 @@ QString progressLine(int done, int total, const QString& what, const QString& st
 
 } // namespace
 
-ProgressBar::ProgressBar(bool quiet) : m_enabled(!quiet && ::isatty(STDERR_FILENO)) {}
+ProgressBar::ProgressBar(bool quiet)
+    : m_enabled(!quiet && error_terminal::isTerminal()),
+      m_escapes(m_enabled && error_terminal::takeEscapes())
+{
+}
 
 void ProgressBar::show(int done, int total, const QString& what, const QString& station)
 {
     if (!m_enabled || total <= 0)
         return;
-    // "\033[K" clears what a longer earlier line left to the right.
-    const QByteArray line = ('\r' + progressLine(done, total, what, station, terminalWidth())
-                             + QStringLiteral("\033[K"))
-                                .toUtf8();
-    std::fputs(line.constData(), stderr);
+    const int columns = terminalWidth();
+    const QString text = progressLine(done, total, what, station, columns);
+    // What a longer earlier line left to the right is cleared: by "\033[K", or on a terminal
+    // without escapes by spaces to the line's end.
+    const QString rest = m_escapes ? QStringLiteral("\033[K")
+                                   : QString(columns - 1 - terminalColumns(text), QLatin1Char(' '));
+    std::fputs(('\r' + text + rest).toUtf8().constData(), stderr);
     std::fflush(stderr);
     m_shown = true;
 }
@@ -64,7 +68,9 @@ void ProgressBar::clear()
 {
     if (!m_shown)
         return;
-    std::fputs("\r\033[K", stderr);
+    const QString blank = m_escapes ? QStringLiteral("\033[K")
+                                    : QString(terminalWidth() - 1, QLatin1Char(' ')) + '\r';
+    std::fputs(('\r' + blank).toUtf8().constData(), stderr);
     std::fflush(stderr);
     m_shown = false;
 }

@@ -2,7 +2,8 @@
 
 // The progress of a transfer on standard error, redrawn in place on one line: only when standard
 // error is a terminal (a log file or a pipe gets nothing) and not with --quiet. The line is cut to
-// the terminal's width, so that it never wraps onto a second line.
+// the terminal's width, so that it never wraps onto a second line; a terminal without ANSI escapes
+// (an older Windows console) gets the same line, its end cleared with spaces.
 
 #include <QString>
 
@@ -22,6 +23,7 @@ public:
 
 private:
     bool m_enabled;
+    bool m_escapes; // the terminal takes "\033[K"
     bool m_shown = false;
 };
 

@@ -1,0 +1,42 @@
+#include "error_terminal.h"
+
+#include <windows.h>
+
+namespace tandrel::cli::error_terminal {
+
+namespace {
+
+HANDLE errorHandle()
+{
+    return GetStdHandle(STD_ERROR_HANDLE);
+}
+
+} // namespace
+
+bool isTerminal()
+{
+    // Only a console has a console mode; the NUL device, which _isatty takes for a terminal, has
+    // none.
+    DWORD mode = 0;
+    return GetConsoleMode(errorHandle(), &mode) != 0;
+}
+
+int columns()
+{
+    CONSOLE_SCREEN_BUFFER_INFO information{};
+    if (!GetConsoleScreenBufferInfo(errorHandle(), &information))
+        return 0;
+    // The visible window's, not the buffer's, which is often far wider.
+    return information.srWindow.Right - information.srWindow.Left + 1;
+}
+
+bool takeEscapes()
+{
+    DWORD mode = 0;
+    if (!GetConsoleMode(errorHandle(), &mode))
+        return false;
+    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0
+           || SetConsoleMode(errorHandle(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+} // namespace tandrel::cli::error_terminal
