@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:-build-windows-check}
 compiler=x86_64-w64-mingw32-g++-posix
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 # Configured as a Windows build chooses its sources and targets, and never built: only moc runs,
 # for the sources that include its output.

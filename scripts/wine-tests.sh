@@ -14,10 +14,10 @@ mkdir -p "$tree"
 
 cmake -S tests/windows -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$PWD/tests/windows/mingw-w64.cmake" \
     -DTANDREL_CODE_PAGE_TABLE="$(realpath "$tree/code_page_932.txt")" >/dev/null
-cmake --build "$tree" -j"$(nproc)" >/dev/null
+cmake --build "$tree" -j"${JOBS:-$(nproc)}" >/dev/null
 
 # A Wine prefix of the tree's own, made at the first run (some seconds). Wine's server ends by
 # itself once the last test has.
 WINEPREFIX=$(realpath "$tree")/wine-prefix
 export WINEPREFIX WINEDEBUG=-all
-ctest --test-dir "$tree" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$tree" --output-on-failure -j"${JOBS:-$(nproc)}"
