@@ -30,6 +30,7 @@ public:
 
     std::vector<double> gapsMs;
 
+    PortDevice deviceOf(int number) const override { return m_port.deviceOf(number); }
     void setCommPort(int number) override { m_port.setCommPort(number); }
     int commPort() const override { return m_port.commPort(); }
     void setLineSettings(const LineSettings& settings) override
@@ -108,8 +109,10 @@ int main(int argc, char* argv[])
     const auto start = Clock::now();
     // One more than counted: the first frame has no reply before it.
     for (int i = 0; i <= kExchanges; ++i) {
-        if (window.link().exchange(view.text(TextBox::Station), view.text(TextBox::Request),
-                                   AwaitedReply::Data)
+        if (window.link()
+                .exchange(view.text(TextBox::Station), view.text(TextBox::Request),
+                          AwaitedReply::Data)
+                .result
             != ExchangeResult::Replied) {
             std::fprintf(stderr, "link_bench: exchange %d got no reply\n", i);
             return 1;

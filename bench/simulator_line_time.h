@@ -1,6 +1,6 @@
 #pragma once
 
-// What the simulator sent during a run, from its frame log: the replies' line time that the
+// What crossed the line during a run, from the simulator's frame log: the line time that the
 // transfer benchmarks hold a run's time against.
 
 #include <QFile>
@@ -10,11 +10,12 @@
 constexpr int kBitsPerCharacter = 9; // 7 data bits, no parity, 1 stop bit, plus the start bit
 
 struct LineCount {
+    qint64 frameBytes = 0; // the requests the simulator received
     qint64 answerBytes = 0;
     int answers = 0;
 };
 
-// The answers' bytes, from the simulator's frame log.
+// The requests' and the answers' bytes, from the simulator's frame log.
 inline LineCount lineCount(const QString& logPath)
 {
     QFile log(logPath);
@@ -31,6 +32,8 @@ inline LineCount lineCount(const QString& logPath)
         if (direction == QLatin1String("->")) {
             count.answerBytes += bytes.size();
             ++count.answers;
+        } else if (direction == QLatin1String("<-")) {
+            count.frameBytes += bytes.size();
         }
     }
     return count;

@@ -1,15 +1,20 @@
 // transfer_bench: the continuous read end to end, through the real window and serial port
 // against the inverter simulator on a pseudo-terminal.
-//  1. A complete read with the simulator pacing its replies at 4800 and at 19200 baud, the window
-//     shown, in alternation with the bare client (bare_client.cpp): the medians over the rounds of
-//     the read's span and CPU against the bare client's, the turnaround from a reply's line feed
-//     to the next frame, the allocations per exchange and the span against the replies' line
-//     time, all as the frame probe sees them from inside each program (bare_client_rounds.h).
+//  1. A complete read with the simulator pacing its replies at 4800 and at 19200 baud, in
+//     alternation with the bare client (bare_client.cpp), once by the shipped program
+//     (build/tandrel as its own process, on the Qt platform of QT_QPA_PLATFORM, offscreen when
+//     unset; the preloaded window_driver.cpp clicks for the operator) and once by a copy of the
+//     window shown in this process: the medians over the rounds of the turnaround from a reply's
+//     line feed to the next frame (median, 90th percentile and first exchange) as the excess over
+//     the bare client's, the read's span and CPU against the bare client's, the allocations per
+//     exchange and the read's time on a half-duplex line against that line's time, all as the frame
+//     probe sees them from inside each program (bare_client_rounds.h).
 //  2. 50 complete reads without pacing, timing every append to the receive log with its insertion
 //     into the document, made at once here: an append once the log holds 10,050 lines against
 //     the appends of the first read.
 // The program runs itself again with the frame probe (frame_probe.cpp) preloaded.
-// Usage: transfer_bench [ROUNDS] [REPLY_DELAY_MS]   (default 7 rounds, no reply delay)
+// Usage: transfer_bench [ROUNDS] [REPLY_DELAY_MS] [CHUNK]
+//        (default 7 rounds, no reply delay, replies a character at a time)
 
 #include "bare_client_rounds.h"
 #include "platform/qt/receive_log_box.h"
@@ -33,6 +38,7 @@ using namespace tandrel::testing;
 namespace {
 
 constexpr int kLogReads = 50;
+const QString kWindowDriver = QStringLiteral(TANDREL_BUILD_DIR "/libwindow_driver.so");
 
 // The real window, timing each append to the receive log once told to, the append's insertion
 // into the document made at once (the window makes it before its next repaint).
@@ -74,9 +80,9 @@ TakeProbeFigures probeInThisProcess()
     return reinterpret_cast<TakeProbeFigures>(::dlsym(RTLD_DEFAULT, "frame_probe_take"));
 }
 
-bool windowRound(int baud, int replyDelayMs, bench::Round& round)
+bool windowRound(const bench::Pacing& pacing, bench::Round& round)
 {
-    BenchRig rig(bench::simulatorOptions(baud, replyDelayMs));
+    BenchRig rig(bench::simulatorOptions(pacing));
     rig.view.show();
     QTemporaryDir dir;
     const QByteArray reportPath = dir.filePath(QStringLiteral("probe.txt")).toLocal8Bit();
@@ -90,11 +96,29 @@ bool windowRound(int baud, int replyDelayMs, bench::Round& round)
     probeInThisProcess()(reportPath.constData());
     rig.inverter.finish(); // flushes its frame log
     if (!complete) {
-        std::fprintf(stderr, "transfer_bench: the read at %d baud did not complete\n", baud);
+        std::fprintf(stderr, "transfer_bench: the read at %d baud did not complete\n", pacing.baud);
         return false;
     }
-    bench::countReplies(rig.inverter, baud, replyDelayMs, round);
+    bench::countLine(rig.inverter, pacing, round);
     return bench::readProbeReport(QString::fromLocal8Bit(reportPath), round);
+}
+
+// The shipped program from its start to its end after the read, its Com1 the simulator's device,
+// with a settings file of its own.
+bool shippedWindowRound(const bench::Pacing& pacing, bench::Round& round)
+{
+    QTemporaryDir config;
+    return bench::programRound(
+        QStringLiteral(TANDREL_BUILD_DIR "/tandrel"), [](const QString&) { return QStringList{}; },
+        pacing, round,
+        [&config](QProcessEnvironment& environment, const QString& device) {
+            environment.insert(QStringLiteral("LD_PRELOAD"),
+                               bench::kFrameProbe + QLatin1Char(':') + kWindowDriver);
+            environment.insert(QStringLiteral("TANDREL_COM1"), device);
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+            if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+                environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        });
 }
 
 double medianUs(std::vector<qint64> values)
@@ -151,18 +175,22 @@ int main(int argc, char* argv[])
     ::unsetenv("LD_PRELOAD");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const int replyDelayMs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 0;
     if (!SimulatedInverter({}).isReady()) {
         std::fprintf(stderr, "transfer_bench: the simulator did not start\n");
         return 1;
     }
-    const bench::Goals goals{60, 1.015, 3, 0};
+    const bench::Goals goals{30, 1.015, 3, 0};
     bool ok = true;
-    for (const int baud : {4800, 19200})
+    for (const int baud : {4800, 19200}) {
+        const bench::Pacing pacing = bench::pacingOf(argc, argv, baud);
         ok = ok
              && bench::compareWithBareClient(
-                 "window", rounds, baud, replyDelayMs, goals,
-                 [&](bench::Round& round) { return windowRound(baud, replyDelayMs, round); });
+                 "shipped window", rounds, pacing, goals,
+                 [&](bench::Round& round) { return shippedWindowRound(pacing, round); })
+             && bench::compareWithBareClient(
+                 "window in this process", rounds, pacing, goals,
+                 [&](bench::Round& round) { return windowRound(pacing, round); });
+    }
     ok = ok && logAppends();
     return ok ? 0 : 1;
 }

@@ -3,8 +3,9 @@
 #   scripts/install-deps.sh --run   building and running the window and the tools: compiler,
 #                                   Qt 6 and its Japanese texts, a Japanese font
 #   scripts/install-deps.sh         also testing and packaging: mdbtools, Xvfb, help2man,
-#                                   desktop-file-utils, dpkg-dev, man, the MinGW-w64 cross
-#                                   compiler and Wine, and the npm test tools
+#                                   desktop-file-utils, dpkg-dev, man, clang-format, clang with
+#                                   its sanitizer and libFuzzer runtimes, Ninja, the MinGW-w64
+#                                   cross compiler and Wine, and the npm test tools
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,8 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
 full=true
 [ "${1:-}" = "--run" ] && full=false
 if $full; then
-    packages+=(mdbtools xvfb xauth help2man desktop-file-utils dpkg-dev man-db)
+    packages+=(mdbtools xvfb xauth help2man desktop-file-utils dpkg-dev man-db
+               clang-format clang libclang-rt-dev ninja-build)
     # The Windows compile check and the Wine tests (scripts/windows-check.sh, wine-tests.sh).
     packages+=(g++-mingw-w64-x86-64-posix jq wine wine64)
     command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -6,6 +6,7 @@
 #include "platform/qt/qt_translation.h"
 #include "platform/qt/qt_view.h"
 #include "platform/qt/serial_comm_port.h"
+#include "platform/qt/user_settings.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
 
     tandrel::QtView view;
     tandrel::SerialCommPort port;
+    port.setLowLatencyWanted(tandrel::lowLatencyWanted());
     tandrel::QtFileDialog dialog(&view);
     tandrel::WindowController window(view, port, dialog);
 

@@ -9,6 +9,17 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+QString valueFaultText(ValueFault fault)
+{
+    switch (fault) {
+    case ValueFault::ControlCharacter: return QStringLiteral("制御文字があります");
+    case ValueFault::TooLong: return QStringLiteral("%1 文字を超えています").arg(kValueCharacters);
+    case ValueFault::NotFourHexDigits:
+        return QStringLiteral("%1 桁の 16 進数ではありません").arg(kValueDigits);
+    }
+    return {};
+}
+
 QString refusalText(const ParamFileRefusal& refusal)
 {
     using Reason = ParamFileRefusal::Reason;
@@ -23,9 +34,16 @@ QString refusalText(const ParamFileRefusal& refusal)
         return QStringLiteral("フィールド「%1」が文字列型ではありません。").arg(field);
     case Reason::DamagedRow: return QStringLiteral("%1 行目が壊れています。").arg(refusal.row);
     case Reason::NotANumber:
-        return QStringLiteral("%1 行目の「%2」が数値ではありません。").arg(refusal.row).arg(field);
-    case Reason::ControlCharacter:
-        return QStringLiteral("%1 行目の「%2」に制御文字があります。").arg(refusal.row).arg(field);
+        return QStringLiteral("%1 行目の「%2」が数値ではありません。")
+            .arg(QString::number(refusal.row), field);
+    case Reason::NotAValue:
+        return QStringLiteral("%1 行目の「%2」%3%4。")
+            .arg(QString::number(refusal.row), field,
+                 refusal.valueFault == ValueFault::ControlCharacter ? QStringLiteral("に")
+                                                                    : QStringLiteral("が "),
+                 valueFaultText(refusal.valueFault));
+    case Reason::Damaged:
+        return QStringLiteral("ファイルが壊れています（%1）。").arg(refusal.engineText);
     }
     return {};
 }
@@ -33,6 +51,7 @@ QString refusalText(const ParamFileRefusal& refusal)
 QString fileFailureText(const FileFailure& failure)
 {
     switch (failure.fault) {
+    case FileFault::SymbolicLink: return QStringLiteral("シンボリックリンクには保存しません。");
     case FileFault::Folder:
     case FileFault::NotRegularFile: return QStringLiteral("通常のファイルではありません。");
     case FileFault::NoSpace: return QStringLiteral("ディスクの空き容量がありません。");
@@ -41,15 +60,6 @@ QString fileFailureText(const FileFailure& failure)
         return QStringLiteral("読み取り専用のファイルシステムです。");
     case FileFault::NameTooLong: return QStringLiteral("ファイル名が長すぎます。");
     case FileFault::SystemError: return failure.systemText;
-    }
-    return {};
-}
-
-QString valueFaultText(ValueFault fault)
-{
-    switch (fault) {
-    case ValueFault::ControlCharacter: return QStringLiteral("制御文字があります");
-    case ValueFault::TooLong: return QStringLiteral("%1 文字を超えています").arg(kValueCharacters);
     }
     return {};
 }
@@ -66,9 +76,8 @@ QString saveFailureMessage(const SaveFailure& failure)
     if (const auto* value = std::get_if<UnsavableValue>(&failure))
         return QStringLiteral("保存できません。") + kCrLf
                + QStringLiteral("Pr.%1（ﾘﾝｸﾊﾟﾗﾒｰﾀ %2）の設定値: %3。")
-                     .arg(value->number)
-                     .arg(value->linkRange)
-                     .arg(valueFaultText(value->fault));
+                     .arg(QString::number(value->number), QString::number(value->linkRange),
+                          valueFaultText(value->fault));
     const QString heading = QStringLiteral("エラー発生");
     const auto* file = std::get_if<FileFailure>(&failure);
     const QString cause = file ? fileFailureText(*file) : QString();

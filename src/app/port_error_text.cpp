@@ -1,5 +1,7 @@
 #include "app/port_error_text.h"
 
+#include "port_device_text.h"
+
 namespace tandrel {
 
 namespace {
@@ -13,10 +15,15 @@ constexpr int kPortNotOpen = 8018;
 constexpr int kDeviceIo = 8020;
 constexpr int kCancelled = 32755;
 
+// The device tried goes on a line of its own where the error asks the operator to try another
+// port: a wrong port number, or a device another program holds.
 QString errorHeading(const NumberedError& error)
 {
+    const bool namesDevice =
+        !error.device.isEmpty()
+        && (error.number == kInvalidPortNumber || error.number == kPortAlreadyOpen);
     return QStringLiteral("エラーが発生しました。") + kCrLf + numberedErrorText(error) + kCrLf
-           + kCrLf;
+           + (namesDevice ? triedDeviceLine(error.device) + kCrLf : QString()) + kCrLf;
 }
 
 } // namespace
@@ -43,6 +50,13 @@ NumberedError numberedError(PortFault fault)
     case PortFault::DeviceLost: break;
     }
     return {kDeviceIo, QStringLiteral("通信デバイスの読み書きでエラーが発生しました。")};
+}
+
+NumberedError numberedError(const PortError& error)
+{
+    NumberedError numbered = numberedError(error.fault);
+    numbered.device = error.device;
+    return numbered;
 }
 
 NumberedError numberedError(ControlFault fault)

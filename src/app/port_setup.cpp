@@ -2,11 +2,20 @@
 
 #include "app/line_settings_choices.h"
 #include "platform/api/line_settings_notation.h"
+#include "port_device_text.h"
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 
 namespace tandrel {
+
+namespace {
+
+// The entries of "ﾎﾟｰﾄ番号": entry n-1 stands for port number n.
+constexpr std::array<const char*, 4> kPortChoices = {"Com1", "Com2", "Com3", "Com4"};
+
+} // namespace
 
 PortSetup::PortSetup(View& view, CommPort& port, std::function<bool()> ending,
                      std::function<void()> endProgram)
@@ -24,7 +33,7 @@ void PortSetup::runSteps(const std::vector<Step>& steps,
         try {
             step();
         } catch (const PortError& error) {
-            failure = numberedError(error.fault);
+            failure = numberedError(error);
         } catch (const ControlError& error) {
             failure = numberedError(error.fault);
         }
@@ -46,7 +55,9 @@ void PortSetup::applyStartupDefaults()
             steps.push_back(
                 [this, setting, entry] { m_view.addChoice(setting, QString::fromLatin1(entry)); });
     };
-    fill(PortSetting::Port, {"Com1", "Com2", "Com3", "Com4"});
+    for (const char* entry : kPortChoices)
+        steps.push_back(
+            [this, entry] { m_view.addChoice(PortSetting::Port, QString::fromLatin1(entry)); });
     fill(PortSetting::Baud, {"1200", "2400", "4800", "9600", "19200"});
     fill(PortSetting::Parity, {"Even", "Odd", "None"});
     fill(PortSetting::DataBits, {"7", "8"});
@@ -82,6 +93,15 @@ void PortSetup::applyStartupDefaults()
         m_endProgram();
         return false;
     });
+    if (!m_ending())
+        showPortDevices();
+}
+
+void PortSetup::showPortDevices()
+{
+    for (int number = 1; number <= int(kPortChoices.size()); ++number)
+        m_view.setChoiceToolTip(PortSetting::Port, number - 1,
+                                portDeviceToolTip(m_port.deviceOf(number)));
 }
 
 void PortSetup::settingChosen()

@@ -3,6 +3,7 @@
 #include "app/port_error_text.h"
 #include "line_error_text.h"
 #include "receive_log_line.h"
+#include "receive_log_mark.h"
 #include "typed_text_messages.h"
 
 #include <optional>
@@ -55,6 +56,13 @@ void WindowController::buttonClicked(Button button)
 void WindowController::portSettingChosen(PortSetting /*setting*/)
 {
     m_portSetup.settingChosen();
+}
+
+// A device plugged in or out since the entries were last shown is named as it is now.
+void WindowController::choicesOpening(PortSetting setting)
+{
+    if (setting == PortSetting::Port)
+        m_portSetup.showPortDevices();
 }
 
 void WindowController::exitProgram()
@@ -116,8 +124,7 @@ void WindowController::clearReceiveLog()
 
 void WindowController::replyHandled(const HandledReply& reply)
 {
-    m_view.appendLog(receiveLogLine(reply));
-    m_transfers.fileReply(reply);
+    m_view.appendLog(receiveLogLine(reply, storedNothingMark(reply, m_transfers.reading())));
 }
 
 void WindowController::lineError(LineEvent error)

@@ -6,6 +6,7 @@
 #include "params/transfer_plan.h"
 #include "quick_box_controls.h"
 #include "typed_text_messages.h"
+#include "written_so_far.h"
 
 #include <optional>
 
@@ -28,6 +29,17 @@ QString completionText(bool read, int failedRequests)
                       : QStringLiteral("\r\n%1 件のパラメータを書き込めませんでした。"))
                     .arg(failedRequests);
     return text;
+}
+
+// A transfer that two replies to one request put out of step: a read's values have been put
+// back; a write may have left a mix of values in the drive.
+QString outOfStepText(bool read, const QString& station)
+{
+    return QStringLiteral("1 つの要求に 2 つの応答が届きました。局番 %1 に設定された別のインバータ"
+                          "がありませんか。")
+               .arg(station)
+           + (read ? QStringLiteral("\r\n読み出した値は元に戻しました。")
+                   : QStringLiteral("\r\nインバータには新旧の値が混在しているおそれがあります。"));
 }
 
 // The fields of the five boxes, or nothing after refusing the first box that cannot be converted:
@@ -55,7 +67,7 @@ std::optional<QuickFields> quickFieldsOrRefuse(View& view)
 } // namespace
 
 WindowTransfers::WindowTransfers(View& view, CommPort& port, InverterLink& link, ValueTable& values)
-    : m_view(view), m_port(port), m_link(link), m_values(values)
+    : m_view(view), m_port(port), m_link(link), m_values(values), m_controls(view)
 {
 }
 
@@ -77,7 +89,10 @@ void WindowTransfers::writeQuickBoxes()
 void WindowTransfers::requestStop()
 {
     m_stopRequested = true;
-    setBusyControlsEnabled(true);
+    if (m_running)
+        m_controls.stopRequested();
+    else
+        m_controls.releaseBusyLock();
 }
 
 void WindowTransfers::clearQuickBoxes()
@@ -89,14 +104,18 @@ void WindowTransfers::clearQuickBoxes()
 void WindowTransfers::fileReply(const HandledReply& handled)
 {
     const ReplyTarget target = handled.target;
-    const ReplyLine& reply = handled.reply;
-    if (m_running && target.parameter != ReplyTarget::kNowhere)
-        m_requestCarriedOut = m_kind == Kind::Read ? keepsDataField(handled) : reply.acknowledged;
+    const QString before = ValueTable::inBounds(target.parameter, target.linkRange)
+                               ? m_values.at(target.parameter, target.linkRange)
+                               : QString();
     if (!tandrel::fileReply(m_values, handled))
         return;
+    m_replaced.cellReplaced(target.parameter, target.linkRange, before);
     const std::optional<std::size_t> box = quickBoxIndexOf(target.parameter);
-    if (target.linkRange == kQuickLinkRange && box && reply.number)
-        m_view.setText(kQuickBoxControls[*box].box, QString::number(*reply.number));
+    if (target.linkRange == kQuickLinkRange && box && handled.reply.number) {
+        const TextBox quickBox = kQuickBoxControls[*box].box;
+        m_replaced.boxReplaced(quickBox, m_view.text(quickBox));
+        m_view.setText(quickBox, QString::number(*handled.reply.number));
+    }
 }
 
 void WindowTransfers::run(Kind kind)
@@ -131,14 +150,16 @@ void WindowTransfers::run(Kind kind)
 
     m_station = station;
     m_kind = kind;
+    m_replaced.forget();
+    m_unselectedRange.clear();
     // The quick write neither clears nor tests the stop request.
     if (kind != Kind::QuickWrite)
         m_stopRequested = false;
-    setBusyControlsEnabled(false);
+    m_controls.transferStarted();
     m_running = true;
     m_view.setProgress(0, requestCount(plan));
     m_view.setProgressVisible(true);
-    finish(runTransfer(plan, m_link, *this));
+    finish(plan, runTransfer(plan, m_link, *this));
 }
 
 std::optional<TransferFrontEnd::Request> WindowTransfers::requestGoingOut(const TransferItem& item,
@@ -146,7 +167,6 @@ std::optional<TransferFrontEnd::Request> WindowTransfers::requestGoingOut(const 
 {
     m_view.setText(TextBox::Request, item.text);
     m_view.setProgress(count.done, count.total);
-    m_requestCarriedOut = false;
     // The texts are taken from the boxes as each request goes out, as typed: the station may
     // have been edited while the transfer ran.
     const Request request{m_view.text(TextBox::Station), m_view.text(TextBox::Request)};
@@ -156,19 +176,41 @@ std::optional<TransferFrontEnd::Request> WindowTransfers::requestGoingOut(const 
     return request;
 }
 
-// The reply to a range selection is not looked at.
-bool WindowTransfers::carriedOut(const TransferItem& item)
+// A read wants a data field the table keeps; a write and a range selection an ACK.
+bool WindowTransfers::carriedOut(const TransferItem& item, const HandledReply& reply)
 {
-    return item.kind != TransferItem::Kind::ParameterRequest || m_requestCarriedOut;
+    if (reply.judgement != ReplyJudgement::Answered)
+        return false;
+    if (item.kind == TransferItem::Kind::ParameterRequest && m_kind == Kind::Read)
+        return keepsDataField(reply);
+    return reply.reply.acknowledged;
 }
 
-// A parameter refused is counted at the end; no reply or a failed port ends the transfer.
-bool WindowTransfers::goOnAfter(const TransferItem&, RequestOutcome outcome)
+// A parameter refused is counted at the end. A range selection not acknowledged ends the
+// transfer before any request of its range goes out: the inverter still answers for the range
+// selected before. No reply or a failed port ends it too.
+bool WindowTransfers::goOnAfter(const TransferItem& item, RequestOutcome outcome,
+                                const std::optional<HandledReply>& reply)
 {
-    return outcome == RequestOutcome::CarriedOut || outcome == RequestOutcome::Refused;
+    switch (outcome) {
+    case RequestOutcome::CarriedOut:
+        if (reply)
+            fileReply(*reply);
+        return true;
+    case RequestOutcome::Refused:
+        if (item.kind != TransferItem::Kind::RangeSelection)
+            return true;
+        m_unselectedRange = item.text;
+        m_rangeRefused = reply && reply->checked.verdict == ReplyVerdict::Refused;
+        return false;
+    case RequestOutcome::NoReply:
+    case RequestOutcome::PortFailed:
+    case RequestOutcome::Ending: break;
+    }
+    return false;
 }
 
-void WindowTransfers::finish(const TransferEnd& end)
+void WindowTransfers::finish(const TransferPlan& plan, const TransferEnd& end)
 {
     m_running = false;
     const bool ended = end.kind == TransferEnd::Kind::Ended;
@@ -176,33 +218,41 @@ void WindowTransfers::finish(const TransferEnd& end)
     if (ended && end.lastOutcome == RequestOutcome::Ending)
         return;
     m_view.setProgressVisible(false);
-    // The stop has already unlocked the controls; a stopped transfer says nothing and keeps the
-    // reply target at the parameter it asked for last.
-    if (end.kind == TransferEnd::Kind::Stopped)
+    m_controls.transferEnded();
+    const bool complete = end.kind == TransferEnd::Kind::Complete;
+    // A write that ends early says how far it got.
+    const QString writtenSoFar = m_kind != Kind::Read && !complete
+                                     ? QStringLiteral("\r\n") + writtenSoFarText(plan, end)
+                                     : QString();
+    // A stopped transfer keeps the reply target at the parameter it asked for last; a read says
+    // nothing.
+    if (end.kind == TransferEnd::Kind::Stopped) {
+        if (m_kind != Kind::Read)
+            m_view.msgBox(QStringLiteral("書込を中止しました。") + writtenSoFar);
         return;
-    setBusyControlsEnabled(true);
+    }
     m_link.fileRepliesNowhere();
-    if (end.kind == TransferEnd::Kind::Withheld)
-        m_view.msgBox(frameTextFaultText(m_refusal.value_or(FrameTextFault::Station)));
-    else if (!ended)
+    if (end.kind == TransferEnd::Kind::OutOfStep) {
+        // Any reply filed since the transfer began may be another request's or another drive's.
+        m_replaced.putBack(m_values, m_view);
+        m_view.msgBox(outOfStepText(m_kind == Kind::Read, m_station));
+    } else if (end.kind == TransferEnd::Kind::Withheld)
+        m_view.msgBox(frameTextFaultText(m_refusal.value_or(FrameTextFault::Station))
+                      + writtenSoFar);
+    else if (ended && !m_unselectedRange.isEmpty())
+        m_view.msgBox((m_rangeRefused
+                           ? QStringLiteral("リンク範囲 %1 の選択が拒否されました。")
+                           : QStringLiteral("リンク範囲 %1 の選択を確認できませんでした。"))
+                          .arg(m_unselectedRange)
+                      + writtenSoFar);
+    else if (complete)
         m_view.msgBox(completionText(m_kind == Kind::Read, end.parametersNotCarriedOut));
     else if (end.lastOutcome == RequestOutcome::NoReply)
-        m_view.msgBox(kNoReply);
+        m_view.msgBox(kNoReply + writtenSoFar);
     else
         m_view.msgBox(QStringLiteral("通信ポートでエラーが発生しました。\r\n")
                       + portFailureText(m_link.portFailure())
-                      + QStringLiteral("\r\n転送を中止します。"));
-}
-
-// The controls that must not be used while a transfer runs, in the order they are switched.
-// Everything else, the transfer buttons and the stop button among them, stays usable.
-void WindowTransfers::setBusyControlsEnabled(bool enabled)
-{
-    m_view.setButtonEnabled(Button::SendRequest, enabled);
-    m_view.setButtonEnabled(Button::Save, enabled);
-    m_view.setButtonEnabled(Button::Open, enabled);
-    m_view.setFrameEnabled(Frame::PortSettings, enabled);
-    m_view.setFrameEnabled(Frame::QuickPanel, enabled);
+                      + QStringLiteral("\r\n転送を中止します。") + writtenSoFar);
 }
 
 } // namespace tandrel

@@ -11,6 +11,24 @@
 
 namespace tandrel {
 
+namespace {
+
+// The time one character takes on a line of these settings: a start bit, the data bits, the
+// parity bit when there is one, and the stop bits, at the baud rate (rounded up).
+std::chrono::microseconds characterTime(const LineSettings& settings)
+{
+    const int parityBits = settings.parity == Parity::None ? 0 : 1;
+    // Counted in half bits, for one and a half stop bits.
+    const int stopHalfBits = settings.stopBits == StopBits::One          ? 2
+                             : settings.stopBits == StopBits::OneAndHalf ? 3
+                                                                         : 4;
+    const qint64 halfBits = 2 * (1 + settings.dataBits + parityBits) + stopHalfBits;
+    const qint64 baud = std::max(1, settings.baud);
+    return std::chrono::microseconds{(halfBits * 1'000'000 + 2 * baud - 1) / (2 * baud)};
+}
+
+} // namespace
+
 // The event loop of one waiting exchange. A handler that runs inside the wait may start another
 // exchange, whose wait then sits inside this one; they form a chain, innermost first. The link
 // keeps one for each depth of the chain and every exchange at that depth reuses it.
@@ -32,6 +50,14 @@ struct InverterLink::Wait {
         frameLeft = false;
         timedOut = false;
         portFailed = false;
+        outOfStep = false;
+    }
+
+    // From the frame leaving the port, or from its sending when the port has not said.
+    std::chrono::milliseconds replyTime() const
+    {
+        return std::chrono::milliseconds{frameLeft ? sinceFrameLeft.elapsed()
+                                                   : sinceSent.elapsed()};
     }
 
     // The timer runs from the frame's sending; the timeout counts from when the frame left the
@@ -55,11 +81,13 @@ struct InverterLink::Wait {
     AwaitedReply awaited{};
     QEventLoop loop;
     QTimer replyTimer;
+    QElapsedTimer sinceSent;
     QElapsedTimer sinceFrameLeft;
     bool settling = false; // waiting for the line to settle; its frame is not sent yet
     bool frameLeft = false;
     bool timedOut = false;
     bool portFailed = false;
+    bool outOfStep = false;
 };
 
 InverterLink::InverterLink(CommPort& port, LinkObserver& observer,
@@ -98,16 +126,20 @@ void InverterLink::endWait(Wait& wait)
     --m_waitDepth;
 }
 
-ExchangeResult InverterLink::exchange(const QString& station, const QString& request,
-                                      AwaitedReply awaited)
+Exchange InverterLink::exchange(const QString& station, const QString& request,
+                                AwaitedReply awaited)
 {
     if (m_shutDown)
-        return ExchangeResult::Ending;
+        return {ExchangeResult::Ending, std::nullopt};
+    if (m_transfer && m_outOfStep)
+        return {ExchangeResult::OutOfStep, std::nullopt};
     Wait& wait = beginWait(station, awaited);
     // An exchange started inside another one's wait shares that exchange's line as it stands.
     std::optional<ExchangeResult> result = wait.outer ? std::nullopt : settleLine(wait, station);
     if (!result) {
         m_replyHandled = false;
+        m_lastAnswered = false;
+        wait.sinceSent.start();
         try {
             send(station, request);
             result = waitForReply(wait);
@@ -119,19 +151,81 @@ ExchangeResult InverterLink::exchange(const QString& station, const QString& req
     endWait(wait);
     if (result == ExchangeResult::NoReply)
         m_sinceLineActivity.restart();
-    return *result;
+    if (result == ExchangeResult::Replied)
+        return {*result, m_lastAnswer};
+    return {*result, std::nullopt};
 }
 
-// Nothing while every frame sent to the station has been answered: a late reply of another
-// station names that station and is set aside. Otherwise the wait goes on until the late reply
-// has come (and was filed nowhere) or the line has been quiet for the settle time; then the
-// frames still unanswered count as lost. A result ends the exchange before its frame is sent.
+void InverterLink::beginTransfer(const QString& station)
+{
+    m_transfer = Transfer{station};
+    m_outOfStep = false;
+    m_lastAnswered = false;
+}
+
+ExchangeResult InverterLink::endTransfer()
+{
+    // A late reply after an unanswered last exchange is no second reply: the next exchange's
+    // quiet wait sets it aside.
+    if (m_transfer && m_lastAnswered && !m_outOfStep && !m_shutDown)
+        guardLine();
+    m_transfer.reset();
+    if (m_shutDown)
+        return ExchangeResult::Ending;
+    return m_outOfStep ? ExchangeResult::OutOfStep : ExchangeResult::Replied;
+}
+
+std::chrono::milliseconds InverterLink::transferGuard() const
+{
+    const std::chrono::milliseconds slowest =
+        m_transfer ? m_transfer->slowestReply : std::chrono::milliseconds{0};
+    return std::clamp(2 * slowest, kGuardFloor, kGuardCeiling);
+}
+
+std::chrono::milliseconds InverterLink::quietAfterDamage() const
+{
+    // A few characters: the rest of a reply cut short, or the true one right behind it.
+    constexpr int kCharacters = 4;
+    constexpr std::chrono::milliseconds kAdapterPieceGap{20};
+    return std::max(kAdapterPieceGap, std::chrono::ceil<std::chrono::milliseconds>(
+                                          kCharacters * characterTime(m_port.lineSettings())));
+}
+
+// Lines that come now are judged between exchanges: one of the transfer's station is a second
+// reply to the last request.
+void InverterLink::guardLine()
+{
+    QEventLoop guard;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &guard, &QEventLoop::quit);
+    m_guard = &guard;
+    for (;;) {
+        takeWaitingCharacters();
+        const std::chrono::milliseconds since{m_sinceLastReply.elapsed()};
+        if (m_outOfStep || m_shutDown || since >= transferGuard())
+            break;
+        timer.start(transferGuard() - since);
+        guard.exec();
+    }
+    m_guard = nullptr;
+}
+
+// Nothing while every frame sent to the station has been answered and the last reply came
+// whole. Otherwise the wait goes on until the line has been quiet for the settle time (after a
+// damaged reply, for the short quiet); a late reply that comes meanwhile is set aside and the
+// quiet counts from its end, however late it came, since another may be right behind it. Then
+// the frames still unanswered count as lost. A result ends the exchange before its frame is
+// sent.
 std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait, const QString& station)
 {
     if (std::chrono::milliseconds{m_sinceLineActivity.elapsed()} >= settleTime())
         m_unanswered.clear();
-    if (!m_unanswered.contains(station))
+    const bool lateReplyDue = m_unanswered.contains(station);
+    if (!lateReplyDue && !m_quietDue)
         return std::nullopt;
+    const std::chrono::milliseconds needed = lateReplyDue ? settleTime() : quietAfterDamage();
     wait.settling = true;
     QElapsedTimer settling;
     settling.start();
@@ -147,18 +241,17 @@ std::optional<ExchangeResult> InverterLink::settleLine(Wait& wait, const QString
         // The port tells of whole lines only; the start of one counts as activity as well.
         takeWaitingCharacters();
         const std::chrono::milliseconds quiet{m_sinceLineActivity.elapsed()};
-        if (!m_unanswered.contains(station))
+        if (quiet >= needed)
             break;
-        if (quiet >= settleTime()) {
-            m_unanswered.clear();
-            break;
-        }
         const std::chrono::milliseconds waited{settling.elapsed()};
         if (waited >= settleLimit())
             return ExchangeResult::NoReply;
-        recheck.start(std::min(settleTime() - quiet, settleLimit() - waited));
+        recheck.start(std::min(needed - quiet, settleLimit() - waited));
         wait.loop.exec();
     }
+    if (lateReplyDue)
+        m_unanswered.clear();
+    m_quietDue = false;
     wait.settling = false;
     return std::nullopt;
 }
@@ -179,6 +272,8 @@ ExchangeResult InverterLink::waitForReply(Wait& wait)
     for (;;) {
         if (m_shutDown)
             return ExchangeResult::Ending;
+        if (wait.outOfStep)
+            return ExchangeResult::OutOfStep;
         if (m_replyHandled)
             return ExchangeResult::Replied;
         if (wait.portFailed)
@@ -238,38 +333,110 @@ void InverterLink::takeWaitingCharacters()
         receive(waiting);
 }
 
+// Every line feed ends a line, each judged on its own; what follows the last one starts the
+// next line. A line's handler may run an event loop in which more characters come: they are put
+// behind the ones not yet taken, and whichever call gets to them takes the lines in order.
 void InverterLink::receive(const QString& chunk)
 {
     m_sinceLineActivity.restart();
-    const qsizetype room = kLongestLine - m_receiveBuffer.size();
-    // A whole line in one chunk is taken as it is, without a copy.
-    if (chunk.size() <= room)
-        m_receiveBuffer += chunk;
-    else
-        m_receiveBuffer += QStringView(chunk).first(room);
-    m_leftOut += std::max<qsizetype>(0, chunk.size() - room);
-    // The buffer is emptied after every line, so only the new chunk can hold a line feed.
-    if (!chunk.contains(QLatin1Char('\n')))
-        return;
+    m_unread += chunk;
+    for (qsizetype lineFeed; (lineFeed = m_unread.indexOf(QLatin1Char('\n'))) >= 0;) {
+        if (lineFeed + 1 == m_unread.size()) {
+            gather(std::exchange(m_unread, QString()));
+        } else {
+            gather(QStringView(m_unread).first(lineFeed + 1));
+            m_unread.remove(0, lineFeed + 1);
+        }
+        lineEnded();
+    }
+    gather(std::exchange(m_unread, QString()));
+}
 
+// A whole line in one piece is taken as it is, without a copy.
+void InverterLink::gather(const QString& characters)
+{
+    if (m_receiveBuffer.isEmpty() && characters.size() <= kLongestLine)
+        m_receiveBuffer = characters;
+    else
+        gather(QStringView(characters));
+}
+
+// Adds `characters` to the line, up to kLongestLine.
+void InverterLink::gather(QStringView characters)
+{
+    const qsizetype room = kLongestLine - m_receiveBuffer.size();
+    m_receiveBuffer += characters.first(std::min(room, characters.size()));
+    m_leftOut += std::max<qsizetype>(0, characters.size() - room);
+}
+
+void InverterLink::lineEnded()
+{
     const QString line = std::exchange(m_receiveBuffer, QString());
     const qsizetype leftOut = std::exchange(m_leftOut, 0);
-    // While the line settles, the frame of the innermost exchange has not gone out yet.
-    const Wait* awaiting =
-        m_innermostWait && !m_innermostWait->settling ? m_innermostWait : nullptr;
-    const CheckedReply checked = checkReply(line, awaiting ? awaiting->station : QString());
+    // While the line settles, the frame of the innermost exchange has not gone out yet; once a
+    // line has ended it, it awaits nothing more.
+    Wait* const awaiting = m_innermostWait && !m_innermostWait->settling && !m_replyHandled
+                               ? m_innermostWait
+                               : nullptr;
+    const QString& station = awaiting     ? awaiting->station
+                             : m_transfer ? m_transfer->station
+                                          : QString();
+    const CheckedReply checked = checkReply(line, station);
     const ReplyJudgement judgement = awaiting
                                          ? judgeReply(checked, awaiting->station, awaiting->awaited)
-                                         : ReplyJudgement::Unawaited;
+                                         : judgeUnawaited(checked);
     const bool ends = endsExchange(judgement);
-    replyCame(checked, ends ? awaiting : nullptr);
+    // A late reply that comes while the next exchange waits for the line to settle leaves the
+    // wait as long as it was: another may follow it. Any other answers the frame it belongs to;
+    // after one that no exchange awaited, the next frame waits for a short quiet behind it.
+    if (ends) {
+        replyCame(checked, awaiting);
+        exchangeEnded(*awaiting, judgement);
+    } else if (!m_innermostWait || !m_innermostWait->settling) {
+        replyCame(checked, nullptr);
+        m_quietDue = m_quietDue || !awaiting;
+    }
+    if (judgement == ReplyJudgement::Surplus)
+        markOutOfStep();
     const ReplyTarget target =
         ends ? m_target : ReplyTarget{ReplyTarget::kNowhere, m_target.linkRange};
-    m_observer.replyHandled({target, line, leftOut, judgement, checked,
-                             readReplyLine(QStringView(line).sliced(checked.noise.size()))});
+    ReplyLine reply = readReplyLine(QStringView(line).sliced(checked.noise.size()));
+    // A line that starts as an ACK but is none of the forms did not carry the request out.
+    reply.acknowledged = reply.acknowledged && checked.verdict != ReplyVerdict::Malformed;
+    HandledReply handled{target, line, leftOut, judgement, checked, std::move(reply)};
+    m_observer.replyHandled(handled);
     if (ends)
-        m_replyHandled = true;
+        m_lastAnswer = std::move(handled);
     wakeWaits();
+}
+
+// Within a transfer, after an answered exchange, a line of the transfer's station can only be a
+// second reply to its request.
+ReplyJudgement InverterLink::judgeUnawaited(const CheckedReply& reply) const
+{
+    if (m_transfer && m_lastAnswered && !reply.station.isEmpty()
+        && reply.station == m_transfer->station)
+        return ReplyJudgement::Surplus;
+    return ReplyJudgement::Unawaited;
+}
+
+void InverterLink::exchangeEnded(Wait& wait, ReplyJudgement judgement)
+{
+    m_replyHandled = true;
+    m_sinceLastReply.start();
+    if (m_transfer)
+        m_transfer->slowestReply = std::max(m_transfer->slowestReply, wait.replyTime());
+    // After a damaged reply, the true one may still be on its way.
+    m_lastAnswered = judgement == ReplyJudgement::Answered;
+    m_quietDue = !m_lastAnswered;
+}
+
+// Outside a transfer only the exchange under way ends; within one, every later exchange too.
+void InverterLink::markOutOfStep()
+{
+    m_outOfStep = true;
+    for (Wait* wait = m_innermostWait; wait; wait = wait->outer)
+        wait->outOfStep = true;
 }
 
 // The line that ends an exchange answers that exchange's frame; any other reply the oldest frame
@@ -307,6 +474,8 @@ void InverterLink::wakeWaits()
 {
     for (Wait* wait = m_innermostWait; wait; wait = wait->outer)
         wait->loop.quit();
+    if (m_guard)
+        m_guard->quit();
 }
 
 void InverterLink::failWaits()

@@ -1,6 +1,7 @@
 #include "link/reply_check.h"
 
 #include "link/request_frame.h"
+#include "model/value_rules.h"
 
 #include <algorithm>
 
@@ -27,11 +28,21 @@ bool isStartCharacter(QChar c)
     return c == kStx || c == kAck || c == kNak;
 }
 
-// `line` starts with its start character, or has none.
+// A line that starts with a start character but is none of the forms keeps the station it seems
+// to name: a garbled reply of the station asked is told from other lines by it.
+CheckedReply malformed(QStringView line)
+{
+    CheckedReply reply;
+    if (line.size() >= 1 + kStationLength)
+        reply.station = line.mid(1, kStationLength).toString();
+    return reply;
+}
+
+// `line` starts with its start character.
 CheckedReply checkFromStart(QStringView line, const QString& station)
 {
     if (!line.endsWith(QLatin1String("\r\n")) || line.size() < 2 + 1 + kStationLength)
-        return {};
+        return malformed(line);
     const QStringView body = line.chopped(2);
     const QChar start = body.front();
     const QStringView named = body.mid(1, kStationLength);
@@ -46,12 +57,15 @@ CheckedReply checkFromStart(QStringView line, const QString& station)
     // STX, station, data, ETX, two sum digits.
     const qsizetype etx = body.size() - 3;
     if (start != kStx || etx < 1 + kStationLength || body[etx] != kEtx)
-        return {};
+        return malformed(line);
     const QStringView data = body.sliced(1 + kStationLength, etx - 1 - kStationLength);
     // The sum is looked at first: with a wrong sum, the station field is no more trustworthy than
     // the data.
     if (!isSumCheck(body.last(2), named, data))
         return {ReplyVerdict::WrongSum, {}, {}, named.toString(), {}};
+    // A field that is no value came damaged, whatever its sum says.
+    if (valueFault(data))
+        return malformed(line);
     CheckedReply reply = fromStation(ReplyVerdict::Data, named, station);
     reply.data = data.toString();
     return reply;
@@ -59,18 +73,14 @@ CheckedReply checkFromStart(QStringView line, const QString& station)
 
 } // namespace
 
-CheckedReply checkReply(const QString& line, const QString& station)
+CheckedReply checkReply(QStringView line, const QString& station)
 {
-    // What came after the line feed in the same chunk went with the line: no part of the reply.
-    const qsizetype lineFeed = line.indexOf(QLatin1Char('\n'));
-    const QStringView upToEnd =
-        lineFeed < 0 ? QStringView(line) : QStringView(line).first(lineFeed + 1);
-    const auto start = std::find_if(upToEnd.crbegin(), upToEnd.crend(), isStartCharacter);
-    if (start == upToEnd.crend())
+    const auto start = std::find_if(line.crbegin(), line.crend(), isStartCharacter);
+    if (start == line.crend())
         return {};
-    const qsizetype noise = upToEnd.crend() - start - 1;
-    CheckedReply reply = checkFromStart(upToEnd.sliced(noise), station);
-    reply.noise = upToEnd.first(noise).toString();
+    const qsizetype noise = line.crend() - start - 1;
+    CheckedReply reply = checkFromStart(line.sliced(noise), station);
+    reply.noise = line.first(noise).toString();
     return reply;
 }
 

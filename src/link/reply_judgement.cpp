@@ -2,17 +2,29 @@
 
 namespace tandrel {
 
+namespace {
+
+// A data reply, sound or with a wrong sum, where none can answer.
+ReplyJudgement unaskedData(AwaitedReply awaited)
+{
+    return awaited == AwaitedReply::RangeSelection ? ReplyJudgement::Surplus
+                                                   : ReplyJudgement::WrongKind;
+}
+
+} // namespace
+
 ReplyJudgement judgeReply(const CheckedReply& reply, const QString& station, AwaitedReply awaited)
 {
     if (awaited == AwaitedReply::Anything)
         return ReplyJudgement::Answered;
     const bool dataAwaited = awaited == AwaitedReply::Data;
     switch (reply.verdict) {
-    case ReplyVerdict::Malformed: return ReplyJudgement::Malformed;
+    case ReplyVerdict::Malformed:
+        return !reply.station.isEmpty() && reply.station == station ? ReplyJudgement::Garbled
+                                                                    : ReplyJudgement::Malformed;
     case ReplyVerdict::WrongStation: return ReplyJudgement::OtherStation;
     case ReplyVerdict::Refused: return ReplyJudgement::Answered;
-    case ReplyVerdict::Data:
-        return dataAwaited ? ReplyJudgement::Answered : ReplyJudgement::WrongKind;
+    case ReplyVerdict::Data: return dataAwaited ? ReplyJudgement::Answered : unaskedData(awaited);
     case ReplyVerdict::Acknowledged:
         return dataAwaited ? ReplyJudgement::WrongKind : ReplyJudgement::Answered;
     case ReplyVerdict::WrongSum:
@@ -20,7 +32,7 @@ ReplyJudgement judgeReply(const CheckedReply& reply, const QString& station, Awa
         // is no more the awaited reply than a sound one would be.
         if (reply.station != station)
             return ReplyJudgement::OtherStation;
-        return dataAwaited ? ReplyJudgement::WrongSum : ReplyJudgement::WrongKind;
+        return dataAwaited ? ReplyJudgement::WrongSum : unaskedData(awaited);
     }
     return ReplyJudgement::Malformed;
 }

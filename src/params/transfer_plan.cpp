@@ -16,7 +16,8 @@ TransferItem stopTest()
 
 TransferItem rangeSelection(std::int16_t linkRange)
 {
-    return {TransferItem::Kind::RangeSelection, linkRange, -1, rangeSelectionText(linkRange)};
+    return {TransferItem::Kind::RangeSelection, linkRange, -1, rangeSelectionText(linkRange),
+            AwaitedReply::RangeSelection};
 }
 
 enum class Direction { Read, Write };

@@ -4,52 +4,95 @@ namespace tandrel {
 
 namespace {
 
-RequestOutcome outcomeOf(ExchangeResult result, TransferFrontEnd& frontEnd,
+RequestOutcome outcomeOf(const Exchange& exchange, TransferFrontEnd& frontEnd,
                          const TransferItem& item)
 {
-    switch (result) {
+    switch (exchange.result) {
     case ExchangeResult::Replied:
-        return frontEnd.carriedOut(item) ? RequestOutcome::CarriedOut : RequestOutcome::Refused;
+        return frontEnd.carriedOut(item, *exchange.reply) ? RequestOutcome::CarriedOut
+                                                          : RequestOutcome::Refused;
     case ExchangeResult::NoReply: return RequestOutcome::NoReply;
     case ExchangeResult::PortFailed: return RequestOutcome::PortFailed;
-    case ExchangeResult::Ending: break;
+    case ExchangeResult::Ending:
+    case ExchangeResult::OutOfStep: break; // the run ends before the front end is asked
     }
     return RequestOutcome::Ending;
 }
+
+TransferEnd::FirstParameter firstParameterOf(const Exchange& exchange)
+{
+    return exchange.reply && exchange.reply->judgement == ReplyJudgement::Answered
+               ? TransferEnd::FirstParameter::Answered
+               : TransferEnd::FirstParameter::Unanswered;
+}
+
+// The requests of a plan sent one after another, with what the end reports counted as they go.
+class Run {
+public:
+    Run(const TransferPlan& plan, InverterLink& link, TransferFrontEnd& frontEnd)
+        : m_plan(plan), m_link(link), m_frontEnd(frontEnd)
+    {
+        m_end.count.total = requestCount(plan);
+    }
+
+    TransferEnd operator()()
+    {
+        m_end.kind = sendRequests();
+        if (m_begun && m_end.kind != TransferEnd::Kind::OutOfStep && !m_link.isShutDown()
+            && m_end.lastOutcome != RequestOutcome::PortFailed
+            && m_link.endTransfer() == ExchangeResult::OutOfStep)
+            m_end.kind = TransferEnd::Kind::OutOfStep;
+        return m_end;
+    }
+
+private:
+    TransferEnd::Kind sendRequests()
+    {
+        for (const TransferItem& item : m_plan) {
+            if (item.kind == TransferItem::Kind::StopTest) {
+                if (m_frontEnd.stopRequested())
+                    return TransferEnd::Kind::Stopped;
+                continue;
+            }
+            m_link.setReplyTarget({item.number, item.linkRange});
+            ++m_end.count.done;
+            const std::optional<TransferFrontEnd::Request> request =
+                m_frontEnd.requestGoingOut(item, m_end.count);
+            if (!request)
+                return TransferEnd::Kind::Withheld;
+            if (!m_begun) {
+                m_link.beginTransfer(request->station);
+                m_begun = true;
+            }
+            const Exchange exchange =
+                m_link.exchange(request->station, request->text, item.awaited);
+            if (exchange.result == ExchangeResult::OutOfStep)
+                return TransferEnd::Kind::OutOfStep;
+            m_end.lastOutcome = outcomeOf(exchange, m_frontEnd, item);
+            if (item.kind == TransferItem::Kind::ParameterRequest) {
+                if (m_end.firstParameter == TransferEnd::FirstParameter::NotSent)
+                    m_end.firstParameter = firstParameterOf(exchange);
+                if (m_end.lastOutcome != RequestOutcome::CarriedOut)
+                    ++m_end.parametersNotCarriedOut;
+            }
+            if (!m_frontEnd.goOnAfter(item, m_end.lastOutcome, exchange.reply))
+                return TransferEnd::Kind::Ended;
+        }
+        return TransferEnd::Kind::Complete;
+    }
+
+    const TransferPlan& m_plan;
+    InverterLink& m_link;
+    TransferFrontEnd& m_frontEnd;
+    TransferEnd m_end;
+    bool m_begun = false; // the link's transfer has begun
+};
 
 } // namespace
 
 TransferEnd runTransfer(const TransferPlan& plan, InverterLink& link, TransferFrontEnd& frontEnd)
 {
-    TransferEnd end;
-    end.count.total = requestCount(plan);
-    for (const TransferItem& item : plan) {
-        if (item.kind == TransferItem::Kind::StopTest) {
-            if (frontEnd.stopRequested()) {
-                end.kind = TransferEnd::Kind::Stopped;
-                return end;
-            }
-            continue;
-        }
-        link.setReplyTarget({item.number, item.linkRange});
-        ++end.count.done;
-        const std::optional<TransferFrontEnd::Request> request =
-            frontEnd.requestGoingOut(item, end.count);
-        if (!request) {
-            end.kind = TransferEnd::Kind::Withheld;
-            return end;
-        }
-        end.lastOutcome =
-            outcomeOf(link.exchange(request->station, request->text, item.awaited), frontEnd, item);
-        if (item.kind == TransferItem::Kind::ParameterRequest
-            && end.lastOutcome != RequestOutcome::CarriedOut)
-            ++end.parametersNotCarriedOut;
-        if (!frontEnd.goOnAfter(item, end.lastOutcome)) {
-            end.kind = TransferEnd::Kind::Ended;
-            return end;
-        }
-    }
-    return end;
+    return Run(plan, link, frontEnd)();
 }
 
 } // namespace tandrel

@@ -4,12 +4,17 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 
 // The steps of a replacement are POSIX here; Windows has its own (file_replacement_windows.cpp).
 #ifndef Q_OS_WIN
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -19,29 +24,20 @@ namespace tandrel {
 #ifndef Q_OS_WIN
 namespace {
 
-// As many links in a chain as the system itself follows.
-constexpr int kMostLinks = 40;
-
-// The file that a save to `target` replaces: `target`, or the end of its chain of links.
-QString linkedFile(const QString& target)
-{
-    QFileInfo info(target);
-    for (int links = 0; links < kMostLinks && info.isSymLink(); ++links)
-        info.setFile(info.symLinkTarget());
-    return info.filePath();
-}
-
-// Why the file `file` (no link) cannot be replaced; `existing` receives its status when it
-// exists.
+// Why the file `file` cannot be replaced; `existing` receives its status when it exists. A
+// symbolic link is never followed: its target may lie anywhere, and the rename would replace
+// the link, not the file it names.
 std::optional<FileFailure> refusalOf(const QString& file, std::optional<struct stat>& existing)
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(file).constData(), &status) != 0) {
+    if (::lstat(QFile::encodeName(file).constData(), &status) != 0) {
         // A new file: whether its folder takes it shows when it is written.
         if (errno == ENOENT)
             return std::nullopt;
         return fileFailureOf(errno);
     }
+    if (S_ISLNK(status.st_mode))
+        return FileFailure{FileFault::SymbolicLink, {}};
     if (S_ISDIR(status.st_mode))
         return FileFailure{FileFault::Folder, {}};
     if (!S_ISREG(status.st_mode))
@@ -55,6 +51,78 @@ std::optional<FileFailure> refusalOf(const QString& file, std::optional<struct s
     existing = status;
     return std::nullopt;
 }
+
+// The signals that end a program by default and that a user sends to stop one (SIGQUIT as the
+// terminal's Ctrl+\).
+constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The scratch file's name for the handler below, which may run on any thread.
+char g_scratchName[PATH_MAX];
+volatile std::sig_atomic_t g_scratchNamed = 0;
+
+extern "C" void removeScratchAndEnd(int signal)
+{
+    if (g_scratchNamed != 0)
+        ::unlink(g_scratchName);
+    // The default action once the handler returns, by the same signal.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    ::raise(signal);
+}
+
+// While a scratch file exists, a signal that would end the program never leaves it behind. This
+// thread holds the ending signals back, so that a program's own handler (which may end it at a
+// second signal) runs only once the file is renamed or removed; where a signal still ends the
+// program by default, on any other thread, a handler removes the file first.
+class ScratchKeptOnSignals {
+public:
+    ScratchKeptOnSignals()
+    {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : kEndingSignals)
+            sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &m_mask);
+        struct sigaction removing {};
+        removing.sa_handler = removeScratchAndEnd;
+        sigemptyset(&removing.sa_mask);
+        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+            ::sigaction(kEndingSignals[i], nullptr, &m_actions[i]);
+            m_replaced[i] = m_actions[i].sa_handler == SIG_DFL;
+            if (m_replaced[i])
+                ::sigaction(kEndingSignals[i], &removing, nullptr);
+        }
+    }
+    ~ScratchKeptOnSignals()
+    {
+        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+            if (m_replaced[i])
+                ::sigaction(kEndingSignals[i], &m_actions[i], nullptr);
+        }
+        g_scratchNamed = 0;
+        // A signal held back meanwhile is delivered now, the file gone or in place.
+        pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+    }
+    ScratchKeptOnSignals(const ScratchKeptOnSignals&) = delete;
+    ScratchKeptOnSignals& operator=(const ScratchKeptOnSignals&) = delete;
+
+    // The file to remove, named before it is made.
+    void watch(const QByteArray& name)
+    {
+        g_scratchNamed = 0;
+        const std::size_t length = std::min(std::size_t(name.size()), sizeof g_scratchName - 1);
+        std::memcpy(g_scratchName, name.constData(), length);
+        g_scratchName[length] = '\0';
+        g_scratchNamed = 1;
+    }
+
+private:
+    sigset_t m_mask;
+    std::array<struct sigaction, kEndingSignals.size()> m_actions{};
+    std::array<bool, kEndingSignals.size()> m_replaced{};
+};
 
 // A new file beside the one it will replace, removed again unless it has been renamed into place.
 class ScratchFile {
@@ -80,6 +148,7 @@ public:
                 m_folder
                 + QStringLiteral("/.tandrel-save-%1")
                       .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+            m_signals.watch(m_name);
             m_descriptor =
                 ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_descriptor >= 0)
@@ -116,15 +185,26 @@ public:
             errno = syncError;
         return synced && closed;
     }
+    // The rename is on the disk once the folder is synced, else a crash could bring back the old
+    // file, or no file at all.
     bool renameTo(const QString& file)
     {
         if (::rename(m_name.constData(), QFile::encodeName(file).constData()) != 0)
             return false;
         m_name.clear();
-        return true;
+        const int folder =
+            ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            return false;
+        const bool synced = ::fsync(folder) == 0;
+        const int syncError = errno;
+        ::close(folder);
+        errno = syncError;
+        return synced;
     }
 
 private:
+    ScratchKeptOnSignals m_signals; // from before the file is made until it is gone or in place
     QString m_folder;
     QByteArray m_name;
     int m_descriptor = -1;
@@ -150,19 +230,18 @@ FileFailure fileFailureOf(int error)
 std::optional<FileFailure> replacementRefusal(const QString& target)
 {
     std::optional<struct stat> existing;
-    return refusalOf(linkedFile(target), existing);
+    return refusalOf(target, existing);
 }
 
 std::optional<FileFailure> replaceFile(const QString& target, std::span<const std::uint8_t> bytes)
 {
-    const QString file = linkedFile(target);
     std::optional<struct stat> existing;
-    if (std::optional<FileFailure> refusal = refusalOf(file, existing))
+    if (std::optional<FileFailure> refusal = refusalOf(target, existing))
         return refusal;
-    ScratchFile scratch(file);
+    ScratchFile scratch(target);
     if (!scratch.create() || !scratch.write(bytes)
         || (existing && !scratch.setPermissions(existing->st_mode & 07777)) || !scratch.finish()
-        || !scratch.renameTo(file))
+        || !scratch.renameTo(target))
         return fileFailureOf(errno);
     return std::nullopt;
 }

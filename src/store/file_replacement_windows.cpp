@@ -43,6 +43,7 @@ std::optional<FileFailure> failureOf(const std::optional<windows_file::Failure>&
         return std::nullopt;
     switch (failure->kind) {
     case windows_file::Failure::Kind::Folder: return FileFailure{FileFault::Folder, {}};
+    case windows_file::Failure::Kind::SymbolicLink: return FileFailure{FileFault::SymbolicLink, {}};
     case windows_file::Failure::Kind::NotRegularFile:
         return FileFailure{FileFault::NotRegularFile, {}};
     case windows_file::Failure::Kind::SystemError: break;

@@ -1,9 +1,9 @@
 #include "store/param_file_csv_import.h"
 
-#include "model/value_rules.h"
 #include "store/param_file_format.h"
-#include "store/param_file_number.h"
+#include "store/param_file_reader.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tandrel {
@@ -82,16 +82,28 @@ std::optional<CsvFault> convert(int line, const CsvField& field, FieldIndex inde
     return std::nullopt;
 }
 
-// Why the window's open would refuse the row, or nothing: it reads the link range as a number,
-// and a value on the line must not end or start a request frame.
-std::optional<CsvFault> openRefusal(int line, const jet::Row& row, const CsvField& linkRange)
+// Why the window's open would refuse the rows, or nothing: they are judged by the open's own
+// checks (readParamTable), so that an import refuses exactly what an open of its file would.
+std::optional<CsvFault> openRefusal(const std::vector<CsvRecord>& records,
+                                    const ColumnFields& columns, const std::vector<jet::Row>& rows)
 {
-    if (!storedNumber(row[kLinkRange]))
-        return fieldFault(line, Reason::NotANumber, kLinkRange, linkRange);
-    if (const auto* value = std::get_if<QString>(&row[kValue]);
-        value && holdsControlCharacter(*value))
-        return faultAt(line, Reason::ControlCharacter, kValue);
-    return std::nullopt;
+    const ParamFileRead read = readParamTable({kTable, fields(), rows});
+    if (read.content)
+        return std::nullopt;
+    const ParamFileRefusal& refusal = read.refusal;
+    // Row n of the table is record n, the header being record 0.
+    const CsvRecord& record = records[refusal.row];
+    if (refusal.reason == ParamFileRefusal::Reason::NotAValue) {
+        CsvFault found = faultAt(record.line, Reason::NotAValue, kValue);
+        found.text = refusal.text;
+        found.valueFault = refusal.valueFault;
+        return found;
+    }
+    // Else a field the open does not read as a number: the link range, since the parameter
+    // number is a whole number by now, and the table has every field.
+    const auto column = std::find(columns.begin(), columns.end(), refusal.field);
+    return fieldFault(record.line, Reason::NotANumber, refusal.field,
+                      record.fields[std::size_t(column - columns.begin())]);
 }
 
 std::optional<CsvFault> readRow(const CsvRecord& record, const ColumnFields& columns, jet::Row& row)
@@ -103,16 +115,12 @@ std::optional<CsvFault> readRow(const CsvRecord& record, const ColumnFields& col
         return count;
     }
     row.assign(kFieldCount, jet::Null{});
-    const CsvField* linkRange = nullptr;
     for (std::size_t column = 0; column < columns.size(); ++column) {
-        const FieldIndex field = columns[column];
         if (std::optional<CsvFault> found =
-                convert(record.line, record.fields[column], field, row[field]))
+                convert(record.line, record.fields[column], columns[column], row[columns[column]]))
             return found;
-        if (field == kLinkRange)
-            linkRange = &record.fields[column];
     }
-    return openRefusal(record.line, row, *linkRange);
+    return std::nullopt;
 }
 
 } // namespace
@@ -135,6 +143,8 @@ CsvImport paramFileRowsFromCsv(const QByteArray& csv)
             return {{}, std::move(fault)};
         result.rows.push_back(std::move(row));
     }
+    if (std::optional<CsvFault> fault = openRefusal(records.records, columns, result.rows))
+        return {{}, std::move(fault)};
     return result;
 }
 

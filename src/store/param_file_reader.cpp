@@ -56,8 +56,12 @@ ParamFileRead checkTable(jet::Table table)
             continue;
         }
         // Only a value that would be loaded can reach the line.
-        if (holdsControlCharacter(*value))
-            return refuse(Reason::ControlCharacter, kValue, r + 1);
+        if (const std::optional<ValueFault> fault = valueFault(*value)) {
+            ParamFileRead refused = refuse(Reason::NotAValue, kValue, r + 1);
+            refused.refusal.valueFault = *fault;
+            refused.refusal.text = *value;
+            return refused;
+        }
         fillingRow[std::size_t(*range) * ValueTable::kNumbers + std::size_t(*parameter)] = int(r);
     }
 
@@ -95,6 +99,21 @@ ParamFileRead readParamFile(const jet::Database& database)
 ParamFileRead readParamTable(jet::Table table)
 {
     return checkTable(std::move(table));
+}
+
+ParamFileRead readVerifiedParamFile(const QString& path)
+{
+    // A file the open refuses is refused for that reason, which tells more than the engine's.
+    ParamFileRead read = readParamFile(path);
+    if (!read.content)
+        return read;
+    const jet::Verification verification = jet::verifyDatabase(path);
+    if (verification.faults.empty())
+        return read;
+    ParamFileRead refused = refuse(Reason::Damaged);
+    refused.refusal.engineText = verification.faults.front().describe();
+    refused.refusal.faults = verification.faults.size();
+    return refused;
 }
 
 ParamFileRead readParamFile(const QString& path)

@@ -1,4 +1,4 @@
-#include "param_file_rows.h"
+#include "store/param_file_rows.h"
 
 #include "model/param_catalogue.h"
 #include "store/param_file_format.h"

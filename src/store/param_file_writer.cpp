@@ -1,7 +1,7 @@
 #include "store/param_file_writer.h"
 
-#include "param_file_rows.h"
 #include "store/param_file_format.h"
+#include "store/param_file_rows.h"
 
 #include <exception>
 

@@ -72,7 +72,7 @@ std::optional<Failure> refusalOf(const std::wstring& file, std::optional<DWORD>&
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return Failure{Failure::Kind::Folder};
     if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return Failure{Failure::Kind::NotRegularFile};
+        return Failure{Failure::Kind::SymbolicLink};
     if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
         return systemError(ERROR_ACCESS_DENIED);
     attributes = information.dwFileAttributes;

@@ -15,7 +15,8 @@ namespace tandrel::windows_file {
 struct Failure {
     enum class Kind {
         Folder,         // the name is a folder's
-        NotRegularFile, // a device (NUL, COM1), or a link or junction, which a save never replaces
+        SymbolicLink,   // a symbolic link or junction, which is never followed
+        NotRegularFile, // a device (NUL, COM1), which a save never replaces
         SystemError,    // `error` says which; a read-only file is ERROR_ACCESS_DENIED
     };
     Kind kind;

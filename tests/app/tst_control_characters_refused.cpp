@@ -102,17 +102,22 @@ private slots:
     }
 
     // A station pasted while the transfer waits for its second reply: the third request is not
-    // sent, the transfer ends unlocked and says why.
+    // sent, the transfer ends unlocked and says why, a write also how far it got.
     void stationPastedDuringTheTransfer_data()
     {
         QTest::addColumn<Button>("button");
-        QTest::newRow("read") << Button::ReadAll;
-        QTest::newRow("write") << Button::WriteAll;
-        QTest::newRow("quick write") << Button::WriteQuick;
+        QTest::addColumn<QString>("message");
+        const QString mixed = QStringLiteral("インバータには新旧の値が混在しています。");
+        QTest::newRow("read") << Button::ReadAll << kStationUnusable;
+        QTest::newRow("write") << Button::WriteAll
+                               << kStationUnusable + "\r\n5 件中 1 件を書き込みました。" + mixed;
+        QTest::newRow("quick write")
+            << Button::WriteQuick << kStationUnusable + "\r\n3 件中 1 件を書き込みました。" + mixed;
     }
     void stationPastedDuringTheTransfer()
     {
         QFETCH(Button, button);
+        QFETCH(QString, message);
         TransferRig rig;
         for (int number = 0; number < 5; ++number)
             rig.window.values().set(number, 0, "0001");
@@ -124,7 +129,7 @@ private slots:
         };
         rig.view.click(button);
         QCOMPARE(rig.port.frames.size(), 2);
-        verifyShownAsTheOthers(rig, kStationUnusable);
+        verifyShownAsTheOthers(rig, message);
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.view.progressVisible);
         QCOMPARE(rig.replyTarget().parameter, -1);
@@ -139,7 +144,10 @@ private slots:
         rig.window.values().set(2, 0, QStringLiteral("0\r") + kEnq + QStringLiteral("1"));
         rig.view.click(Button::WriteAll);
         QCOMPARE(rig.inverter.requests.size(), 2); // the range selection and Pr.1
-        verifyShownAsTheOthers(rig, kRequestUnusable);
+        verifyShownAsTheOthers(rig,
+                               kRequestUnusable
+                                   + QStringLiteral("\r\n2 件中 1 件を書き込みました。"
+                                                    "インバータには新旧の値が混在しています。"));
         QVERIFY(rig.unlocked());
     }
 };

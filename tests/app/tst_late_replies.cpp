@@ -38,8 +38,10 @@ private slots:
     // range selection, which a late data reply cannot answer: the reply is set aside, and the
     // selection's ACK behind it answers. A late reply that comes after the selection's own timeout
     // ends the re-read with "no reply"; so does one that comes in the same chunk of received
-    // characters as the ACK (a busy machine reads late), which then goes with it. Both are sound
-    // endings; a value under another parameter is never one.
+    // characters as the ACK (a busy machine reads late), which then goes with it. One that comes
+    // after the quiet wait, while the selection waits, is a data reply where none can be: the
+    // re-read ends as out of step and keeps nothing. All are sound endings; a value under another
+    // parameter is never one.
     void nextReadNeverFilesValuesUnderAnotherParameter_data()
     {
         QTest::addColumn<int>("answer");      // the late one, counted from 1
@@ -86,7 +88,9 @@ private slots:
               qPrintable(rig.view.messages.value(0).section(QStringLiteral("\r\n"), 0, 0)),
               static_cast<long long>(filled.size()), wrongValues(filled, values));
         QCOMPARE(wrongValues(filled, values), 0);
-        if (completes || rig.view.messages != QStringList{kNoReply}) {
+        const bool outOfStep = rig.view.messages.value(0).startsWith(
+            QStringLiteral("1 つの要求に 2 つの応答が届きました。"));
+        if (completes || (rig.view.messages != QStringList{kNoReply} && !outOfStep)) {
             QCOMPARE(rig.view.messages, QStringList{"読み出し完了"});
             QCOMPARE(filled, values);
         }

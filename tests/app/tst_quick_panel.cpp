@@ -61,18 +61,19 @@ private slots:
     {
         TransferRig rig;
         fillBoxes(rig, {"1", "2", "3", "4", "5"});
-        bool unlockedAfterStop = false;
+        bool stoppingAfterStop = false;
         rig.inverter.onRequest = [&](const QString& request) {
             if (request == "FF00")
                 QTimer::singleShot(0, [&] { rig.view.click(Button::StopTransfer); });
             if (request == "9A0005")
-                unlockedAfterStop = rig.unlocked();
+                stoppingAfterStop = rig.stopping();
         };
         rig.view.click(Button::WriteQuick);
 
         QCOMPARE(rig.inverter.requests.size(), 6);
-        QVERIFY(unlockedAfterStop);
+        QVERIFY(stoppingAfterStop);
         QCOMPARE(rig.messageTexts(), QStringList{"書込完了"});
+        QVERIFY(rig.unlocked());
     }
 
     void clearEmptiesTheBoxesOnly()

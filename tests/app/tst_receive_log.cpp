@@ -72,27 +72,28 @@ private slots:
             {"26/0=FFFE"}, boxes(4, "-2"));
         row("Pr.4 FFFF not set", {dataLine("FFFF")}, 4, 0, "Pr.4 = 9999\r\n", {"4/0=FFFF"},
             boxes(0, "-1"));
-        row("ffff in lower case is a number", {dataLine("ffff")}, 2, 0, "Pr.2 = -0001\r\n",
-            {"2/0=ffff"});
-        row("Pr.1 empty field", {dataLine("")}, 1, 0, "Pr.1 = 0000\r\n", {});
+        row("ffff in lower case is a number", {dataLine("ffff")}, 2, 0,
+            "Pr.2 = -0001（保存不可）\r\n", {});
+        row("Pr.1 empty field", {dataLine("")}, 1, 0, "Pr.1 = 0000（保存不可）\r\n", {});
         row("Pr.37 0BB8 six digits", {dataLine("0BB8")}, 37, 0, "Pr.37 = 003000\r\n",
             {"37/0=0BB8"});
         row("Pr.37 FFFF", {dataLine("FFFF")}, 37, 0, "Pr.37 = -000001\r\n", {"37/0=FFFF"});
         row("Pr.37 of range 1 has four", {dataLine("0BB8")}, 37, 1, "Pr.37 = 3000\r\n",
             {"37/1=0BB8"});
-        row("lower-case digits", {dataLine("2ee0")}, 2, 0, "Pr.2 = 12000\r\n", {"2/0=2ee0"});
-        row("read up to a non-digit", {dataLine("12G4")}, 2, 0, "Pr.2 = 0018\r\n", {"2/0=12G4"});
-        row("32-bit value", {dataLine("10000")}, 2, 0, "Pr.2 = 65536\r\n", {"2/0=10000"});
-        // A field longer than the parameter file's six characters is shown and kept nowhere:
-        // a save could not keep it. A value beyond FFFFFFFF is shown as received.
-        row("FFFFFFFF", {dataLine("FFFFFFFF")}, 2, 0, "Pr.2 = -0001\r\n", {});
-        row("beyond FFFFFFFF", {dataLine("100000000")}, 4, 0, "Pr.4 = 100000000\r\n", {});
-        row("leading zeros do not count", {dataLine("0000000001")}, 2, 0, "Pr.2 = 0001\r\n", {});
-        row("six characters are kept", {dataLine("012345")}, 2, 0, "Pr.2 = 74565\r\n",
-            {"2/0=012345"});
+        // Shown, but kept only when it is a value (value_rules.h): four upper-case hexadecimal
+        // digits, which a write can send back. A value beyond FFFFFFFF is shown as received.
+        row("lower-case digits", {dataLine("2ee0")}, 2, 0, "Pr.2 = 12000（保存不可）\r\n", {});
+        row("read up to a non-digit", {dataLine("12G4")}, 2, 0, "Pr.2 = 0018（保存不可）\r\n", {});
+        row("32-bit value", {dataLine("10000")}, 2, 0, "Pr.2 = 65536（保存不可）\r\n", {});
+        row("FFFFFFFF", {dataLine("FFFFFFFF")}, 2, 0, "Pr.2 = -0001（保存不可）\r\n", {});
+        row("beyond FFFFFFFF", {dataLine("100000000")}, 4, 0, "Pr.4 = 100000000（保存不可）\r\n",
+            {});
+        row("leading zeros do not count", {dataLine("0000000001")}, 2, 0,
+            "Pr.2 = 0001（保存不可）\r\n", {});
+        row("six characters", {dataLine("012345")}, 2, 0, "Pr.2 = 74565（保存不可）\r\n", {});
         // A control character would break the request frame the value is written back in.
         row("control character kept nowhere", {dataLine(QStringLiteral("00\u001A0"))}, 4, 0,
-            QStringLiteral("Pr.4 = 0000\r\n"), {});
+            QStringLiteral("Pr.4 = 0000（保存不可）\r\n"), {});
 
         // Lines and chunks.
         row("reply in four chunks",
@@ -100,11 +101,11 @@ private slots:
             "Pr.4 = 6000\r\n", {"4/0=1770"}, boxes(0, "6000"));
         row("no line feed yet", {kStx + QStringLiteral("01"), "17"}, 4, 0, "", {}, kNoBoxes,
             kStx + QStringLiteral("0117"));
-        row("characters after the line feed go with the line",
+        row("characters after the line feed start the next line",
             {dataLine("1770") + kStx + QStringLiteral("01")}, 4, 0, "Pr.4 = 6000\r\n", {"4/0=1770"},
-            boxes(0, "6000"));
-        row("no ETX: the tail as it came", {QChar(0x15) + QStringLiteral("01B\r\n")}, 4, 0,
-            "Pr.4 = B\r\n", {});
+            boxes(0, "6000"), kStx + QStringLiteral("01"));
+        row("a NAK: its error code and why", {QChar(0x15) + QStringLiteral("01B\r\n")}, 4, 0,
+            "Pr.4 = B（読出不可: NAK B）\r\n", {});
         row("acknowledgement", {ackLine()}, 5, 0, "Pr.5 = \r\n", {});
         row("three characters or fewer", {"01\n"}, 4, 0, "Pr.4 = ", {});
         // Chosen: an ETX inside the first three characters closes no data field.

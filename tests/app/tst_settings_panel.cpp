@@ -20,6 +20,27 @@ class SettingsPanelTest : public QObject {
     };
 
 private slots:
+    // Each port entry names the device behind it, as it is when the list opens.
+    void portEntriesNameTheirDevices()
+    {
+        WindowOnFakes rig;
+        rig.port.devices[2] = {"/dev/ttyUSB0", "FT232R USB UART", "A50285BI"};
+        rig.window.start();
+        QCOMPARE(rig.view.choices(PortSetting::Port),
+                 QStringList({"Com1", "Com2", "Com3", "Com4"}));
+        QCOMPARE(rig.view.choiceToolTips.value(int(PortSetting::Port)),
+                 QStringList({"/dev/fake1", "/dev/ttyUSB0\nFT232R USB UART\nシリアル番号: A50285BI",
+                              "/dev/fake3", "/dev/fake4"}));
+
+        rig.port.devices.clear(); // unplugged
+        rig.view.userOpenChoices(PortSetting::Baud);
+        QCOMPARE(rig.view.choiceToolTips.value(int(PortSetting::Port))[1],
+                 QStringLiteral("/dev/ttyUSB0\nFT232R USB UART\nシリアル番号: A50285BI"));
+        rig.view.userOpenChoices(PortSetting::Port);
+        QCOMPARE(rig.view.choiceToolTips.value(int(PortSetting::Port))[1],
+                 QStringLiteral("/dev/fake2"));
+    }
+
     void anySelectionDisablesTheSendingFrames_data()
     {
         QTest::addColumn<int>("combo");
@@ -75,10 +96,12 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("focus");
         QTest::newRow("8002 moves the focus to the port list")
-            << PortFault::NoSuchDevice << "ポート番号が無効です。ErrNo.=8002"
+            << PortFault::NoSuchDevice
+            << "ポート番号が無効です。ErrNo.=8002\r\nデバイス: /dev/fake3"
             << QStringLiteral("Combo2(0)");
         QTest::newRow("8005 leaves the focus")
-            << PortFault::InUse << "ポートは既に開いています。ErrNo.=8005" << QString();
+            << PortFault::InUse << "ポートは既に開いています。ErrNo.=8005\r\nデバイス: /dev/fake3"
+            << QString();
     }
     void aPortThatCannotBeOpenedIsReported()
     {

@@ -66,11 +66,14 @@ private slots:
         QTest::addColumn<PortFault>("fault");
         QTest::addColumn<QString>("error");
         QTest::newRow("held by another program")
-            << PortFault::InUse << "ポートは既に開いています。ErrNo.=8005";
+            << PortFault::InUse << "ポートは既に開いています。ErrNo.=8005\r\nデバイス: /dev/fake1";
         QTest::newRow("no permission")
-            << PortFault::NoPermission << "ポートにアクセスする権限がありません。ErrNo.=8005";
+            << PortFault::NoPermission
+            << "ポートにアクセスする権限がありません。ErrNo.=8005\r\nデバイス: /dev/fake1";
         QTest::newRow("no such device")
-            << PortFault::NoSuchDevice << "ポート番号が無効です。ErrNo.=8002";
+            << PortFault::NoSuchDevice
+            << "ポート番号が無効です。ErrNo.=8002\r\nデバイス: /dev/fake1";
+        // Only the errors that ask for another port name the device.
         QTest::newRow("line state")
             << PortFault::SettingsRefused << "ポートの状態を設定できません。ErrNo.=8015";
     }

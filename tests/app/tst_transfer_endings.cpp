@@ -135,6 +135,13 @@ private slots:
     void silentInverterEndsTheTransfer()
     {
         QFETCH(Button, button);
+        // A write says how far it got: the second value went out, but no reply came to it.
+        const QString message =
+            button == Button::ReadAll
+                ? kNoReply
+                : kNoReply
+                      + QStringLiteral("\r\n2 件中 1 件を書き込みました。"
+                                       "Pr.5 の値も書き込まれた可能性があります。");
         TransferRig rig;
         rig.window.values().set(4, 0, "0001");
         rig.window.values().set(5, 0, "0001");
@@ -144,7 +151,7 @@ private slots:
         rig.view.click(button);
 
         QCOMPARE(rig.inverter.requests.size(), 3);
-        QCOMPARE(rig.messageTexts(), QStringList{kNoReply});
+        QCOMPARE(rig.messageTexts(), QStringList{message});
         QVERIFY(rig.unlocked());
         QCOMPARE(rig.replyTarget().parameter, -1);
         QVERIFY(!rig.view.progressVisible);
@@ -152,7 +159,7 @@ private slots:
         rig.inverter.answersLeft = -1;
         rig.view.click(button);
         QCOMPARE(rig.messageTexts().size(), 2);
-        QVERIFY(rig.messageTexts().last() != kNoReply);
+        QVERIFY(!rig.messageTexts().last().startsWith(kNoReply));
     }
 
     void portFailureEndsTheTransfer()

@@ -48,8 +48,8 @@ private slots:
         QCOMPARE(rig.view.text(TextBox::Request), QStringLiteral("5B"));
     }
 
-    // A reply whose sum check fails and a NAK file nothing; the read still completes and counts
-    // them.
+    // A reply whose sum check fails and a NAK file nothing; the read still completes, counts
+    // them, and the log marks each with why; the lines around them stay as they were.
     void repliesThatCarryNoValueAreCountedAtTheEnd()
     {
         TransferRig rig;
@@ -63,6 +63,25 @@ private slots:
         QVERIFY(rig.window.values().at(5, 0).isEmpty());
         QCOMPARE(rig.window.values().at(6, 0), FakeInverter::valueFor(0, 6));
         rig.verifyCompleted("読み出し完了\r\n2 件のパラメータを読み出せませんでした。", 201);
+        QVERIFY2(rig.view.text(TextBox::ReceiveLog)
+                     .contains(QStringLiteral("Pr.3 = 4099\r\nPr.4 = 4100（サム異常）\r\n"
+                                              "Pr.5 = B（読出不可: NAK B）\r\nPr.6 = 4102\r\n")),
+                 qPrintable(rig.view.text(TextBox::ReceiveLog).left(300)));
+    }
+
+    // A garbled reply of the station asked answers the read as not read, and the true reply right
+    // behind it is taken for late: the read goes on and counts it, and Pr.5 gets its own value.
+    void garbledReplyCostsOneParameter()
+    {
+        TransferRig rig;
+        rig.inverter.lineBefore["04"] = QChar(0x02) + QStringLiteral("01177030\r\n");
+        rig.view.click(Button::ReadAll);
+
+        QCOMPARE(rig.inverter.requests.size(), 201);
+        QVERIFY(rig.window.values().at(4, 0).isEmpty());
+        QCOMPARE(rig.window.values().at(5, 0), FakeInverter::valueFor(0, 5));
+        QCOMPARE(rig.window.values().at(6, 0), FakeInverter::valueFor(0, 6));
+        rig.verifyCompleted("読み出し完了\r\n1 件のパラメータを読み出せませんでした。", 201);
     }
 
     // A line that cannot answer the read of Pr.4 comes before its reply: it is shown under
@@ -74,16 +93,19 @@ private slots:
         QTest::addColumn<QString>("shown");
         const QChar stx(0x02);
         const QChar etx(0x03);
-        QTest::newRow("no ETX") << stx + QStringLiteral("01177030\r\n")
-                                << QStringLiteral("177030\r\n");
+        QTest::newRow("another station's damaged reply")
+            << stx + QStringLiteral("02177030\r\n")
+            << QStringLiteral("177030（対象外: 形式不明）\r\n");
         QTest::newRow("another station")
             << stx + QStringLiteral("021770") + etx + sumCheck("02", "1770") + "\r\n"
-            << QStringLiteral("6000\r\n");
+            << QStringLiteral("6000（対象外: 他局 02）\r\n");
         QTest::newRow("wrong sum, another station")
             << stx + QStringLiteral("021770") + etx + QStringLiteral("00\r\n")
-            << QStringLiteral("6000\r\n");
-        QTest::newRow("an ACK") << QChar(0x06) + QStringLiteral("01\r\n") << QStringLiteral("\r\n");
-        QTest::newRow("garbage") << QStringLiteral("k#Q9!pz0a\r\n") << QStringLiteral("9!pz0a\r\n");
+            << QStringLiteral("6000（対象外: 他局 02）\r\n");
+        QTest::newRow("an ACK") << QChar(0x06) + QStringLiteral("01\r\n")
+                                << QStringLiteral("（対象外: 種類違い）\r\n");
+        QTest::newRow("garbage") << QStringLiteral("k#Q9!pz0a\r\n")
+                                 << QStringLiteral("9!pz0a（対象外: 形式不明）\r\n");
         QTest::newRow("one noise byte") << QStringLiteral("1") << QStringLiteral("1\r\n");
         QTest::newRow("noise with an ACK in it")
             << QStringLiteral("x") + QChar(0x06) + QStringLiteral("0")
@@ -115,14 +137,17 @@ private slots:
         rig.watchEveryRequest();
         rig.view.click(Button::ReadAll);
         QCOMPARE(rig.inverter.requests.size(), 201);
-        // cmdSendData, Command2, Command3, Frame2, Frame3: off in that order, then on in that
-        // order.
-        const QStringList five = {"Button:0", "Button:9", "Button:8", "Frame:1", "Frame:2"};
+        // cmdSendData, Command2, Command3, Frame2, Frame3, then the starts cmdReadData,
+        // cmdWriteData and Command5: off in that order, then on in that order, and the stop
+        // button on.
+        const QStringList switched = {"Button:0", "Button:9", "Button:8", "Frame:1",
+                                      "Frame:2",  "Button:1", "Button:2", "Button:6"};
         QStringList expected;
-        for (const QString& control : five)
+        for (const QString& control : switched)
             expected << control + "=0";
-        for (const QString& control : five)
+        for (const QString& control : switched)
             expected << control + "=1";
+        expected << "Button:3=1";
         QCOMPARE(rig.view.enableCalls, expected);
     }
 
@@ -148,19 +173,19 @@ private slots:
         QFETCH(int, target);
         QFETCH(bool, completes);
         TransferRig rig;
-        bool unlockedAtOnce = false;
+        bool stoppingAtOnce = false;
         rig.inverter.onRequest = [&](const QString& text) {
             if (text != request || rig.replyTarget().parameter != parameter)
                 return;
             // Queued before the reply: the click lands inside the wait.
             QTimer::singleShot(0, [&] {
                 rig.view.click(Button::StopTransfer);
-                unlockedAtOnce = rig.unlocked();
+                stoppingAtOnce = rig.stopping();
             });
         };
         rig.view.click(Button::ReadAll);
 
-        QVERIFY(unlockedAtOnce);
+        QVERIFY(stoppingAtOnce);
         QCOMPARE(rig.inverter.requests, completeRead().mid(0, sent));
         // The reply awaited at the stop was still handled: one log line per request.
         QCOMPARE(rig.view.text(TextBox::ReceiveLog).count("Pr."), sent);

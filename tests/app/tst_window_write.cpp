@@ -82,22 +82,56 @@ private slots:
             QCOMPARE(rig.view.text(boxOf(box)), box.section('=', 1));
     }
 
-    // Where each stop ends the write is tested on the run; here what the window shows of it.
-    void stopEndsTheWriteSilently()
+    // Where each stop ends the write is tested on the run; here what the window says of a write
+    // that ends before its last request: how far it got, and what the inverter may hold. Three
+    // values to write, in three link ranges.
+    void earlyEndSaysHowFarTheWriteGot_data()
     {
+        QTest::addColumn<QString>("stopAt"); // the stop is clicked in this request's wait
+        QTest::addColumn<int>("answers");    // then the inverter falls silent (-1: never)
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("message");
+        const QString noReply =
+            QStringLiteral("応答がありません。\r\n局番と通信設定を確認してください。\r\n");
+        const QString mixed = QStringLiteral("インバータには新旧の値が混在しています。");
+        QTest::newRow("stopped between two blocks")
+            << "FF02" << -1 << QStringList{"FF00", "E00001", "FF01", "910002", "FF02"}
+            << "書込を中止しました。\r\n3 件中 2 件を書き込みました。" + mixed;
+        QTest::newRow("stopped before its first write")
+            << "FF00" << -1 << QStringList{"FF00"}
+            << "書込を中止しました。\r\nインバータの値は変わっていません。";
+        QTest::newRow("no reply to the second write")
+            << "" << 3 << QStringList{"FF00", "E00001", "FF01", "910002"}
+            << noReply + "3 件中 1 件を書き込みました。Pr.117 の値も書き込まれた可能性があります。"
+                   + mixed;
+        QTest::newRow("no reply to the first write")
+            << "" << 1 << QStringList{"FF00", "E00001"}
+            << noReply
+                   + "最初の値 (Pr.96) "
+                     "が書き込まれた可能性があります。ほかの値は変わっていません。";
+        QTest::newRow("no reply to a selection")
+            << "" << 2 << QStringList{"FF00", "E00001", "FF01"}
+            << noReply + "3 件中 1 件を書き込みました。" + mixed;
+    }
+    void earlyEndSaysHowFarTheWriteGot()
+    {
+        QFETCH(QString, stopAt);
+        QFETCH(int, answers);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, message);
         TransferRig rig;
         fill(rig, {"96/0=0001", "117/1=0002", "160/2=0003"}, {});
+        rig.inverter.answersLeft = answers;
         rig.inverter.onRequest = [&](const QString& text) {
-            if (text == "FF02")
+            if (text == stopAt)
                 QTimer::singleShot(0, [&] { rig.view.click(Button::StopTransfer); });
         };
         rig.view.click(Button::WriteAll);
 
-        QCOMPARE(rig.inverter.requests, QStringList({"FF00", "E00001", "FF01", "910002", "FF02"}));
-        QVERIFY(rig.messageTexts().isEmpty());
+        QCOMPARE(rig.inverter.requests, requests);
+        QCOMPARE(rig.messageTexts(), QStringList{message});
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.view.progressVisible);
-        QCOMPARE(rig.replyTarget().parameter, -1);
     }
 
     void errorAnswersDoNotStopTheWrite()
@@ -114,6 +148,10 @@ private slots:
                  QStringList{"書込完了\r\n2 件のパラメータを書き込めませんでした。"});
         QCOMPARE(rig.window.values().at(7, 0), QStringLiteral("1770"));
         QCOMPARE(rig.view.text(TextBox::AccelerationTime), QString());
+        QVERIFY2(rig.view.text(TextBox::ReceiveLog)
+                     .startsWith(QStringLiteral("Pr.-1 = \r\nPr.7 = 1（書込不可: NAK 1）\r\n"
+                                                "Pr.8 = 1（書込不可: NAK 1）\r\n")),
+                 qPrintable(rig.view.text(TextBox::ReceiveLog)));
     }
 };
 

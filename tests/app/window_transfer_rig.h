@@ -37,23 +37,43 @@ struct TransferRig : ReadyWindowOnFakes {
         QCOMPARE(window.transfers().station(), view.text(TextBox::Station));
     }
 
-    // True when exactly the five controls of the busy lock are unusable.
+    // True when exactly the five controls of the busy lock and the buttons that start a transfer
+    // are unusable.
     bool locked() const
     {
         return lockState()
-               == QStringList({"cmdSendData", "Command2", "Command3", "Frame2", "Frame3"});
+               == QStringList({"cmdSendData", "cmdReadData", "cmdWriteData", "Command2", "Command3",
+                               "Command5", "Frame2", "Frame3"});
     }
-    bool unlocked() const { return lockState().isEmpty(); }
+    // After a stop, until the transfer has ended: the busy lock has let go, but the one-frame
+    // send and the starts are off, and so is the stop button, which says it is stopping.
+    bool stopping() const
+    {
+        return lockState()
+                   == QStringList(
+                       {"cmdSendData", "cmdReadData", "cmdWriteData", "Command6", "Command5"})
+               && view.captions.value(int(Button::StopTransfer)) == QStringLiteral("中止中…");
+    }
+    bool unlocked() const
+    {
+        return lockState().isEmpty()
+               && view.captions.value(int(Button::StopTransfer), QStringLiteral("読書中止"))
+                      == QStringLiteral("読書中止");
+    }
 
 private:
     QStringList lockState() const
     {
         QStringList off;
-        const std::pair<Button, const char*> buttons[] = {
-            {Button::SendRequest, "cmdSendData"}, {Button::ReadAll, "cmdReadData"},
-            {Button::WriteAll, "cmdWriteData"},   {Button::StopTransfer, "Command6"},
-            {Button::ClearLog, "cmdClrData"},     {Button::Save, "Command2"},
-            {Button::Open, "Command3"},           {Button::Exit, "Command1"}};
+        const std::pair<Button, const char*> buttons[] = {{Button::SendRequest, "cmdSendData"},
+                                                          {Button::ReadAll, "cmdReadData"},
+                                                          {Button::WriteAll, "cmdWriteData"},
+                                                          {Button::StopTransfer, "Command6"},
+                                                          {Button::ClearLog, "cmdClrData"},
+                                                          {Button::Save, "Command2"},
+                                                          {Button::Open, "Command3"},
+                                                          {Button::WriteQuick, "Command5"},
+                                                          {Button::Exit, "Command1"}};
         for (const auto& [button, name] : buttons)
             if (!view.buttonEnabled(button))
                 off << QLatin1String(name);

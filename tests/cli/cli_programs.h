@@ -4,6 +4,7 @@
 // files and simulated inverters compared through them.
 
 #include "store/param_file_reader.h"
+#include "store/param_file_rows.h"
 #include "store/param_file_writer.h"
 #include "support/program_run.h"
 #include "support/simulated_inverter.h"
@@ -52,13 +53,13 @@ inline SimulatedInverter::Values valuesOfFile(const QString& path)
     return values;
 }
 
-// A parameter file of `values`, its station column "01".
+// A parameter file of `values`, its station column "01"; a text that is no value is written too.
 inline void writeFile(const QString& path, const SimulatedInverter::Values& values)
 {
     auto table = std::make_unique<ValueTable>();
     for (auto it = values.begin(); it != values.end(); ++it)
         table->set(it.key().second, it.key().first, it.value());
-    writeParamFile(path, *table, QStringLiteral("01"));
+    writeParamFileRows(path, paramFileRows(*table, QStringLiteral("01")));
 }
 
 inline QString failure(const ProgramRun& run)

@@ -4,6 +4,7 @@
 // out on the line.
 
 #include "cli_programs.h"
+#include "support/damaged_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <csignal>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -24,6 +26,12 @@ namespace {
 
 using Run = ProgramRun;
 using Cells = QList<QPair<int, int>>; // (link range, parameter)
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // The request frames the simulator received, as its log writes them ("<ENQ>0187...").
 QStringList requestsReceived(const SimulatedInverter& inverter)
@@ -111,7 +119,7 @@ private slots:
                  "the inverter simulator did not start (is tools/inverter-sim built?)");
     }
 
-    // A value no write frame can carry is refused before the first frame, naming its parameter,
+    // A text that is no value (value_rules.h) is refused before the first frame, naming its row,
     // however late in the plan it comes; the station keeps its values.
     void aValueThatCannotBeSentIsRefusedBeforeTheFirstFrame_data()
     {
@@ -142,7 +150,6 @@ private slots:
         QVERIFY(QDir().mkpath(dir));
         const QString file = dir + QStringLiteral("/station-01.mdb");
         writeFile(file, values);
-        QCOMPARE(valuesOfFile(file)[qMakePair(9, 991)], value);
 
         SimulatedInverter inverter({});
         QStringList arguments = command.split(QLatin1Char(' '));
@@ -153,17 +160,127 @@ private slots:
                       << "01";
         const Run run = cli(arguments << "--port" << inverter.devicePath());
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: %1: Pr.991 (link range 9, "
-                                                   "")
-                                        .arg(file)),
-                 qPrintable(run.err));
-        QVERIFY2(run.err.contains(QStringLiteral("holds \"%1\", which no write can send: a write's "
-                                                 "data is four upper-case hexadecimal digits; "
-                                                 "nothing sent")
-                                      .arg(value)),
+        QVERIFY2(run.err.startsWith(
+                     QStringLiteral("tandrel-cli: %1: not a parameter file the window can open: "
+                                    "row %2: the value \"%3\" is not four upper-case hexadecimal "
+                                    "digits\n")
+                         .arg(file, QString::number(values.size()), value)),
                  qPrintable(run.err));
         QCOMPARE(requestsReceived(inverter), QStringList());
         QCOMPARE(inverter.finish(), m_seeded);
+    }
+
+    // A file that does not hold what it claims is refused before the line is used, naming the
+    // fault: a copy of an Access-made file with one row lost that still opens, and a file with a
+    // row that no write of it would send.
+    void aFileThatIsNotWholeIsRefusedBeforeTheFirstFrame_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("fault");
+        const QString lost = QStringLiteral(
+            "the file is damaged: the engine's check finds 1 fault (tandrel-file verify lists "
+            "them), the first: table \"設定値\": the definition records 195 rows, the data pages "
+            "hold 194\n");
+        const QString twice = QStringLiteral(
+            "1 of its 2 rows would not be written (passed over by the open, replaced by a later "
+            "row for the same cell, or outside the write's ranges); nothing sent\n");
+        const QStringList station{"--station", "01"};
+        QTest::newRow("write, a row lost") << "lost" << (QStringList{"write"} << station) << lost;
+        QTest::newRow("dry run, a row lost")
+            << "lost" << (QStringList{"write", "--dry-run"} << station) << lost;
+        QTest::newRow("restore, a row lost")
+            << "lost" << QStringList{"restore", "--verify"} << lost;
+        QTest::newRow("diff, a row lost") << "lost" << QStringList{"diff"} << lost;
+        QTest::newRow("write, a row twice")
+            << "twice" << (QStringList{"write"} << station) << twice;
+        QTest::newRow("restore, a row twice") << "twice" << QStringList{"restore"} << twice;
+    }
+    void aFileThatIsNotWholeIsRefusedBeforeTheFirstFrame()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, command);
+        QFETCH(QString, fault);
+        const QString dir = m_dir.filePath(QStringLiteral("not-whole-") + file);
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/station-01.mdb");
+        if (file == QLatin1String("lost")) {
+            QVERIFY(writeCopyWithRowDeleted(
+                QStringLiteral(TANDREL_FIXTURES_DIR "/paramfile/full-read.mdb"),
+                QStringLiteral("A5CD"), path));
+        } else {
+            auto values = std::make_unique<ValueTable>();
+            values->set(7, 0, QStringLiteral("1770"));
+            std::vector<jet::Row> rows = paramFileRows(*values, QStringLiteral("01"));
+            rows.push_back(rows.front()); // the same cell again
+            QVERIFY(!writeParamFileRows(path, rows));
+        }
+
+        SimulatedInverter inverter({});
+        if (command.first() == QLatin1String("restore"))
+            command << "--dir" << dir << "--port" << inverter.devicePath();
+        else if (command.first() == QLatin1String("diff"))
+            command << path << inverter.devicePath() + QStringLiteral("@01");
+        else
+            command << path << "--port" << inverter.devicePath();
+        const Run run = cli(command);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: %1: ").arg(path) + fault),
+                 qPrintable(run.err));
+        QCOMPARE(requestsReceived(inverter), QStringList());
+        QCOMPARE(inverter.finish(), m_seeded);
+    }
+
+    // A symbolic link in the place of an output is never followed, dangling or not: it could
+    // create or replace a file anywhere. Refused before the first frame, naming the link.
+    void anOutputThatIsALinkIsRefusedBeforeTheFirstFrame_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("read -o, a link to a file") << "read" << false;
+        QTest::newRow("read -o, a dangling link") << "read" << true;
+        QTest::newRow("backup, a dangling link") << "backup" << true;
+        QTest::newRow("backup --overwrite, a link to a file") << "backup --overwrite" << false;
+        QTest::newRow("tandrel-file export -o, a dangling link") << "export" << true;
+    }
+    void anOutputThatIsALinkIsRefusedBeforeTheFirstFrame()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, dangling);
+        const QString dir = caseFolder(QStringLiteral("links-"));
+        QVERIFY(QDir().mkpath(dir + QStringLiteral("/elsewhere")));
+        const QString file = dir + QStringLiteral("/elsewhere/new.mdb");
+        const QString link = dir + QStringLiteral("/station-02.mdb");
+        if (!dangling)
+            writeFile(file, {{{0, 4}, "1770"}});
+        const QByteArray before = dangling ? QByteArray() : fileBytes(file);
+        QVERIFY(QFile::link(file, link));
+        SimulatedInverter inverter({});
+        QStringList arguments = command.split(QLatin1Char(' '));
+        const QStringList line{"--port", inverter.devicePath()};
+        Run run;
+        if (arguments.first() == QLatin1String("export"))
+            run = runBuiltProgram(QStringLiteral("tandrel-file"),
+                                  {"export",
+                                   QStringLiteral(TANDREL_FIXTURES_DIR "/paramfile/full-read.mdb"),
+                                   "-o", link});
+        else if (arguments.first() == QLatin1String("read"))
+            run = cli(QStringList{"read", "--station", "02", "-o", link} << line);
+        else
+            run = cli(arguments << "--stations"
+                                << "02"
+                                << "--dir" << dir << line);
+
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(link + QStringLiteral(": "))
+                     && run.err.contains(
+                         QStringLiteral(": it is a symbolic link, which is never followed\n")),
+                 qPrintable(run.err));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo::exists(file), !dangling);
+        if (!dangling)
+            QCOMPARE(fileBytes(file), before);
+        QCOMPARE(requestsReceived(inverter), QStringList());
     }
 
     // The dry run reads the parameters the file holds and lists those a write would change as
@@ -256,8 +373,9 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message"); // %1: the folder
         QTest::newRow("no such folder") << QStringList() << QStringList() << "%1: no such folder";
-        QTest::newRow("no station files") << QStringList{"station-1.mdb", "other.mdb"}
-                                          << QStringList() << "%1: holds no station-NN.mdb or station-NN.csv";
+        QTest::newRow("no station files")
+            << QStringList{"station-1.mdb", "other.mdb"} << QStringList()
+            << "%1: holds no station-NN.mdb or station-NN.csv";
         QTest::newRow("both forms for one station")
             << QStringList{"station-01.mdb", "station-01.csv:x"} << QStringList()
             << "%1/station-01.mdb and %1/station-01.csv: two parameter sets for station 01";
@@ -440,7 +558,8 @@ private slots:
                      "station skipped\n")),
                  qPrintable(backup.err));
         QVERIFY2(backup.err.endsWith(QStringLiteral(
-                     "tandrel-cli: 2 of 3 stations backed up, 2 with parameters left out\n")),
+                     "tandrel-cli: 2 of 3 stations backed up; failed: 02; with parameters left "
+                     "out: 01, 03\n")),
                  qPrintable(backup.err));
         QCOMPARE(requestsTo(bus, QStringLiteral("02")), 1);
         QCOMPARE(QDir(dir).entryList(QDir::Files),
@@ -480,7 +599,7 @@ private slots:
         QTest::newRow("backup, SIGTERM")
             << "backup" << SIGTERM
             << "tandrel-cli: stopped: station 01 not backed up (%1 of 195 parameters read from "
-               "station 01); 0 of 2 stations backed up\n";
+               "station 01)\ntandrel-cli: 0 of 2 stations backed up; failed: 01; not begun: 02\n";
     }
     void aSignalStopsACommandAndSaysWhatItLeft()
     {
@@ -549,6 +668,45 @@ private slots:
             QCOMPARE(err, message.arg(read));
             QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
         }
+    }
+
+    // A hang-up that the caller ignores, as nohup does, stays ignored: the read goes on to its
+    // end and writes its file.
+    void anIgnoredHangUpStaysIgnored()
+    {
+        const QString dir = caseFolder(QStringLiteral("nohup"));
+        const QString file = dir + QStringLiteral("/read.mdb");
+        SimulatedInverter inverter({"--reply-delay", "5"});
+        QProcess process;
+        process.setChildProcessModifier([] { std::signal(SIGHUP, SIG_IGN); });
+        startCli(process, {"read", "--port", inverter.devicePath(), "--station", "01", "-o", file});
+        QVERIFY(awaitRequests(inverter, 20, allRequests));
+        QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGHUP), 0);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(valuesOfFile(file), m_seeded);
+    }
+
+    // A FIFO as the log is refused at once, with or without a reader, before the first frame:
+    // without one, the open would wait for a reader, and every frame behind a slow one.
+    void aFifoAsTheLogIsRefusedWithoutWaiting()
+    {
+        const QString dir = caseFolder(QStringLiteral("fifo-log"));
+        const QString fifo = dir + QStringLiteral("/frames.log");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        SimulatedInverter inverter({});
+        QElapsedTimer took;
+        took.start();
+        const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o",
+                             dir + QStringLiteral("/read.mdb"), "--log", fifo});
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(
+            run.err.startsWith(
+                QStringLiteral("tandrel-cli: cannot write the log %1: it is a FIFO").arg(fifo)),
+            qPrintable(run.err));
+        QCOMPARE(requestsReceived(inverter), QStringList());
     }
 
     // A scan stops between two stations and says how far it got.

@@ -65,11 +65,12 @@ private slots:
             QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.filter(QStringLiteral(" -> <ENQ>01")).size(), 201);
         QCOMPARE(lines.filter(QStringLiteral(" <- ")).size(), 201);
-        // The run's header first: its time, the command as given, the port and its settings.
+        // The run's header first: its time, the command as given, the port and its settings, and
+        // the low latency that a pseudo-terminal's driver refuses.
         QCOMPARE(lines.first().left(10), QDate::currentDate().toString(Qt::ISODate));
         QVERIFY2(lines.first().endsWith(
                      QStringLiteral(" == tandrel-cli read --port %1 --station 01 -o %2 --log %3 | "
-                                    "port %1 4800,N,7,1")
+                                    "port %1 4800,N,7,1 | low latency: not available")
                          .arg(inverter.devicePath(), cliFile, log)),
                  qPrintable(lines.first()));
         QVERIFY(lines[1].endsWith(QStringLiteral(" -> <ENQ>01FF004D<CR><LF>")));
@@ -180,14 +181,19 @@ private slots:
     {
         QTest::addColumn<QString>("node");
         QTest::addColumn<bool>("throughALink");
-        QTest::newRow("FIFO") << "fifo" << false;
-        QTest::newRow("character device") << "/dev/null" << false;
-        QTest::newRow("link to a FIFO") << "fifo" << true;
+        QTest::addColumn<QString>("cause");
+        const QString noFile =
+            QStringLiteral("not a regular file (a FIFO, a device or a socket is never replaced)");
+        QTest::newRow("FIFO") << "fifo" << false << noFile;
+        QTest::newRow("character device") << "/dev/null" << false << noFile;
+        QTest::newRow("link to a FIFO")
+            << "fifo" << true << "it is a symbolic link, which is never followed";
     }
     void anOutputThatIsNoRegularFileIsRefusedBeforeTheRead()
     {
         QFETCH(QString, node);
         QFETCH(bool, throughALink);
+        QFETCH(QString, cause);
         if (node == QLatin1String("fifo")) {
             node = m_dir.filePath(QStringLiteral("output.fifo"));
             QFile::remove(node);
@@ -205,28 +211,11 @@ private slots:
         const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o",
                              output, "--log", log});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.startsWith(QStringLiteral("tandrel-cli: cannot write %1: not a regular "
-                                                   "file (a FIFO, a device or a socket is never "
-                                                   "replaced)\n")
-                                        .arg(output)),
+        QVERIFY2(run.err.startsWith(
+                     QStringLiteral("tandrel-cli: cannot write %1: %2\n").arg(output, cause)),
                  qPrintable(run.err));
         QCOMPARE(nodeKind(node), before);
         QVERIFY(!QFileInfo::exists(log)); // nothing was sent
-    }
-
-    // A link to a parameter file keeps pointing at it, and the file gets the new content.
-    void anOutputThatIsALinkReplacesTheFileItNames()
-    {
-        const QString file = m_dir.filePath(QStringLiteral("linked.mdb"));
-        const QString link = m_dir.filePath(QStringLiteral("link.mdb"));
-        writeFile(file, {{{0, 4}, "1770"}});
-        QVERIFY(QFile::link(file, link));
-        SimulatedInverter inverter({});
-        const Run run =
-            cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", link});
-        QVERIFY2(run.exitCode == 0, qPrintable(failure(run)));
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(valuesOfFile(file), m_seeded);
     }
 
     void diffOfAFileAndItsInverterNamesExactlyWhatChanged()

@@ -65,6 +65,26 @@ inline MutableBytes rowAt(Bytes& bytes, std::uint32_t pointer)
     return pageBytes.subspan(start, end - start);
 }
 
+enum class PageUse { InUse, Free };
+
+// Marks `page` in use or free in the global usage map (an inline map, in which a set bit marks a
+// free page), where that map reaches it: beyond the map, a page counts as in use.
+inline void markInGlobalMap(Bytes& bytes, std::uint32_t page, PageUse use)
+{
+    const MutableBytes map =
+        rowAt(bytes, format::GlobalUsageMapPage << format::RowPointerPageShift);
+    if (map[format::OffsetUsageMapType] != format::UsageMapInline)
+        throw Error("the global usage map is no inline map");
+    const std::uint32_t start = readU32(map, format::OffsetInlineMapStartPage);
+    const std::size_t bit = page - start;
+    if (page < start || bit >= (map.size() - format::OffsetInlineMapBitmap) * 8)
+        return;
+    auto& bits = map[format::OffsetInlineMapBitmap + bit / 8];
+    const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
+    bits = use == PageUse::Free ? static_cast<std::uint8_t>(bits | mask)
+                                : static_cast<std::uint8_t>(bits & ~mask);
+}
+
 // The stored bytes of variable column `varIndex` in a row of a table with variable columns.
 inline MutableBytes variableField(MutableBytes row, std::size_t varIndex)
 {

@@ -8,6 +8,7 @@
 #include "error_context.h"
 #include "index_definition.h"
 #include "index_page.h"
+#include "index_tree.h"
 #include "table_scan.h"
 #include "tdef_builder.h"
 
@@ -186,20 +187,6 @@ private:
     std::vector<std::uint32_t> m_pages;
 };
 
-// Marks `page` in use (its bit cleared) in the global usage map, where that map reaches it.
-void claimInGlobalMap(Bytes& bytes, std::uint32_t page)
-{
-    const MutableBytes map =
-        rowAt(bytes, format::GlobalUsageMapPage << format::RowPointerPageShift);
-    if (map[format::OffsetUsageMapType] != format::UsageMapInline)
-        throw Error("the global usage map is no inline map");
-    const std::uint32_t start = readU32(map, format::OffsetInlineMapStartPage);
-    const std::size_t bit = page - start;
-    if (page < start || bit >= (map.size() - format::OffsetInlineMapBitmap) * 8)
-        return; // beyond the map, a page counts as in use
-    map[format::OffsetInlineMapBitmap + bit / 8] &= static_cast<std::uint8_t>(~(1u << (bit % 8)));
-}
-
 // Appends a page of usage-map rows holding one inline map of `pages`; returns its row pointer.
 std::uint32_t appendUsageMap(Bytes& bytes, const std::vector<std::uint32_t>& pages)
 {
@@ -218,7 +205,7 @@ std::uint32_t appendUsageMap(Bytes& bytes, const std::vector<std::uint32_t>& pag
     const std::uint8_t number = mapPage.addRow(row);
     const std::uint32_t page = appendPage(bytes);
     std::copy(mapPage.page().begin(), mapPage.page().end(), pageOf(bytes, page).begin());
-    claimInGlobalMap(bytes, page);
+    markInGlobalMap(bytes, page, PageUse::InUse);
     return page << format::RowPointerPageShift | number;
 }
 
@@ -254,6 +241,7 @@ BuiltTree buildIndexTree(Bytes& bytes, std::uint32_t tdefPage, const QString& in
 {
     std::vector<IndexPageEntry> entries;
     std::size_t block = 0; // the real index's definition, in the table's definition page
+    std::vector<std::uint32_t> replaced; // the pages of the tree the new one replaces
     {
         const PageFile file(bytes);
         const TableDefinition definition = readTableDefinition(file, tdefPage);
@@ -268,11 +256,15 @@ BuiltTree buildIndexTree(Bytes& bytes, std::uint32_t tdefPage, const QString& in
         if (block + format::RealIndexDefinitionSize > format::PageSize)
             throw Error("the index is defined on a continuation page");
         entries = indexEntries(file, definition, *found);
+        if (found->rootPage != 0) // 0: a definition given no tree yet
+            replaced = readIndexTree(file, found->rootPage).pages;
     }
+    for (const std::uint32_t page : replaced)
+        markInGlobalMap(bytes, page, PageUse::Free);
     TreeBuilder builder(bytes, tdefPage, shape);
     const BuiltTree tree = builder.build(entries);
     for (const std::uint32_t page : builder.pages())
-        claimInGlobalMap(bytes, page);
+        markInGlobalMap(bytes, page, PageUse::InUse);
     const std::uint32_t map = appendUsageMap(bytes, builder.pages());
     const MutableBytes tdef = pageOf(bytes, tdefPage);
     writeU32(tdef, block + format::OffsetRealIndexUsageMap, map);

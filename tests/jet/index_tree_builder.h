@@ -27,8 +27,8 @@ struct BuiltTree {
 
 // Gives the index `index` of the table defined on `tdefPage` a new tree of `shape` over the
 // table's rows, listed by a new usage map on one more appended page, and points the table's
-// definition at both. Throws when a key cannot be computed or the tree outgrows one inline usage
-// map.
+// definition at both; the pages of the tree it replaces are marked free in the global usage map.
+// Throws when a key cannot be computed or the tree outgrows one inline usage map.
 BuiltTree buildIndexTree(std::vector<std::uint8_t>& bytes, std::uint32_t tdefPage,
                          const QString& index, const TreeShape& shape);
 

@@ -104,6 +104,8 @@ class IndexTest : public QObject {
 private slots:
     void fixturesVerifyClean_data();
     void fixturesVerifyClean();
+    void keysWithPunctuationAreCompared_data();
+    void keysWithPunctuationAreCompared();
     void damageIsFoundAndNamed_data();
     void damageIsFoundAndNamed();
     void nodesAndPrefixCompressionReadAsLeaves_data();
@@ -139,6 +141,38 @@ void IndexTest::fixturesVerifyClean()
     QCOMPARE(verification.faultLines(), QStringList{});
     QVERIFY(verification.indexes > 0);
     QVERIFY(verification.keysCompared > 0);
+}
+
+void IndexTest::keysWithPunctuationAreCompared_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("notComputed");
+    const QString unknown = QStringLiteral(" (text with characters whose sort code is not known)");
+    // "_" in the names of the catalog and of an Access table; the one name left holds U+0003.
+    QTest::newRow("dates-v2000") << QStringLiteral("jet4/dates-v2000.mdb")
+                                 << QStringList{QStringLiteral("MSysAccessStorage.ParentIdName: 1 "
+                                                               "entries")
+                                                + unknown};
+    // Spaces; "-1" is left.
+    QTest::newRow("fixedtext-v2000")
+        << QStringLiteral("jet4/fixedtext-v2000.mdb")
+        << QStringList{QStringLiteral("users.Users2_3_idx: 2 entries") + unknown};
+    // A space and a full stop; the table of non-ASCII texts keeps all but its ASCII row.
+    QTest::newRow("unicode-compression-v2003")
+        << QStringLiteral("jet4/unicode-compression-v2003.mdb")
+        << QStringList{QStringLiteral("MSysAccessStorage.ParentIdName: 1 entries") + unknown,
+                       QStringLiteral("Table.Unicode: 7 entries") + unknown};
+}
+
+// The keys of names with ASCII punctuation are computed and equal Access's own (a wrong code
+// would be a fault in fixturesVerifyClean); only the characters whose codes are not known remain.
+void IndexTest::keysWithPunctuationAreCompared()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, notComputed);
+    const Verification verification = verifyDatabase(test::fixturePath(fixture));
+    QCOMPARE(verification.faultLines(), QStringList{});
+    QCOMPARE(verification.keysNotComputed, notComputed);
 }
 
 void IndexTest::damageIsFoundAndNamed_data()

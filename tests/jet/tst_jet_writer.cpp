@@ -569,6 +569,9 @@ void TestJetWriter::badDefinitionsAreRefused_data()
     QTest::newRow("table name without a known sort key")
         << QStringLiteral("ﾊﾟﾗﾒｰﾀ") << std::vector<jet::FieldDef>{text}
         << QStringLiteral("General sort key is not known");
+    QTest::newRow("table name with a character Jet refuses")
+        << QStringLiteral("Set.1") << std::vector<jet::FieldDef>{text}
+        << QStringLiteral("which Jet refuses");
     QTest::newRow("second table of the same name")
         << QStringLiteral("EXISTING") << parameterFields() << QStringLiteral("already has a table");
 }

@@ -67,7 +67,7 @@ struct LinkRig {
     ExchangeResult exchange(const QString& request, const QString& station = QStringLiteral("01"),
                             AwaitedReply awaited = AwaitedReply::Anything)
     {
-        return link.exchange(station, request, awaited);
+        return link.exchange(station, request, awaited).result;
     }
 };
 

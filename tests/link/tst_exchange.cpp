@@ -116,37 +116,42 @@ private slots:
                  qPrintable(QString::number(clock.elapsed())));
     }
 
-    // After an exchange gave up, the next one waits for the late reply, files it nowhere, and only
-    // then sends its own frame, whose reply lands under its own parameter. The frame is reported
-    // when it goes out, not before the wait.
-    void nextExchangeWaitsForTheLateReply()
+    // After an exchange gave up, the next one sends its frame only once the line has been quiet for
+    // the settle time: the late reply, and one right behind it (as a drive that answers in order
+    // sends the next answer it owes), are filed nowhere, and the frame's own reply lands under its
+    // own parameter. The frame is reported when it goes out, not before the wait.
+    void nextExchangeWaitsUntilTheLateRepliesHaveEnded()
     {
         LinkRig rig;
         rig.link.setReplyTarget({4, 0});
         QCOMPARE(rig.exchange("04"), ExchangeResult::NoReply);
 
+        QElapsedTimer sinceLastLate;
         QTimer::singleShot(100, [&] { rig.port.receive(dataLine("1770")); });
-        QList<int> targetsWhenSent;
-        qsizetype framesReportedWhenLateLineCame = -1;
+        QTimer::singleShot(110, [&] {
+            rig.port.receive(dataLine("0123"));
+            sinceLastLate.start();
+        });
+        qint64 sentAfterLastLate = -1;
+        qsizetype framesReportedWhenLateLinesCame = -1;
         rig.observer.onReply = [&](const HandledReply&) {
-            if (framesReportedWhenLateLineCame < 0)
-                framesReportedWhenLateLineCame = rig.observer.framesSent.size();
+            if (rig.observer.replies.size() == 2)
+                framesReportedWhenLateLinesCame = rig.observer.framesSent.size();
         };
         rig.port.onOutput = [&](const QString&) {
-            targetsWhenSent = rig.observer.targets();
+            sentAfterLastLate = sinceLastLate.isValid() ? sinceLastLate.elapsed() : -1;
             rig.port.receive(dataLine("000C"));
         };
         rig.link.setReplyTarget({5, 0});
-        QElapsedTimer clock;
-        clock.start();
         QCOMPARE(rig.exchange("05"), ExchangeResult::Replied);
 
-        QCOMPARE(targetsWhenSent, QList<int>{ReplyTarget::kNowhere});
-        QCOMPARE(framesReportedWhenLateLineCame, 1);
-        QVERIFY2(clock.elapsed() < rig.link.settleTime().count(),
-                 qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(rig.observer.targets(), QList<int>({ReplyTarget::kNowhere, 5}));
-        QCOMPARE(rig.observer.lines(), QStringList({dataLine("1770"), dataLine("000C")}));
+        QVERIFY2(sentAfterLastLate >= rig.link.settleTime().count(),
+                 qPrintable(QString::number(sentAfterLastLate)));
+        QCOMPARE(framesReportedWhenLateLinesCame, 1);
+        QCOMPARE(rig.observer.targets(),
+                 QList<int>({ReplyTarget::kNowhere, ReplyTarget::kNowhere, 5}));
+        QCOMPARE(rig.observer.lines(),
+                 QStringList({dataLine("1770"), dataLine("0123"), dataLine("000C")}));
         QCOMPARE(rig.observer.framesSent, rig.port.frames);
     }
 
@@ -215,9 +220,9 @@ private slots:
             ReplyJudgement::OtherStation, data);
         row("another station's NAK", AwaitedReply::Acknowledgement,
             QChar(0x15) + QStringLiteral("02B\r\n"), ReplyJudgement::OtherStation, ackLine());
-        row("no ETX", AwaitedReply::Data,
+        row("another station's damaged reply", AwaitedReply::Data,
             QStringLiteral("\x02"
-                           "01177030\r\n"),
+                           "02177030\r\n"),
             ReplyJudgement::Malformed, data);
         row("no start character", AwaitedReply::Acknowledgement, QStringLiteral("0117\r\n"),
             ReplyJudgement::Malformed, ackLine());
@@ -260,6 +265,85 @@ private slots:
         QCOMPARE(rig.exchange("05", "01", AwaitedReply::Data), ExchangeResult::Replied);
         QCOMPARE(rig.observer.targets(), QList<int>{5});
         QCOMPARE(rig.observer.replies.first().judgement, ReplyJudgement::WrongSum);
+    }
+
+    // A line that starts as a reply of the station asked but came damaged answers the request as
+    // not carried out: the wait ends at once, and nothing of it is filed or taken as acknowledged.
+    void garbledReplyEndsTheWait_data()
+    {
+        QTest::addColumn<AwaitedReply>("awaited");
+        QTest::addColumn<QString>("line");
+        const auto row = [](const char* name, AwaitedReply awaited, const QString& line) {
+            QTest::newRow(name) << awaited << line;
+        };
+        // clang-format off
+        row("no ETX", AwaitedReply::Data, "\x02" "01177030\r\n");
+        row("no CR", AwaitedReply::Data, "\x02" "011770\x03" "30\n");
+        row("lower-case field", AwaitedReply::Data, dataLine("abcd"));
+        row("five digits", AwaitedReply::Data, dataLine("10000"));
+        row("empty field", AwaitedReply::Data, dataLine(""));
+        row("noise, then a damaged reply", AwaitedReply::Data, "1\x02" "011770\x03\r\n");
+        row("ACK with more", AwaitedReply::Acknowledgement, "\x06" "011\r\n");
+        row("NAK cut short", AwaitedReply::Acknowledgement, "\x15" "01\r\n");
+        row("ACK to a selection, no CR", AwaitedReply::RangeSelection, "\x06" "01\n");
+        // clang-format on
+    }
+    void garbledReplyEndsTheWait()
+    {
+        QFETCH(AwaitedReply, awaited);
+        QFETCH(QString, line);
+        LinkRig rig;
+        rig.link.setReplyTarget({5, 0});
+        rig.port.onOutput = [&](const QString&) { rig.port.receive(line); };
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(rig.exchange("05", "01", awaited), ExchangeResult::Replied);
+        QVERIFY(clock.elapsed() < kTestReplyTimeout.count());
+        QCOMPARE(rig.observer.replies.size(), 1);
+        QCOMPARE(rig.observer.replies[0].judgement, ReplyJudgement::Garbled);
+        QVERIFY(!rig.observer.replies[0].reply.acknowledged);
+    }
+
+    // The true reply right behind a damaged one, in the same chunk or a little later, is taken
+    // for late: set aside before the next frame goes, never filed under the next parameter.
+    void trueReplyBehindADamagedOneIsSetAside_data()
+    {
+        QTest::addColumn<QString>("damaged");
+        QTest::addColumn<int>("behindMs"); // -1: in the same chunk
+        // clang-format off
+        QTest::newRow("garbled, same chunk") << QStringLiteral("\x02" "01177030\r\n") << -1;
+        QTest::newRow("garbled, 5 ms behind") << QStringLiteral("\x02" "01177030\r\n") << 5;
+        QTest::newRow("wrong sum, 10 ms behind") << QStringLiteral("\x02" "011770\x03" "31\r\n") << 10;
+        // clang-format on
+    }
+    void trueReplyBehindADamagedOneIsSetAside()
+    {
+        QFETCH(QString, damaged);
+        QFETCH(int, behindMs);
+        LinkRig rig;
+        QObject context;
+        int frames = 0;
+        rig.port.onOutput = [&](const QString&) {
+            if (++frames > 1) {
+                rig.port.receive(dataLine("0006"));
+                return;
+            }
+            if (behindMs < 0) {
+                rig.port.receive(damaged + dataLine("1770"));
+                return;
+            }
+            rig.port.receive(damaged);
+            QTimer::singleShot(behindMs, &context, [&] { rig.port.receive(dataLine("1770")); });
+        };
+        rig.link.setReplyTarget({5, 0});
+        QCOMPARE(rig.exchange("05", "01", AwaitedReply::Data), ExchangeResult::Replied);
+        rig.link.setReplyTarget({6, 0});
+        QCOMPARE(rig.exchange("06", "01", AwaitedReply::Data), ExchangeResult::Replied);
+
+        QCOMPARE(rig.observer.targets(), QList<int>({5, ReplyTarget::kNowhere, 6}));
+        QCOMPARE(rig.observer.replies[1].line, dataLine("1770"));
+        QCOMPARE(rig.observer.replies[1].judgement, ReplyJudgement::Unawaited);
+        QCOMPARE(rig.observer.replies[2].reply.dataField, std::optional<QString>("0006"));
     }
 
     // Characters that keep coming after a timeout: the next exchange ends without sending.

@@ -4,9 +4,12 @@
 
 #include "link_rig.h"
 
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
+#include <utility>
 
 using namespace tandrel;
 using namespace tandrel::testing;
@@ -60,9 +63,9 @@ private slots:
         row("three characters or fewer", {"01\n"}, "-", -1, "");
         row("double-byte characters", {QChar(0x15) + QStringLiteral("01設定\r\n")}, "-", -1,
             "設定\r\n");
-        // What follows the line feed in the same chunk goes with the line.
+        // What follows the line feed in the same chunk starts the next line.
         row("characters after the line feed", {dataLine("1770") + kStx + QStringLiteral("01")},
-            "1770", 0x1770, dataLine("1770").mid(3) + kStx + QStringLiteral("01"));
+            "1770", 0x1770, dataLine("1770").mid(3), kStx + QStringLiteral("01"));
         QTest::newRow("no line feed yet")
             << QStringList{kStx + QStringLiteral("01"), "17"} << QString() << QString()
             << qint64(-1) << QString() << kStx + QStringLiteral("0117");
@@ -115,6 +118,28 @@ private slots:
 
         QCOMPARE(rig.observer.lines(), QStringList{dataLine("000C")});
         QCOMPARE(rig.observer.targets(), QList<int>{5});
+    }
+
+    // A handler that runs an event loop (a message box) while more characters come: every line is
+    // still handled once, in the order it came.
+    void linesComeInOrderWhileAHandlerRunsALoop()
+    {
+        LinkRig rig;
+        bool boxShown = false;
+        rig.observer.onReply = [&](const HandledReply&) {
+            if (std::exchange(boxShown, true))
+                return;
+            QEventLoop box;
+            rig.port.receive(dataLine("0003") + kStx);
+            rig.port.receive(QStringLiteral("01"));
+            QTimer::singleShot(50, &box, &QEventLoop::quit);
+            box.exec();
+        };
+        rig.port.receive(dataLine("0001") + dataLine("0002"));
+        QTRY_COMPARE(rig.observer.replies.size(), 3);
+        QCOMPARE(rig.observer.lines(),
+                 QStringList({dataLine("0001"), dataLine("0002"), dataLine("0003")}));
+        QCOMPARE(rig.link.partialLine(), kStx + QStringLiteral("01"));
     }
 
     // A line that babbles on keeps only its start; the rest is counted.

@@ -17,9 +17,10 @@
 
 namespace tandrel::testing {
 
-// A front end that shows nothing: it records what the run tells it, files every reply into its
-// value table, judges as the window does (a read wants a kept data field, a write an ACK; a range
-// selection's reply is not looked at), and goes on after every reply, as the window does.
+// A front end that shows nothing: it records what the run tells it, files every reply that ended
+// an exchange into its value table, judges as the window does (a read wants a kept data field, a
+// write an ACK; a range selection's reply is not looked at), and goes on after every reply, as the
+// window does.
 class RecordingFrontEnd : public TransferFrontEnd, public LinkObserver {
 public:
     enum class Direction { Read, Write };
@@ -43,37 +44,29 @@ public:
     std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override
     {
         counts << count;
-        m_reply.reset();
         if (keepBack == item.text)
             return std::nullopt;
         return Request{QStringLiteral("01"), item.text};
     }
-    bool carriedOut(const TransferItem& item) override
+    bool carriedOut(const TransferItem& item, const HandledReply& reply) override
     {
         if (item.kind != TransferItem::Kind::ParameterRequest)
             return true;
-        return m_reply
-               && (direction == Direction::Read ? keepsDataField(*m_reply)
-                                                : m_reply->reply.acknowledged);
+        return direction == Direction::Read ? keepsDataField(reply) : reply.reply.acknowledged;
     }
-    bool goOnAfter(const TransferItem& item, RequestOutcome outcome) override
+    bool goOnAfter(const TransferItem& item, RequestOutcome outcome,
+                   const std::optional<HandledReply>& reply) override
     {
         outcomes << outcome;
+        if (reply)
+            fileReply(values, *reply);
         return goOn(item, outcome);
     }
 
     // LinkObserver
-    void replyHandled(const HandledReply& reply) override
-    {
-        repliesHandled << reply.line;
-        m_reply = reply;
-        fileReply(values, reply);
-    }
+    void replyHandled(const HandledReply& reply) override { repliesHandled << reply.line; }
     void lineError(LineEvent) override {}
     void portLost() override {}
-
-private:
-    std::optional<HandledReply> m_reply;
 };
 
 inline constexpr std::chrono::milliseconds kRunReplyTimeout{200};

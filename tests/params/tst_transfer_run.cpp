@@ -15,6 +15,7 @@ using namespace tandrel::testing;
 
 Q_DECLARE_METATYPE(tandrel::TransferEnd::Kind)
 Q_DECLARE_METATYPE(tandrel::RequestOutcome)
+Q_DECLARE_METATYPE(tandrel::TransferEnd::FirstParameter)
 
 namespace {
 
@@ -295,6 +296,36 @@ private slots:
             QCOMPARE(end.parametersNotCarriedOut, 1);
         }
         QCOMPARE(rig.inverter.written.size(), 0);
+    }
+
+    // Whether the first write went unanswered, and so may have been carried out all the same: a
+    // refusal answers it, and a run held back before it sent none.
+    void whetherTheFirstParameterWasAnswered_data()
+    {
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("keptBack");
+        QTest::addColumn<TransferEnd::FirstParameter>("first");
+        using F = TransferEnd::FirstParameter;
+        QTest::newRow("acknowledged") << -1 << false << QString() << F::Answered;
+        QTest::newRow("refused") << -1 << true << QString() << F::Answered;
+        QTest::newRow("silent after the range selection")
+            << 1 << false << QString() << F::Unanswered;
+        QTest::newRow("kept back") << -1 << false << "871770" << F::NotSent;
+    }
+    void whetherTheFirstParameterWasAnswered()
+    {
+        QFETCH(int, answers);
+        QFETCH(bool, refused);
+        QFETCH(QString, keptBack);
+        TransferRunRig rig;
+        rig.inverter.answersLeft = answers;
+        rig.inverter.refusesWrites = refused;
+        rig.frontEnd.keepBack = keptBack;
+        rig.frontEnd.direction = RecordingFrontEnd::Direction::Write;
+        auto table = std::make_unique<ValueTable>();
+        fillCells(*table, {"7/0=1770", "8/0=0BB8"});
+        QTEST(rig.run(writePlan(*table, QuickFields{})).firstParameter, "first");
     }
 
     // The run ends before a request that the front end keeps back.

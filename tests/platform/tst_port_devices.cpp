@@ -56,6 +56,34 @@ private slots:
         QCOMPARE(orderSerialPorts({}).size(), std::size_t(0));
     }
 
+    // What the window shows of a device: a USB adapter's description and serial number, found
+    // also through a link to its device; nothing more for a port that is no USB adapter or that
+    // the list does not hold.
+    void aDeviceIsDescribedByItsEntry()
+    {
+        const QString device = m_dir.filePath(QStringLiteral("ttyUSB7"));
+        QFile file(device);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString link = m_dir.filePath(QStringLiteral("usb-Maker_A1-if00-port0"));
+        QVERIFY(QFile::link(device, link));
+        const std::vector<SerialPortEntry> ports{builtIn(QStringLiteral("/dev/ttyS0")),
+                                                 usbAdapter(device, QString())};
+
+        for (const QString& path : {device, link}) {
+            const PortDevice described = describePortDevice(path, ports);
+            QCOMPARE(described.path, path);
+            QCOMPARE(described.description, QStringLiteral("USB Serial"));
+            QCOMPARE(described.serialNumber, QStringLiteral("A1"));
+        }
+        for (const QString& path : {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS9")}) {
+            const PortDevice described = describePortDevice(path, ports);
+            QCOMPARE(described.path, path);
+            QVERIFY(described.description.isEmpty());
+            QVERIFY(described.serialNumber.isEmpty());
+        }
+    }
+
     // The by-id folder holds links to the devices; an entry takes the name of the link to it.
     void entriesAreNamedByTheLinksThatLeadToThem()
     {

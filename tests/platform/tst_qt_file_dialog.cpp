@@ -3,10 +3,12 @@
 #include "platform/api/control_error.h"
 #include "platform/qt/qt_file_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +18,8 @@
 #include <optional>
 
 using namespace tandrel;
+
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
 
@@ -29,10 +33,17 @@ struct Shown {
     QString defaultSuffix;
     bool askedAQuestion = false;
     QString folder;
+    QString question; // its text and its buttons' captions, when one was asked
+    QStringList questionButtons;
 };
 
-// Runs show() while answering the dialog it opens: choose `file`, or cancel when it is empty.
-Shown answer(const std::function<void()>& show, const QString& file)
+enum class Choice { Selected, Typed };
+
+// Runs show() while answering the dialog it opens: choose `file` (selected, or its name typed in
+// its folder as the operator does), or cancel when it is empty; a question the dialog asks is
+// answered with `reply`.
+Shown answer(const std::function<void()>& show, const QString& file,
+             QMessageBox::StandardButton reply = QMessageBox::No, Choice choice = Choice::Selected)
 {
     Shown shown;
     QTimer::singleShot(0, [&] {
@@ -46,19 +57,39 @@ Shown answer(const std::function<void()>& show, const QString& file)
                  !dialog->testOption(QFileDialog::DontConfirmOverwrite),
                  dialog->defaultSuffix(),
                  false,
-                 dialog->directory().absolutePath()};
+                 dialog->directory().absolutePath(),
+                 QString(),
+                 QStringList()};
         if (file.isEmpty()) {
             dialog->reject();
             return;
         }
-        // A question would open inside accept(), as a child of the dialog; note it and say no.
-        QTimer::singleShot(0, dialog, [&shown, dialog] {
+        if (choice == Choice::Selected) {
+            dialog->selectFile(file);
+        } else {
+            dialog->setDirectory(QFileInfo(file).absolutePath());
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            // Typed with the focus in the box, the list's selection of the file it names leaves
+            // the typed text alone, as it does for the operator.
+            dialog->activateWindow();
+            if (!edit || !QTest::qWaitForWindowActive(dialog)) {
+                dialog->reject(); // nothing typed: the test sees no choice
+                return;
+            }
+            edit->setFocus();
+            QTest::keyClicks(edit, QFileInfo(file).fileName());
+        }
+        // A question would open inside accept(), as a child of the dialog; note it and answer.
+        QTimer::singleShot(0, dialog, [&shown, dialog, reply] {
             if (auto* question = dialog->findChild<QMessageBox*>()) {
                 shown.askedAQuestion = true;
-                question->reject();
+                shown.question = question->text();
+                for (QAbstractButton* button : question->buttons())
+                    shown.questionButtons << button->text();
+                shown.questionButtons.sort();
+                question->button(reply)->click();
             }
         });
-        dialog->selectFile(file);
         static_cast<QDialog*>(dialog)
             ->accept(); // QFileDialog::accept() checks the name as a click on its button does
         if (dialog->isVisible()) // the choice was not taken
@@ -160,6 +191,39 @@ private slots:
         const Shown opened = answer([&] { adapter.showOpen(); }, m_dir.filePath(typed));
         QCOMPARE(opened.defaultSuffix, QString());
         QCOMPARE(adapter.fileName(), m_dir.filePath(typed));
+    }
+
+    // A typed name that becomes an existing file's only by the extension added is asked about:
+    // "いいえ" keeps the file and the dialog open, "はい" takes it.
+    void aNameThatBecomesAnExistingFileIsAskedAbout_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("reply");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("いいえ") << QMessageBox::No << QString();
+        QTest::newRow("はい") << QMessageBox::Yes << QStringLiteral("set1.mdb");
+    }
+    void aNameThatBecomesAnExistingFileIsAskedAbout()
+    {
+        QFETCH(QMessageBox::StandardButton, reply);
+        QFETCH(QString, chosen);
+        QFile file(m_dir.filePath(QStringLiteral("set1.mdb")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.close();
+        QtFileDialog adapter;
+        adapter.setDialogTitle(QStringLiteral("保存"));
+        adapter.setFilter(QStringLiteral("Access ﾌｧｲﾙ(*.mdb)|*.mdb"));
+
+        const Shown shown = answer([&] { adapter.showSave(); },
+                                   m_dir.filePath(QStringLiteral("set1")), reply, Choice::Typed);
+
+        QVERIFY(shown.askedAQuestion);
+        QCOMPARE(shown.question, QStringLiteral("set1.mdb は既に存在します。\n置き換えますか?"));
+        QCOMPARE(shown.questionButtons, QStringList({"いいえ", "はい"}));
+        // After "いいえ" the dialog was still open; the test cancelled it.
+        QCOMPARE(adapter.fileName(), chosen.isEmpty() ? QString() : m_dir.filePath(chosen));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("kept"));
     }
 
     // The first time in the documents folder; then, in this run and the next (a new adapter),

@@ -26,14 +26,20 @@ namespace {
 constexpr int kPtyPort = 7;
 constexpr int kMissingPort = 8;
 
-std::optional<PortFault> faultOf(const std::function<void()>& action)
+std::optional<PortError> errorOf(const std::function<void()>& action)
 {
     try {
         action();
     } catch (const PortError& error) {
-        return error.fault;
+        return error;
     }
     return std::nullopt;
+}
+
+std::optional<PortFault> faultOf(const std::function<void()>& action)
+{
+    const std::optional<PortError> error = errorOf(action);
+    return error ? std::optional<PortFault>(error->fault) : std::nullopt;
 }
 
 const LineSettings kStartupSettings{4800, Parity::None, 7, StopBits::One};
@@ -271,8 +277,13 @@ private slots:
         QCOMPARE(faultOf([&] { port.output("x"); }), PortFault::NotOpen);
         QCOMPARE(faultOf([&] { port.input(); }), PortFault::NotOpen);
 
+        // A fault of opening names the device tried.
         port.setCommPort(kMissingPort);
-        QCOMPARE(faultOf([&] { port.setPortOpen(true); }), PortFault::NoSuchDevice);
+        const std::optional<PortError> missing = errorOf([&] { port.setPortOpen(true); });
+        QVERIFY(missing);
+        QCOMPARE(missing->fault, PortFault::NoSuchDevice);
+        QCOMPARE(missing->device, QStringLiteral("/nonexistent/tty-for-tandrel-tests"));
+        QCOMPARE(port.deviceOf(kMissingPort).path, missing->device);
         QVERIFY(!port.portOpen());
 
         openOn(port);
@@ -283,7 +294,10 @@ private slots:
         // The device's lock is held by the first port.
         SerialCommPort other;
         other.setCommPort(kPtyPort);
-        QCOMPARE(faultOf([&] { other.setPortOpen(true); }), PortFault::InUse);
+        const std::optional<PortError> held = errorOf([&] { other.setPortOpen(true); });
+        QVERIFY(held);
+        QCOMPARE(held->fault, PortFault::InUse);
+        QCOMPARE(held->device, m_pty.devicePath());
     }
 
     // A line state the device cannot take is refused and the old one stays.

@@ -12,11 +12,13 @@ namespace tandrel::testing {
 struct RecordingEvents : ViewEvents {
     QList<Button> clicks;
     QList<int> selections;
+    QList<int> openings;
     int closings = 0;
     std::function<void()> onClosing;
 
     void buttonClicked(Button button) override { clicks << button; }
     void portSettingChosen(PortSetting setting) override { selections << int(setting); }
+    void choicesOpening(PortSetting setting) override { openings << int(setting); }
     void windowClosing() override
     {
         ++closings;

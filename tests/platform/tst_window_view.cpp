@@ -125,6 +125,15 @@ private slots:
         QCOMPARE(rig.events.clicks, QList<Button>{button});
     }
 
+    void aButtonTakesANewCaption()
+    {
+        Rig rig;
+        rig.view.setButtonCaption(Button::StopTransfer, u"中止中…"_s);
+        QCOMPARE(qobject_cast<QPushButton*>(rig.widget(u"Command6"_s))->text(), u"中止中…"_s);
+        rig.view.setButtonCaption(Button::StopTransfer, u"読書中止"_s);
+        QCOMPARE(qobject_cast<QPushButton*>(rig.widget(u"Command6"_s))->text(), u"読書中止"_s);
+    }
+
     void theUsersChoiceReportsTheList()
     {
         Rig rig;
@@ -136,6 +145,26 @@ private slots:
         QTest::keyClick(rig.list(3), Qt::Key_Down);
         QCOMPARE(rig.view.choiceText(PortSetting::DataBits), u"8"_s);
         QCOMPARE(rig.events.selections, QList<int>({3, 3}));
+    }
+
+    // An entry's tooltip is its item's; opening a list tells first, so that the tooltips can be
+    // brought up to date.
+    void listEntriesHaveTooltipsAndOpeningTells()
+    {
+        Rig rig;
+        rig.view.show();
+        rig.fillList(0, {u"Com1"_s, u"Com2"_s});
+        rig.view.setChoiceToolTip(PortSetting::Port, 1, u"/dev/ttyUSB0\nUSB Serial"_s);
+        QCOMPARE(rig.list(0)->itemData(1, Qt::ToolTipRole).toString(),
+                 u"/dev/ttyUSB0\nUSB Serial"_s);
+        QVERIFY(!rig.list(0)->itemData(0, Qt::ToolTipRole).isValid());
+        QCOMPARE(rig.list(0)->itemText(1), u"Com2"_s);
+        QVERIFY_THROWS_EXCEPTION(ControlError,
+                                 rig.view.setChoiceToolTip(PortSetting::Port, 2, u"x"_s));
+
+        rig.list(0)->showPopup();
+        QCOMPARE(rig.events.openings, QList<int>{0});
+        rig.list(0)->hidePopup();
     }
 
     // Scrolling past a closed list must not pick an entry in it.

@@ -187,6 +187,9 @@ private slots:
                                        << "Jet データベースとして読めません";
         QTest::newRow("a value with a line break") << "control"
                                                    << "2 行目の「設定値」に制御文字があります。";
+        QTest::newRow("a value in lower case")
+            << "lower case"
+            << "2 行目の「設定値」が 4 桁の 16 進数ではありません。";
         QTest::newRow("larger than a Jet database can be") << "huge"
                                                            << "Jet データベースとして読めません";
         QTest::newRow("a Jet file without the table") << "no table"
@@ -230,6 +233,9 @@ private slots:
         } else if (kind == QLatin1String("control")) {
             writeParamFile(path, {{QStringLiteral("0"), 0, QStringLiteral("0064")},
                                   {QStringLiteral("0"), 1, QStringLiteral("00\r\n01")}});
+        } else if (kind == QLatin1String("lower case")) {
+            writeParamFile(path, {{QStringLiteral("0"), 0, QStringLiteral("0064")},
+                                  {QStringLiteral("0"), 1, QStringLiteral("0bb8")}});
         } else if (kind == QLatin1String("no table")) {
             writeBytes(fileBytes(fixture(QStringLiteral("jet4/empty-v2000.mdb"))));
         } else if (kind == QLatin1String("no field")) {

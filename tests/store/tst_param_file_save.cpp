@@ -104,20 +104,32 @@ private slots:
     }
     void cleanup() { QVERIFY(QDir(m_scratchDir->path()).isEmpty()); }
 
-    // A link keeps pointing at the file, which gets the new content.
-    void aLinkIsFollowed()
+    // A symbolic link is never followed, dangling or not: its target may lie anywhere. The save
+    // is refused, and the link and what it names stay as they were.
+    void aLinkIsRefused_data()
     {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("to a file") << false;
+        QTest::newRow("dangling") << true;
+    }
+    void aLinkIsRefused()
+    {
+        QFETCH(bool, dangling);
         const QString file = m_dir->filePath(QStringLiteral("params.mdb"));
         const QString link = m_dir->filePath(QStringLiteral("link.mdb"));
-        QVERIFY(QFile::copy(fixture(QStringLiteral("paramfile/full-read.mdb")), file));
+        if (!dangling)
+            QVERIFY(QFile::copy(fixture(QStringLiteral("paramfile/full-read.mdb")), file));
         QVERIFY(QFile::link(file, link));
         Window window;
         window.view.setText(TextBox::Station, QStringLiteral("01"));
         save(window, QStringLiteral("link.mdb"));
 
-        QCOMPARE(window.messageTexts(), QStringList{QStringLiteral("保存完了")});
+        QCOMPARE(window.messageTexts(),
+                 QStringList{kSaveError + QStringLiteral("シンボリックリンクには保存しません。")});
         QVERIFY(QFileInfo(link).isSymLink());
-        QVERIFY(savedTable(file).rows.empty());
+        QCOMPARE(QFileInfo::exists(file), !dangling);
+        if (!dangling)
+            QCOMPARE(savedTable(file).rows.size(), fullReadRows().size());
     }
 
     void theTableHasTheEightFieldsInOrder()
@@ -317,16 +329,20 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("throughALink");
-        QTest::newRow("FIFO") << "fifo" << false;
-        QTest::newRow("character device") << "device" << false;
-        QTest::newRow("socket") << "socket" << false;
-        QTest::newRow("link to a FIFO") << "fifo" << true;
-        QTest::newRow("link to a character device") << "device" << true;
+        QTest::addColumn<QString>("cause");
+        const QString noFile = QStringLiteral("通常のファイルではありません。");
+        const QString aLink = QStringLiteral("シンボリックリンクには保存しません。");
+        QTest::newRow("FIFO") << "fifo" << false << noFile;
+        QTest::newRow("character device") << "device" << false << noFile;
+        QTest::newRow("socket") << "socket" << false << noFile;
+        QTest::newRow("link to a FIFO") << "fifo" << true << aLink;
+        QTest::newRow("link to a character device") << "device" << true << aLink;
     }
     void aTargetThatIsNoRegularFileIsRefused()
     {
         QFETCH(QString, kind);
         QFETCH(bool, throughALink);
+        QFETCH(QString, cause);
         QString node = m_dir->filePath(QStringLiteral("node.mdb"));
         if (kind == QLatin1String("fifo"))
             QVERIFY(::mkfifo(QFile::encodeName(node).constData(), 0600) == 0);
@@ -349,8 +365,7 @@ private slots:
         window.dialog.answers << target;
         window.view.click(Button::Save);
 
-        QCOMPARE(window.messageTexts(),
-                 QStringList{kSaveError + QStringLiteral("通常のファイルではありません。")});
+        QCOMPARE(window.messageTexts(), QStringList{kSaveError + cause});
         QCOMPARE(nodeKind(node), before);
         QCOMPARE(filesInFolder(), files);
     }

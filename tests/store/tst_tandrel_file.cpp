@@ -2,6 +2,7 @@
 
 #include "file_tool_run.h"
 #include "param_file_test_data.h"
+#include "support/damaged_file.h"
 
 #include "store/param_file_format.h"
 
@@ -62,14 +63,16 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("quoting.mdb"));
         jet::NewDatabase database;
         jet::NewTable& table = database.createTable(param_file::kTable, param_file::fields());
-        table.append({QString(), std::int32_t{17}, jet::Null{}, jet::Null{}, jet::Null{},
-                      QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("a\"b,c")});
+        table.append({QString(), std::int32_t{17}, QStringLiteral("a\"b,c"), jet::Null{},
+                      jet::Null{}, QStringLiteral("0"), QStringLiteral("01"),
+                      QStringLiteral("0064")});
         database.write(path);
 
         const Run run = runTool({QStringLiteral("show"), path});
 
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, kHeader + QStringLiteral("\"\",17,,,,\"0\",\"01\",\"a\"\"b,c\"\n"));
+        QCOMPARE(run.out,
+                 kHeader + QStringLiteral("\"\",17,\"a\"\"b,c\",,,\"0\",\"01\",\"0064\"\n"));
     }
 
     void checkTellsWhetherTheWindowCanOpenTheFile_data()
@@ -114,6 +117,28 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.contains(out), qPrintable(run.out));
         QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), qPrintable(run.err));
+    }
+
+    // A damaged file that still opens, with a row lost, fails the check naming the fault; show
+    // prints the rows the open reads.
+    void checkRefusesADamagedFileThatStillOpens()
+    {
+        const QString damaged = m_dir.filePath(QStringLiteral("row-lost.mdb"));
+        QVERIFY(writeCopyWithRowDeleted(fixture(QStringLiteral("paramfile/full-read.mdb")),
+                                        QStringLiteral("A5CD"), damaged));
+
+        const Run check = runTool({QStringLiteral("check"), damaged});
+        QCOMPARE(check.exitCode, 1);
+        QCOMPARE(check.out, QString());
+        QCOMPARE(check.err,
+                 QStringLiteral("tandrel-file: %1: the file is damaged: the engine's check finds 1 "
+                                "fault (tandrel-file verify lists them), the first: table "
+                                "\"設定値\": the definition records 195 rows, the data pages "
+                                "hold 194\n")
+                     .arg(damaged));
+        const Run show = runTool({QStringLiteral("show"), damaged});
+        QCOMPARE(show.exitCode, 0);
+        QCOMPARE(show.out.count(u'\n'), 1 + 194);
     }
 
     // Verify prints nothing but its summary for a sound file, and one line per fault naming the

@@ -170,7 +170,11 @@ private slots:
             << "名称 has 51 characters, the file holds at most 50";
         QTest::newRow("a value with a control character")
             << kHeader + QByteArray(kGoodRow).replace("1770", "17\t0") << 2
-            << "設定値 holds a control character";
+            << "設定値 \"17\\x090\" holds a control character";
+        // Judged as the open judges it: the open would load the value of this row.
+        QTest::newRow("a value in lower case")
+            << kHeader + kGoodRow + QByteArray(kGoodRow).replace("1770", "17e0") << 3
+            << "設定値 \"17e0\" is not four upper-case hexadecimal digits";
         QTest::newRow("a quote left open")
             << kHeader + kGoodRow + "\"基本機能,5,\"\",\"\",\"\",\"0\",\"01\",\"0001\n" + kGoodRow
             << 3 << "field 1 has text after its closing quote";
@@ -295,6 +299,50 @@ private slots:
         QCOMPARE(field(2, "decimal"), QJsonValue());
         QCOMPARE(field(3, "value"), QJsonValue(""));
         QCOMPARE(field(3, "decimal"), QJsonValue());
+    }
+
+    // Outside text reaches no terminal raw: in the csv of show and export an ESC, an OSC
+    // sequence or a C1 control is written escaped, in json as a \u escape that reads back as
+    // it was; Japanese stays as it is, and a file name with a % is named as it is.
+    void outsideTextIsEscapedOnEveryOutput()
+    {
+        const QString file = path(QStringLiteral("c%2d.mdb"));
+        const QString group = QStringLiteral("基本\x1b]0;title\x07");
+        const QString name = QStringLiteral("ﾄﾙｸ\u009b31m日本語");
+        jet::NewDatabase database;
+        jet::NewTable& table = database.createTable(param_file::kTable, param_file::fields());
+        table.append({group, std::int32_t{0}, name, jet::Null{}, jet::Null{}, QStringLiteral("0"),
+                      QStringLiteral("01"), QStringLiteral("0064")});
+        database.write(file);
+        const QString shown =
+            QStringLiteral("\"基本\\x1b]0;title\\x07\",0,\"ﾄﾙｸ\\u009b31m日本語\",,,"
+                           "\"0\",\"01\",\"0064\"\n");
+
+        for (const QString& command : {QStringLiteral("show"), QStringLiteral("export")}) {
+            const Run run = runTool({command, file});
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, QString::fromUtf8(kHeader) + shown);
+        }
+        const Run json = runTool(
+            {QStringLiteral("export"), file, QStringLiteral("--format"), QStringLiteral("json")});
+        QCOMPARE(json.exitCode, 0);
+        QVERIFY2(!json.out.contains(QChar(0x1B)) && !json.out.contains(QChar(0x9B)),
+                 qPrintable(json.out));
+        const QJsonObject row = QJsonDocument::fromJson(json.out.toUtf8())
+                                    .object()
+                                    .value("parameters")
+                                    .toArray()[0]
+                                    .toObject();
+        QCOMPARE(row.value("group").toString(), group);
+        QCOMPARE(row.value("name").toString(), name);
+
+        const QString csv = path(QStringLiteral("c%2d.csv"));
+        writeFile(csv, kHeader + QByteArray(kGoodRow).replace("1770", "17e0"));
+        const Run import =
+            runTool({QStringLiteral("import"), csv, QStringLiteral("-o"), path("out.mdb")});
+        QCOMPARE(import.exitCode, 2);
+        QVERIFY2(import.err.startsWith(QStringLiteral("tandrel-file: %1, line 2: ").arg(csv)),
+                 qPrintable(import.err));
     }
 
     // Wrong usage and files that cannot be read or written: a message naming the option or the

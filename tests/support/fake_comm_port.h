@@ -2,6 +2,7 @@
 
 #include "platform/api/comm_port.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTimer>
@@ -58,7 +59,14 @@ public:
     // Whether an output is followed by the notification that it has left the port.
     bool sendEvents = true;
 
+    // The device behind each port number; "/dev/fake<n>" for any other.
+    QHash<int, PortDevice> devices;
+
     // --- CommPort ---
+    PortDevice deviceOf(int number) const override
+    {
+        return devices.value(number, PortDevice{QStringLiteral("/dev/fake%1").arg(number)});
+    }
     void setCommPort(int number) override
     {
         if (m_open)
@@ -79,7 +87,7 @@ public:
     void setPortOpen(bool open) override
     {
         if (open && failOpen)
-            throw PortError{*failOpen};
+            throw PortError{*failOpen, deviceOf(m_commPort).path};
         if (open && !m_open)
             ++openCount;
         m_open = open;

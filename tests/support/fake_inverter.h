@@ -25,6 +25,9 @@ public:
     QStringList refusedReads;         // read requests answered with NAK
     // Read requests answered first with this line, then with their reply.
     QHash<QString, QString> lineBefore;
+    QStringList refusedRanges; // range selections ("FF01") answered with NAK; the range stays
+    // Every answer comes twice, as from a second drive set to the same station number.
+    bool twin = false;
 
     explicit FakeInverter(FakeCommPort& port) : m_port(port)
     {
@@ -56,31 +59,40 @@ private:
         if (answersLeft > 0)
             --answersLeft;
 
-        const QString station = frame.mid(1, kStationLength);
+        const QStringList chunks = answerChunks(frame.mid(1, kStationLength), request);
+        for (int copy = twin ? 2 : 1; copy > 0; --copy)
+            for (const QString& chunk : chunks)
+                m_port.receive(chunk);
+    }
+
+    QStringList answerChunks(const QString& station, const QString& request)
+    {
         const QString ack = QChar(0x06) + station + QStringLiteral("\r\n");
+        const QString nak = QChar(0x15) + station;
         const int code = request.left(2).toInt(nullptr, 16);
         if (request.startsWith(QLatin1String("FF"))) {
+            if (refusedRanges.contains(request))
+                return {nak + QStringLiteral("B\r\n")};
             m_range = request.mid(2).toInt();
-            m_port.receive(ack);
-        } else if (code >= kWriteBit) {
-            if (refusesWrites) {
-                m_port.receive(QChar(0x15) + station + QStringLiteral("1\r\n"));
-                return;
-            }
-            written[key(m_range, code - kWriteBit)] = request.mid(2);
-            m_port.receive(ack);
-        } else if (refusedReads.contains(request)) {
-            m_port.receive(QChar(0x15) + station + QStringLiteral("B\r\n"));
-        } else {
-            if (lineBefore.contains(request))
-                m_port.receive(lineBefore[request]);
-            // Split in two chunks, as a real line delivers them.
-            m_port.receive(QChar(0x02) + station);
-            const QString value = valueFor(m_range, code);
-            const QString sum = answeredWithWrongSum.contains(request) ? QStringLiteral("XX")
-                                                                       : sumCheck(station, value);
-            m_port.receive(value + QChar(0x03) + sum + QStringLiteral("\r\n"));
+            return {ack};
         }
+        if (code >= kWriteBit) {
+            if (refusesWrites)
+                return {nak + QStringLiteral("1\r\n")};
+            written[key(m_range, code - kWriteBit)] = request.mid(2);
+            return {ack};
+        }
+        if (refusedReads.contains(request))
+            return {nak + QStringLiteral("B\r\n")};
+        QStringList chunks;
+        if (lineBefore.contains(request))
+            chunks << lineBefore[request];
+        // Split in two chunks, as a real line delivers them.
+        const QString value = valueFor(m_range, code);
+        const QString sum = answeredWithWrongSum.contains(request) ? QStringLiteral("XX")
+                                                                   : sumCheck(station, value);
+        chunks << QChar(0x02) + station << value + QChar(0x03) + sum + QStringLiteral("\r\n");
+        return chunks;
     }
 
     FakeCommPort& m_port;

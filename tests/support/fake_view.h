@@ -27,7 +27,9 @@ public:
     bool progressVisible = false;
     int progressDone = 0;
     int progressTotal = 0;
-    QStringList enableCalls; // "Button:<n>=<0|1>" and "Frame:<n>=<0|1>", in call order
+    QStringList enableCalls;      // "Button:<n>=<0|1>" and "Frame:<n>=<0|1>", in call order
+    QHash<int, QString> captions; // by Button, the captions the program set
+    QHash<int, QStringList> choiceToolTips; // by PortSetting, by entry
     // Runs while a message box is "open"; a test may click from here.
     std::function<void(const Message&)> onMessage;
 
@@ -38,6 +40,11 @@ public:
             m_events->buttonClicked(button);
     }
     void userChoose(PortSetting setting, int index) { setChoiceIndex(setting, index); }
+    void userOpenChoices(PortSetting setting)
+    {
+        if (m_events)
+            m_events->choicesOpening(setting);
+    }
     void close()
     {
         if (m_events)
@@ -85,6 +92,10 @@ public:
         else
             m_disabledButtons.insert(int(button), true);
     }
+    void setButtonCaption(Button button, const QString& caption) override
+    {
+        captions[int(button)] = caption;
+    }
     void setFrameEnabled(Frame frame, bool enabled) override
     {
         enableCalls << QStringLiteral("Frame:%1=%2").arg(int(frame)).arg(int(enabled));
@@ -122,6 +133,15 @@ public:
     void focusChoice(PortSetting setting) override
     {
         focus = QStringLiteral("Combo2(%1)").arg(int(setting));
+    }
+    void setChoiceToolTip(PortSetting setting, int index, const QString& text) override
+    {
+        if (index < 0 || index >= m_combos[int(setting)].items.size())
+            throw ControlError{ControlFault::InvalidValue};
+        QStringList& tips = choiceToolTips[int(setting)];
+        while (tips.size() <= index)
+            tips << QString();
+        tips[index] = text;
     }
     void msgBox(const QString& text, MsgIcon icon, const QString& title) override
     {

@@ -1,5 +1,6 @@
 // Replacing a file on Windows: the new content in place and nothing left beside it, the old
-// file's attributes kept, and each refusal and failure with the old file as it was.
+// file's attributes kept, and each refusal and failure with the old file as it was. (Wine makes no
+// symbolic links, so their refusal is for a Windows machine.)
 
 #include "unit_check.h"
 #include "windows_file_replacement.h"

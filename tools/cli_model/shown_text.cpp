@@ -23,20 +23,6 @@ CodePoint codePointAt(QStringView text, qsizetype at)
     return {c.unicode(), 1};
 }
 
-bool cannotBeSeen(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph: return true;
-    default: return false;
-    }
-}
-
 QString escaped(char32_t c)
 {
     if (c < 0x20 || c == 0x7F)
@@ -76,6 +62,20 @@ int columnsOf(char32_t c)
 }
 
 } // namespace
+
+bool cannotBeSeen(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
+    }
+}
 
 QString printable(const QString& text)
 {

@@ -1,6 +1,7 @@
 #include "english/csv_fault_english.h"
 
 #include "cli_model/shown_text.h"
+#include "english/param_file_english.h"
 #include "store/param_file_format.h"
 
 namespace tandrel::english {
@@ -44,7 +45,9 @@ QString what(const CsvFault& fault)
             .arg(fault.limit);
     case Reason::NotANumber:
         return QStringLiteral("%1 is %2, not a number").arg(field, shownField(fault));
-    case Reason::ControlCharacter: return QStringLiteral("%1 holds a control character").arg(field);
+    case Reason::NotAValue:
+        return QStringLiteral("%1 \"%2\" %3")
+            .arg(field, fault.text, valueFaultText(fault.valueFault));
     }
     return {};
 }
@@ -53,7 +56,7 @@ QString what(const CsvFault& fault)
 
 QString csvFaultText(const QString& path, const CsvFault& fault)
 {
-    return QStringLiteral("%1, line %2: %3").arg(path).arg(fault.line).arg(what(fault));
+    return QStringLiteral("%1, line %2: %3").arg(path, QString::number(fault.line), what(fault));
 }
 
 } // namespace tandrel::english

@@ -1,11 +1,10 @@
 #include "english/param_file_english.h"
 
+#include "cli_model/shown_text.h"
 #include "model/value_rules.h"
 #include "store/param_file_format.h"
 
 namespace tandrel::english {
-
-namespace {
 
 QString valueFaultText(ValueFault fault)
 {
@@ -13,11 +12,11 @@ QString valueFaultText(ValueFault fault)
     case ValueFault::ControlCharacter: return QStringLiteral("holds a control character");
     case ValueFault::TooLong:
         return QStringLiteral("is longer than %1 characters").arg(kValueCharacters);
+    case ValueFault::NotFourHexDigits:
+        return QStringLiteral("is not four upper-case hexadecimal digits");
     }
     return {};
 }
-
-} // namespace
 
 QString openRefusalText(const ParamFileRefusal& refusal)
 {
@@ -32,17 +31,24 @@ QString openRefusalText(const ParamFileRefusal& refusal)
         return QStringLiteral("the field \"%1\" is not a text field").arg(field);
     case Reason::DamagedRow: return QStringLiteral("row %1 is damaged").arg(refusal.row);
     case Reason::NotANumber:
-        return QStringLiteral("row %1: \"%2\" is not a number").arg(refusal.row).arg(field);
-    case Reason::ControlCharacter:
-        return QStringLiteral("row %1: \"%2\" holds a control character")
-            .arg(refusal.row)
-            .arg(field);
+        return QStringLiteral("row %1: \"%2\" is not a number")
+            .arg(QString::number(refusal.row), field);
+    case Reason::NotAValue:
+        return QStringLiteral("row %1: the value \"%2\" %3")
+            .arg(QString::number(refusal.row), refusal.text, valueFaultText(refusal.valueFault));
+    case Reason::Damaged:
+        return QStringLiteral("the file is damaged: the engine's check finds %1 (tandrel-file "
+                              "verify lists them), the first: %2")
+            .arg(counted(qsizetype(refusal.faults), "fault", "faults"), refusal.engineText);
     }
     return {};
 }
 
 QString unopenableFileText(const QString& path, const ParamFileRefusal& refusal)
 {
+    // The window's open does not run the engine's check: a damaged file is the tools' refusal.
+    if (refusal.reason == ParamFileRefusal::Reason::Damaged)
+        return QStringLiteral("%1: %2").arg(path, openRefusalText(refusal));
     return QStringLiteral("%1: not a parameter file the window can open: %2")
         .arg(path, openRefusalText(refusal));
 }
@@ -50,6 +56,8 @@ QString unopenableFileText(const QString& path, const ParamFileRefusal& refusal)
 QString fileFailureText(const FileFailure& failure)
 {
     switch (failure.fault) {
+    case FileFault::SymbolicLink:
+        return QStringLiteral("it is a symbolic link, which is never followed");
     case FileFault::Folder: return QStringLiteral("it is a folder");
     case FileFault::NotRegularFile:
         return QStringLiteral(
@@ -67,9 +75,8 @@ QString saveFailureText(const SaveFailure& failure)
 {
     if (const auto* value = std::get_if<UnsavableValue>(&failure))
         return QStringLiteral("Pr.%1 (link range %2): the value %3")
-            .arg(value->number)
-            .arg(value->linkRange)
-            .arg(valueFaultText(value->fault));
+            .arg(QString::number(value->number), QString::number(value->linkRange),
+                 valueFaultText(value->fault));
     if (const auto* notBuilt = std::get_if<FileNotBuilt>(&failure))
         return notBuilt->engineText;
     return fileFailureText(std::get<FileFailure>(failure));

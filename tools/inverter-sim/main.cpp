@@ -158,6 +158,17 @@ std::string garbageLine(std::minstd_rand& random)
     return line + "\r\n";
 }
 
+// The answer as a line fault leaves it: its ETX lost, or a stray character before the CR LF of
+// an answer that has none.
+void garble(std::string& answer)
+{
+    const std::size_t etx = answer.find(kEtx);
+    if (etx != std::string::npos)
+        answer.erase(etx, 1);
+    else
+        answer.insert(answer.size() - 2, 1, '?');
+}
+
 struct Pty {
     int master = -1;
     int slave = -1; // kept open, so that the master never sees a hang-up between connections
@@ -252,6 +263,11 @@ int main(int argc, char** argv)
         makeLink(options.link, pty.path);
     std::cout << pty.path << std::endl;
 
+    // A drive of its own that answers as the first station does.
+    std::optional<Inverter> twin;
+    if (options.twin)
+        twin.emplace(bus.stations().front().station(), bus.stations().front().table(),
+                     options.faults);
     FrameLog log(options.log);
     LineAssembler lines;
     Sender sender(options);
@@ -282,6 +298,8 @@ int main(int argc, char** argv)
             ++answers;
             if (options.garbageEvery > 0 && answers % options.garbageEvery == 0)
                 answer = garbageLine(random);
+            else if (options.garbleEvery > 0 && answers % options.garbleEvery == 0)
+                garble(*answer);
             if (options.noLf)
                 answer->pop_back();
             // Whole babbled lines first, so that the answer lands inside a line of its own.
@@ -290,6 +308,9 @@ int main(int argc, char** argv)
             const auto late = options.late.find(answers);
             sender.schedule(*answer, late == options.late.end() ? std::chrono::milliseconds(0)
                                                                 : late->second);
+            if (twin)
+                if (const std::optional<std::string> again = twin->answer(*frame))
+                    sender.schedule(*again, *options.twin);
         }
         sender.writeDue(pty.master, log);
     }

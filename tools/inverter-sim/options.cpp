@@ -27,9 +27,13 @@ const char* const kOptions =
     "  --log FILE            log every frame there instead of on stderr\n"
     "  --silent-after N      answer nothing after the first N frames\n"
     "  --garbage-every N     send a line of garbage in place of every Nth answer\n"
+    "  --garble-every N      every Nth answer comes damaged: without its ETX, an ACK or NAK\n"
+    "                        with a stray \"?\" before its CR LF\n"
     "  --babble N            send N bytes of noise ahead of every answer: random bytes with\n"
     "                        a line feed after every 99, the answer behind the last of them\n"
     "  --no-lf               end answers with CR alone\n"
+    "  --twin MS             a second drive set to the first station's number, with its values\n"
+    "                        and the faults below, answers every frame MS milliseconds after it\n"
     "Faults about one parameter, in every station (may be given several times):\n"
     "  --corrupt-sum R:P     data replies for parameter P of link range R carry a wrong sum check\n"
     "  --wrong-station R:P   answers about it name the next station number\n"
@@ -157,6 +161,10 @@ Options parseOptions(int argc, char** argv)
             options.silentAfter = number(value, arg);
         else if (arg == "--garbage-every")
             options.garbageEvery = number(value, arg);
+        else if (arg == "--twin")
+            options.twin = std::chrono::milliseconds(number(value, arg));
+        else if (arg == "--garble-every")
+            options.garbleEvery = number(value, arg);
         else if (arg == "--babble")
             options.babble = std::size_t(number(value, arg));
         else if (arg == "--corrupt-sum")

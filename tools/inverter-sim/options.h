@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,14 @@ struct Options {
     std::string log;
     long silentAfter = -1;
     long garbageEvery = 0;
+    long garbleEvery = 0;
     std::size_t babble = 0; // bytes of babble ahead of every answer
     bool noLf = false;
     std::vector<ParameterFault> faults;
     std::map<long, std::chrono::milliseconds> late; // answer number, from 1 -> extra wait
+    // A second drive set to the first station's number, with its values and faults, answers this
+    // much after it; none when not set.
+    std::optional<std::chrono::milliseconds> twin;
 };
 
 // Exits with status 2 and a message on a wrong command line, with 0 after --help.

@@ -4,10 +4,10 @@
 #include "commands.h"
 #include "exit_code.h"
 #include "output_places.h"
+#include "station_loop.h"
 #include "station_read.h"
 #include "stop_signals.h"
 
-#include "cli_model/shown_text.h"
 #include "link/inverter_link.h"
 
 #include <QDir>
@@ -68,9 +68,14 @@ int backupCommand(const QStringList& arguments, Console& console)
         return QDir(dir).filePath(QStringLiteral("station-%1.mdb").arg(station));
     };
     QStringList existing;
-    for (const QString& station : stations)
-        if (QFileInfo::exists(fileOf(station)))
-            existing << fileOf(station);
+    for (const QString& station : stations) {
+        const QFileInfo file(fileOf(station));
+        // A symbolic link is refused whatever it names, even with --overwrite.
+        if (file.isSymLink())
+            checkOutputFile(file.filePath());
+        else if (file.exists())
+            existing << file.filePath();
+    }
     if (!existing.isEmpty() && !parser.isSet(overwrite))
         throw UsageError{
             QStringLiteral("%1 already there; --overwrite replaces %2")
@@ -84,58 +89,42 @@ int backupCommand(const QStringList& arguments, Console& console)
         console.error(line.failure());
         return kLineFailure;
     }
-    int failed = 0;
-    int leftOut = 0; // stations backed up with parameters left out
-    for (const QString& station : stations) {
-        auto values = std::make_unique<ValueTable>();
-        const Outcome outcome = readStation(line.session(), station, *values,
-                                            parser.isSet(option::keepGoing()), console);
-        if (outcome.kind == Outcome::Kind::Stopped) {
-            const qsizetype backedUp = stations.indexOf(station) - failed;
-            console.error(QStringLiteral("stopped: station %1 not backed up (%2); %3 of %4 "
-                                         "stations backed up")
-                              .arg(station, readCount(outcome, station))
-                              .arg(backedUp)
-                              .arg(stations.size()));
-            return stoppedExitCode();
-        }
-        if (outcome.endsCommand()) {
-            console.error(outcome.message);
-            return failureExit(outcome);
-        }
-        if (!outcome.done()) {
-            console.error(outcome.message + QStringLiteral("; station skipped"));
-            ++failed;
-            continue;
-        }
-        const QString path = fileOf(station);
-        if (const QString failure = writeStationFile(path, *values, station); !failure.isEmpty()) {
-            console.error(QStringLiteral("cannot write %1: %2").arg(path, failure));
-            ++failed;
-            continue;
-        }
-        if (!outcome.leftOut.empty()) {
-            console.error(QStringLiteral("station %1 backed up into %2 with %3 of %4 parameters "
-                                         "left out")
-                              .arg(station, path)
-                              .arg(outcome.leftOut.size())
-                              .arg(outcome.parameters));
-            ++leftOut;
-            continue;
-        }
-        console.info(QStringLiteral("station %1 backed up into %2").arg(station, path));
-    }
-    QString summary = QStringLiteral("%1 of %2 backed up")
-                          .arg(stations.size() - failed)
-                          .arg(counted(stations.size(), "station", "stations"));
-    if (leftOut > 0)
-        summary += QStringLiteral(", %1 with parameters left out").arg(leftOut);
-    if (failed == 0 && leftOut == 0) {
-        console.info(summary);
-        return kDone;
-    }
-    console.error(summary);
-    return kDifferent;
+    const bool keepGoing = parser.isSet(option::keepGoing());
+    return forEachStation(
+        stations, {"backed up", "with parameters left out"}, console,
+        [&](qsizetype, const QString& station) -> StationStep {
+            auto values = std::make_unique<ValueTable>();
+            const CommandOutcome outcome =
+                readStation(line.session(), station, *values, keepGoing, console);
+            if (outcome.kind == CommandOutcome::Kind::Stopped) {
+                console.error(QStringLiteral("stopped: station %1 not backed up (%2)")
+                                  .arg(station, readCount(outcome, station)));
+                return {StationResult::Failed, StationStep::Then::Stop};
+            }
+            if (outcome.endsCommand()) {
+                console.error(outcome.message);
+                return {StationResult::Failed, StationStep::Then::EndCommand, failureExit(outcome)};
+            }
+            if (!outcome.done()) {
+                reportFailedRead(console, outcome, QStringLiteral("station skipped"));
+                return {StationResult::Failed};
+            }
+            const QString path = fileOf(station);
+            if (const QString failure = writeStationFile(path, *values, station);
+                !failure.isEmpty()) {
+                console.error(QStringLiteral("cannot write %1: %2").arg(path, failure));
+                return {StationResult::Failed};
+            }
+            if (!outcome.leftOut.empty()) {
+                console.error(QStringLiteral("station %1 backed up into %2 with %3 of %4 "
+                                             "parameters left out")
+                                  .arg(station, path, QString::number(outcome.leftOut.size()),
+                                       QString::number(outcome.parameters)));
+                return {StationResult::DoneWithNote};
+            }
+            console.info(QStringLiteral("station %1 backed up into %2").arg(station, path));
+            return {StationResult::Done};
+        });
 }
 
 } // namespace tandrel::cli

@@ -91,9 +91,12 @@ const char* const kLineOptionsHelp =
     "  --data-bits N       7 or 8 (default 7)\n"
     "  --stop-bits N       1 or 2 (default 1)\n"
     "  --timeout-ms MS     how long to wait for each reply (default 2000, scan 200)\n"
-    "  --log FILE          append a line naming the command and the port, then every frame\n"
-    "                      sent and every line received, with timestamps; a write to it that\n"
-    "                      fails stops the command after the request in flight, exit status 1\n"
+    "  --log FILE          append a line naming the command, the port and its low latency,\n"
+    "                      then every frame sent and every line received, with timestamps; a\n"
+    "                      write to it that fails stops the command after the request in\n"
+    "                      flight, exit status 1; a FIFO is refused\n"
+    "  --no-low-latency    do not ask the serial driver to pass on replies at once (Linux: a USB\n"
+    "                      adapter otherwise holds each short reply back up to 16 ms)\n"
     "  --quiet             no progress bar and no remarks; results and errors still show\n";
 
 const char* const kKeepGoingHelp =
@@ -104,7 +107,8 @@ const char* const kKeepGoingHelp =
 const char* const kStopHelp =
     "SIGINT, SIGTERM or SIGHUP lets the exchange in flight finish, sends nothing more, closes the\n"
     "port, leaves no file half-written, says how far the command got and ends it with 128 + the\n"
-    "signal's number; a second signal ends it at once.\n";
+    "signal's number; a second signal ends it at once. A signal ignored when the command\n"
+    "starts (nohup) stays ignored.\n";
 
 namespace option {
 
@@ -143,6 +147,7 @@ QList<QCommandLineOption> line()
         {QStringLiteral("data-bits"), QString(), QStringLiteral("N"), QStringLiteral("7")},
         {QStringLiteral("stop-bits"), QString(), QStringLiteral("N"), QStringLiteral("1")},
         {QStringLiteral("log"), QString(), QStringLiteral("FILE")},
+        QCommandLineOption(QStringLiteral("no-low-latency")),
         QCommandLineOption(QStringLiteral("quiet")),
     };
 }
@@ -159,7 +164,7 @@ bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
     if (!parser.parse(QStringList{QCoreApplication::applicationName()} + arguments))
         throw UsageError{parser.errorText()};
     if (parser.isSet(helpOption)) {
-        Console().result(help.chopped(1));
+        Console().ownText(help.chopped(1));
         return false;
     }
     // Checked as it is read, so that also a command that opens no line (diff of two files)
@@ -205,9 +210,9 @@ QStringList stationList(const QString& text, const QString& option)
     return stations;
 }
 
-int failureExit(const Outcome& outcome)
+int failureExit(const CommandOutcome& outcome)
 {
-    return outcome.kind == Outcome::Kind::LogFailed ? kDifferent : kLineFailure;
+    return outcome.kind == CommandOutcome::Kind::LogFailed ? kDifferent : kLineFailure;
 }
 
 Line::Line(const QCommandLineParser& parser, const QString& device)
@@ -223,7 +228,8 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
     const SessionSettings settings{
         m_device, lineSettingsOf(parser),
         std::chrono::milliseconds(
-            wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms")))};
+            wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms"))),
+        !parser.isSet(QStringLiteral("no-low-latency"))};
     m_session = std::make_unique<LineSession>(settings, m_log, m_progress);
     if (!lineCodePageAvailable()) {
         m_failure = QStringLiteral("this build's Qt has no converter for code page 932 (ICU's "
@@ -234,8 +240,12 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
     if (m_session->settingsRefused())
         throw UsageError{m_failure};
     // A header that cannot be written ends the command before its first frame.
+    const char* const lowLatency = !settings.lowLatency      ? "off"
+                                   : m_session->lowLatency() ? "on"
+                                                             : "not available";
     m_log.runStarts(givenCommand(),
-                    m_device + QLatin1Char(' ') + lineSettingsWords(settings.line).toUpper());
+                    m_device + QLatin1Char(' ') + lineSettingsWords(settings.line).toUpper()
+                        + QStringLiteral(" | low latency: ") + QLatin1String(lowLatency));
 }
 
 } // namespace tandrel::cli

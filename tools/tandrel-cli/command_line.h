@@ -52,7 +52,7 @@ QString stationNumber(const QString& text, const QString& option);
 QStringList stationList(const QString& text, const QString& option);
 
 // The exit status of a transfer that did not end as done: 1 when the log failed, else 3.
-int failureExit(const Outcome& outcome);
+int failureExit(const CommandOutcome& outcome);
 
 // The log, the progress bar and the open line of a command that talks to inverters.
 class Line {

@@ -10,7 +10,22 @@ Console::Console() : m_out(stdout), m_err(stderr) {}
 
 void Console::result(const QString& line)
 {
-    m_out << line << '\n';
+    m_out << printable(line) << '\n';
+    m_out.flush();
+}
+
+void Console::result(const QStringList& fields)
+{
+    QStringList shown;
+    for (const QString& field : fields)
+        shown << printable(field);
+    m_out << shown.join(QLatin1Char('\t')) << '\n';
+    m_out.flush();
+}
+
+void Console::ownText(const QString& text)
+{
+    m_out << text << '\n';
     m_out.flush();
 }
 

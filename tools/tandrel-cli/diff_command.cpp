@@ -54,7 +54,7 @@ public:
     Side values(const QString& side)
     {
         if (isFile(side))
-            return {valuesFromFile(side)};
+            return {valuesFromFile(side).values};
         const QRegularExpressionMatch inverter = inverterSide(side);
         Line& line = lineOf(inverter.captured(1));
         if (!line.failure().isEmpty()) {
@@ -62,9 +62,9 @@ public:
             return {nullptr, kLineFailure};
         }
         auto values = std::make_unique<ValueTable>();
-        const Outcome outcome = line.session().run(readPlan(), LineSession::Direction::Read,
-                                                   inverter.captured(2), *values);
-        if (outcome.kind == Outcome::Kind::Stopped) {
+        const CommandOutcome outcome = line.session().run(readPlan(), LineSession::Direction::Read,
+                                                          inverter.captured(2), *values);
+        if (outcome.kind == CommandOutcome::Kind::Stopped) {
             m_console.error(QStringLiteral("stopped: %1; nothing compared")
                                 .arg(readCount(outcome, inverter.captured(2))));
             return {nullptr, stoppedExitCode()};
@@ -129,7 +129,7 @@ int diffCommand(const QStringList& arguments, Console& console)
     const std::vector<ValueDifference> differences =
         valueDifferences(*read[0].values, *read[1].values);
     for (const ValueDifference& d : differences)
-        console.result(printable(differenceLine(d)));
+        console.result(differenceLine(d));
     if (differences.empty()) {
         console.info(QStringLiteral("%1 and %2 hold the same values").arg(sides[0], sides[1]));
         return kDone;

@@ -28,19 +28,19 @@ ParamFileRead readCsv(const QString& path)
 
 } // namespace
 
-std::unique_ptr<ValueTable> valuesFromFile(const QString& path)
+FileValues valuesFromFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         throw UsageError{path + QStringLiteral(": no such file")};
     const ParamFileRead read = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)
                                    ? readCsv(path)
-                                   : readParamFile(path);
+                                   : readVerifiedParamFile(path);
     if (!read.content)
         throw UsageError{english::unopenableFileText(path, read.refusal)};
     auto values = std::make_unique<ValueTable>();
     for (const LoadedCell& cell : read.content->cells)
         values->set(cell.number, cell.linkRange, cell.value);
-    return values;
+    return {std::move(values), read.content->table.rows.size()};
 }
 
 } // namespace tandrel::cli

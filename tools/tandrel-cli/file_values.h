@@ -4,14 +4,21 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 namespace tandrel::cli {
 
+struct FileValues {
+    std::unique_ptr<ValueTable> values;
+    std::size_t rows = 0; // the rows of the file, each of which a value, passed over or replaced
+};
+
 // The values of a parameter file as the window's open loads them: a name ending in ".csv" (in
 // any case) is read as the csv text that tandrel-file exports, any other as a parameter file
-// (.mdb). Throws UsageError naming the file, and for a csv the line, when it cannot be used.
-// Every command that takes a parameter file loads it here.
-std::unique_ptr<ValueTable> valuesFromFile(const QString& path);
+// (.mdb), which must also pass the engine's check of the whole file. Throws UsageError naming the
+// file, and for a csv the line, when it cannot be used. Every command that takes a parameter
+// file loads it here.
+FileValues valuesFromFile(const QString& path);
 
 } // namespace tandrel::cli

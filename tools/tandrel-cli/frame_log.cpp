@@ -3,11 +3,16 @@
 #include "cli_model/shown_text.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tandrel::cli {
 
@@ -38,15 +43,42 @@ bool FrameLog::open(const QString& path)
 {
     if (path.isEmpty())
         return true;
+    m_path = path;
+#ifdef Q_OS_WIN
+    // Windows has no FIFOs among its files. Not in text mode, so that a line ends with LF there
+    // too.
     m_file.setFileName(path);
-    // A device or a pipe (/dev/stderr, a FIFO) cannot seek to an end to append at.
-    const QFileInfo info(path);
-    const bool regular = !info.exists() || info.isFile();
-    if (m_file.open(QIODevice::WriteOnly | QIODevice::Text
-                    | (regular ? QIODevice::Append : QIODevice::NotOpen)))
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Append))
         return true;
     m_failure = QStringLiteral("cannot write the log %1: %2").arg(path, m_file.errorString());
     return false;
+#else
+    // Opened without waiting, since a FIFO without a reader would hold the command before its
+    // first frame. A FIFO is refused also with a reader, who could hold every frame back.
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat status {};
+    const bool opened = descriptor >= 0 && ::fstat(descriptor, &status) == 0;
+    const int error = errno;
+    if (opened && !S_ISFIFO(status.st_mode)) {
+        // Written as a file is, waiting where the system makes a writer wait.
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+        if (m_file.open(descriptor, QIODevice::WriteOnly | QIODevice::Text,
+                        QFileDevice::AutoCloseHandle))
+            return true;
+    }
+    const bool fifo =
+        (opened && S_ISFIFO(status.st_mode))
+        || (error == ENXIO && ::stat(name.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+    if (descriptor >= 0)
+        ::close(descriptor);
+    const QString reason = fifo ? QStringLiteral("it is a FIFO, which could hold the command back")
+                           : opened ? m_file.errorString()
+                                    : QString::fromLocal8Bit(std::strerror(error));
+    m_failure = QStringLiteral("cannot write the log %1: %2").arg(path, reason);
+    return false;
+#endif
 }
 
 void FrameLog::line(const QString& direction, const QString& text)
@@ -64,7 +96,7 @@ void FrameLog::line(const QString& direction, const QString& text)
         // is still in errno (a full disk, a file grown beyond its limit).
         const QString reason =
             errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : m_file.errorString();
-        m_failure = QStringLiteral("cannot write the log %1: %2").arg(m_file.fileName(), reason);
+        m_failure = QStringLiteral("cannot write the log %1: %2").arg(m_path, reason);
     }
 }
 

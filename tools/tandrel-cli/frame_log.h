@@ -11,8 +11,8 @@ namespace tandrel::cli {
 
 class FrameLog {
 public:
-    // No path: nothing is logged. False from open() when the file cannot be written; failure()
-    // then says why.
+    // No path: nothing is logged. False from open() when the file cannot be written or is a
+    // FIFO; failure() then says why. Never waits for a reader.
     bool open(const QString& path);
 
     // The line that starts a run: the command as it was given and the port it talks on.
@@ -33,6 +33,7 @@ private:
     void line(const QString& direction, const QString& text);
 
     QFile m_file;
+    QString m_path;
     QString m_failure;
 };
 

@@ -59,11 +59,11 @@ int main(int argc, char* argv[])
     const QStringList arguments = app.arguments().mid(1);
     const QString command = arguments.value(0);
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        console.result(QString::fromLatin1(kHelp).chopped(1));
+        console.ownText(QString::fromLatin1(kHelp).chopped(1));
         return kDone;
     }
     if (command == QLatin1String("--version")) {
-        console.result(QStringLiteral("tandrel-cli ") + QLatin1String(kProgramVersion));
+        console.ownText(QStringLiteral("tandrel-cli ") + QLatin1String(kProgramVersion));
         return kDone;
     }
     for (const auto& [name, run] : kCommands) {

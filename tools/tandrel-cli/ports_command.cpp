@@ -4,7 +4,6 @@
 #include "commands.h"
 #include "exit_code.h"
 
-#include "cli_model/shown_text.h"
 #include "platform/qt/serial_port_list.h"
 
 namespace tandrel::cli {
@@ -20,11 +19,11 @@ const char* const kHelp =
     "the n-th device of this list.\n"
     "Exit status: 0, also when there is none; 2 wrong usage.\n";
 
-// What the device tells of itself is outside text: what cannot be seen in it is escaped, a tab
-// among them, so that the fields stay apart.
+// What the device tells of itself is outside text, which the console escapes field by field, a
+// tab among what it escapes, so that the fields stay apart.
 QString field(const QString& text)
 {
-    return text.isEmpty() ? QStringLiteral("-") : printable(text);
+    return text.isEmpty() ? QStringLiteral("-") : text;
 }
 
 } // namespace
@@ -39,8 +38,7 @@ int portsCommand(const QStringList& arguments, Console& console)
     const std::vector<SerialPortEntry> ports = listSerialPorts();
     for (const SerialPortEntry& port : ports)
         console.result(QStringList{field(port.device), field(port.description), field(port.maker),
-                                   field(port.serialNumber), field(port.byIdName)}
-                           .join(QLatin1Char('\t')));
+                                   field(port.serialNumber), field(port.byIdName)});
     if (ports.empty())
         console.info(QStringLiteral("no serial devices found"));
     return kDone;

@@ -36,9 +36,9 @@ QString progressLine(int done, int total, const QString& what, const QString& st
     const int filled = total > 0 ? std::clamp(done, 0, total) * width / total : 0;
     const QString bar =
         QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('.'));
-    return fitToColumns(
-        QStringLiteral("[%1] %2/%3 station %4 %5").arg(bar).arg(done).arg(total).arg(station, what),
-        columns - 1);
+    return fitToColumns(QStringLiteral("[%1] %2/%3 station %4 %5")
+                            .arg(bar, QString::number(done), QString::number(total), station, what),
+                        columns - 1);
 }
 
 } // namespace

@@ -19,9 +19,10 @@ const char* const kHelp =
     "window's continuous read, and writes them to FILE.mdb with the rows the window's save\n"
     "writes. Every reply's form, sum check and station number are checked; the first that fails,\n"
     "a NAK or a missing reply ends the read (unless --keep-going), and then no file is written\n"
-    "or replaced. FILE.mdb is replaced only once the new file is complete, and only when it is a\n"
-    "regular file or a link to one: a folder, FIFO, device or socket is refused before the read,\n"
-    "as is a folder that takes no file; nothing is then sent.\n"
+    "or replaced. Two replies to one request (a second drive set to the same station number)\n"
+    "end it so as well, --keep-going or not. FILE.mdb is replaced only once the new file is\n"
+    "complete, and only when it is a regular file or a link to one: a folder, FIFO, device or\n"
+    "socket is refused before the read, as is a folder that takes no file; nothing is then sent.\n"
     "  --station NN        the station number, two digits\n"
     "  -o, --output FILE   the parameter file to write\n"
     "%2"
@@ -62,15 +63,15 @@ int readCommand(const QStringList& arguments, Console& console)
         return kLineFailure;
     }
     auto values = std::make_unique<ValueTable>();
-    const Outcome outcome =
+    const CommandOutcome outcome =
         readStation(line.session(), station, *values, parser.isSet(option::keepGoing()), console);
-    if (outcome.kind == Outcome::Kind::Stopped) {
+    if (outcome.kind == CommandOutcome::Kind::Stopped) {
         console.error(
             QStringLiteral("stopped: %1; no file written").arg(readCount(outcome, station)));
         return stoppedExitCode();
     }
     if (!outcome.done()) {
-        console.error(outcome.message + QStringLiteral("; no file written"));
+        reportFailedRead(console, outcome, QStringLiteral("no file written"));
         return failureExit(outcome);
     }
     if (const QString failure = writeStationFile(path, *values, station); !failure.isEmpty()) {
@@ -79,9 +80,8 @@ int readCommand(const QStringList& arguments, Console& console)
     }
     if (!outcome.leftOut.empty()) {
         console.error(QStringLiteral("station %1 read into %2 with %3 of %4 parameters left out")
-                          .arg(station, path)
-                          .arg(outcome.leftOut.size())
-                          .arg(outcome.parameters));
+                          .arg(station, path, QString::number(outcome.leftOut.size()),
+                               QString::number(outcome.parameters)));
         return kDifferent;
     }
     console.info(QStringLiteral("station %1 read into %2").arg(station, path));

@@ -3,7 +3,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
-#include "file_values.h"
+#include "station_loop.h"
 #include "station_write.h"
 #include "stop_signals.h"
 
@@ -108,102 +108,73 @@ int restoreCommand(const QStringList& arguments, Console& console)
 
     std::vector<StationFile> files = stationFiles(dir, parser);
     std::vector<StationWrite> writes;
-    for (const StationFile& file : files) {
-        writes.emplace_back(*valuesFromFile(file.path));
-        writes.back().checkSendable(file.path);
-    }
+    for (const StationFile& file : files)
+        writes.emplace_back(file.path);
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
         console.error(line.failure());
         return kLineFailure;
     }
-    QStringList failed;
-    QStringList mixed; // stations whose write ended part of the way
-    // What became of the stations: the failed ones, those left mixed and (from `from` on) those
-    // not begun.
-    const auto tally = [&](std::size_t from) {
-        QString text = QStringLiteral("%1 of %2 stations restored")
-                           .arg(from - static_cast<std::size_t>(failed.size()))
-                           .arg(files.size());
-        if (!failed.isEmpty())
-            text += QStringLiteral("; failed: ") + failed.join(QStringLiteral(", "));
-        if (!mixed.isEmpty())
-            text += QStringLiteral("; left with a mix of old and new values: ")
-                    + mixed.join(QStringLiteral(", "));
-        QStringList notBegun;
-        for (std::size_t i = from; i < files.size(); ++i)
-            notBegun << files[i].station;
-        if (!notBegun.isEmpty())
-            text += QStringLiteral("; not begun: ") + notBegun.join(QStringLiteral(", "));
-        return text;
-    };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const QString& station = files[i].station;
-        const StationWrite& write = writes[i];
-        const Outcome outcome = write.write(line.session(), station);
-        if (!outcome.done()) {
-            if (outcome.parametersDone > 0)
-                mixed << station;
-            if (outcome.kind == Outcome::Kind::Stopped) {
-                failed << station;
-                console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
-                console.error(tally(i + 1));
-                return stoppedExitCode();
-            }
-            console.error(outcome.message);
-            console.error(writtenCount(outcome, station));
-            failed << station;
-            if (outcome.kind == Outcome::Kind::PortFailed) {
-                console.error(tally(i + 1));
-                return kLineFailure;
-            }
-            continue;
-        }
-        QString done = QStringLiteral("station %1: %2 written from %3")
-                           .arg(station, counted(write.parameters(), "parameter", "parameters"),
-                                files[i].path);
-        if (parser.isSet(verify)) {
-            std::vector<ValueDifference> differences;
-            const Outcome readBack = write.compare(line.session(), station, differences);
-            if (readBack.kind == Outcome::Kind::Stopped) {
-                console.error(QStringLiteral("stopped: ") + done
-                              + QStringLiteral("; the read back got %1 of %2")
-                                    .arg(readBack.parametersDone)
-                                    .arg(readBack.parameters));
-                console.error(tally(i + 1));
-                return stoppedExitCode();
-            }
-            if (!readBack.done()) {
-                console.error(done + QStringLiteral("; its read back failed: ") + readBack.message);
-                failed << station;
-                if (readBack.kind == Outcome::Kind::PortFailed) {
-                    console.error(tally(i + 1));
-                    return kLineFailure;
+    QStringList stations;
+    for (const StationFile& file : files)
+        stations << file.station;
+    return forEachStation(
+        stations, {"restored", "left with a mix of old and new values"}, console,
+        [&](qsizetype i, const QString& station) -> StationStep {
+            const StationWrite& write = writes[std::size_t(i)];
+            const CommandOutcome outcome = write.write(line.session(), station);
+            if (!outcome.done()) {
+                const StationResult failed =
+                    outcome.parametersDone > 0 || outcome.kind == CommandOutcome::Kind::OutOfStep
+                        ? StationResult::FailedWithNote
+                        : StationResult::Failed;
+                if (outcome.kind == CommandOutcome::Kind::Stopped) {
+                    console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
+                    return {failed, StationStep::Then::Stop};
                 }
-                continue;
+                console.error(outcome.message);
+                console.error(writtenCount(outcome, station));
+                if (outcome.endsCommand())
+                    return {failed, StationStep::Then::EndCommand, failureExit(outcome)};
+                return {failed};
             }
-            for (const ValueDifference& d : differences)
-                console.result(
-                    printable(QStringLiteral("station %1, ").arg(station) + readBackDifference(d)));
-            if (!differences.empty()) {
-                console.error(
-                    done
-                    + QStringLiteral("; %1 read back different")
-                          .arg(counted(qsizetype(differences.size()), "parameter", "parameters")));
-                failed << station;
-                continue;
+            QString done = QStringLiteral("station %1: %2 written from %3")
+                               .arg(station, counted(write.parameters(), "parameter", "parameters"),
+                                    files[std::size_t(i)].path);
+            if (parser.isSet(verify)) {
+                std::vector<ValueDifference> differences;
+                const CommandOutcome readBack = write.compare(line.session(), station, differences);
+                if (readBack.kind == CommandOutcome::Kind::Stopped) {
+                    console.error(QStringLiteral("stopped: ") + done
+                                  + QStringLiteral("; the read back got %1 of %2")
+                                        .arg(QString::number(readBack.parametersDone),
+                                             QString::number(readBack.parameters)));
+                    return {StationResult::Done, StationStep::Then::Stop};
+                }
+                if (!readBack.done()) {
+                    console.error(done + QStringLiteral("; its read back failed: ")
+                                  + readBack.message);
+                    if (readBack.endsCommand())
+                        return {StationResult::Failed, StationStep::Then::EndCommand,
+                                failureExit(readBack)};
+                    return {StationResult::Failed};
+                }
+                for (const ValueDifference& d : differences)
+                    console.result(QStringLiteral("station %1, ").arg(station)
+                                   + readBackDifference(d));
+                if (!differences.empty()) {
+                    console.error(done
+                                  + QStringLiteral("; %1 read back different")
+                                        .arg(counted(qsizetype(differences.size()), "parameter",
+                                                     "parameters")));
+                    return {StationResult::Failed};
+                }
+                done += QStringLiteral(", every one reads back equal");
             }
-            done += QStringLiteral(", every one reads back equal");
-        }
-        console.info(done);
-    }
-    if (failed.isEmpty()) {
-        console.info(tally(files.size()));
-        return kDone;
-    }
-    console.error(tally(files.size()));
-    return kDifferent;
+            console.info(done);
+            return {StationResult::Done};
+        });
 }
 
 } // namespace tandrel::cli

@@ -54,8 +54,9 @@ int scanCommand(const QStringList& arguments, Console& console)
     bool garbled = false;
     for (const QString& station : stations) {
         CheckedReply reply;
-        const Outcome outcome = line.session().ask(station, kProbe, AwaitedReply::Data, reply);
-        if (outcome.kind == Outcome::Kind::Stopped) {
+        const CommandOutcome outcome =
+            line.session().ask(station, kProbe, AwaitedReply::Data, reply);
+        if (outcome.kind == CommandOutcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped after asking %1 of %2 stations; %3 answered")
                               .arg(stations.indexOf(station))
                               .arg(stations.size())

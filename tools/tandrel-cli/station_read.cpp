@@ -10,18 +10,28 @@
 
 namespace tandrel::cli {
 
-Outcome readStation(LineSession& session, const QString& station, ValueTable& values,
-                    bool keepGoing, Console& console)
+CommandOutcome readStation(LineSession& session, const QString& station, ValueTable& values,
+                           bool keepGoing, Console& console)
 {
-    const Outcome outcome =
+    const CommandOutcome outcome =
         session.run(readPlan(), LineSession::Direction::Read, station, values,
                     keepGoing ? LineSession::OnFailure::LeaveOut : LineSession::OnFailure::End);
-    for (const LeftOut& parameter : outcome.leftOut)
+    for (const LeftOutParameter& parameter : outcome.leftOut)
         console.error(parameter.reason + QStringLiteral("; left out"));
     return outcome;
 }
 
-QString readCount(const Outcome& outcome, const QString& station)
+void reportFailedRead(Console& console, const CommandOutcome& outcome, const QString& consequence)
+{
+    if (outcome.kind != CommandOutcome::Kind::OutOfStep) {
+        console.error(outcome.message + QStringLiteral("; ") + consequence);
+        return;
+    }
+    console.error(outcome.message);
+    console.error(consequence + QStringLiteral(": nothing read is kept"));
+}
+
+QString readCount(const CommandOutcome& outcome, const QString& station)
 {
     return QStringLiteral("%1 of %2 parameters read from station %3")
         .arg(outcome.parametersDone)

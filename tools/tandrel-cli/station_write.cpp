@@ -1,61 +1,40 @@
 #include "station_write.h"
 
 #include "command_line.h"
+#include "file_values.h"
 #include "parameter_label.h"
 
-#include <algorithm>
+#include "cli_model/shown_text.h"
 
 namespace tandrel::cli {
 
-namespace {
-
-// What a write frame carries as its data, exactly.
-constexpr qsizetype kWriteDataDigits = 4;
-
-bool isWriteData(const QString& value)
+StationWrite::StationWrite(const QString& file) : m_cells(std::make_unique<ValueTable>())
 {
-    const auto upperHexDigit = [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
-    };
-    return value.size() == kWriteDataDigits
-           && std::all_of(value.begin(), value.end(), upperHexDigit);
-}
-
-} // namespace
-
-StationWrite::StationWrite(const ValueTable& values)
-    : m_plan(writePlan(values, QuickFields{})), m_cells(std::make_unique<ValueTable>())
-{
+    const FileValues loaded = valuesFromFile(file);
+    m_plan = writePlan(*loaded.values, QuickFields{});
     for (const TransferItem& item : m_plan) {
         if (item.kind != TransferItem::Kind::ParameterRequest)
             continue;
-        m_cells->set(item.number, item.linkRange, values.at(item.number, item.linkRange));
+        m_cells->set(item.number, item.linkRange, loaded.values->at(item.number, item.linkRange));
         ++m_parameters;
     }
+    // A write that sent fewer values than the file has rows would not be the file's set.
+    if (std::size_t(m_parameters) < loaded.rows)
+        throw UsageError{QStringLiteral("%1: %2 of its %3 would not be written (passed over by the "
+                                        "open, replaced by a later row for the same cell, or "
+                                        "outside the write's ranges); nothing sent")
+                             .arg(file, QString::number(loaded.rows - std::size_t(m_parameters)),
+                                  counted(qsizetype(loaded.rows), "row", "rows"))};
 }
 
-void StationWrite::checkSendable(const QString& file) const
-{
-    for (const TransferItem& item : m_plan) {
-        if (item.kind != TransferItem::Kind::ParameterRequest)
-            continue;
-        const QString& value = m_cells->at(item.number, item.linkRange);
-        if (!isWriteData(value))
-            throw UsageError{QStringLiteral("%1: %2 holds \"%3\", which no write can send: a "
-                                            "write's data is four upper-case hexadecimal digits; "
-                                            "nothing sent")
-                                 .arg(file, parameterLabel(item.number, item.linkRange), value)};
-    }
-}
-
-Outcome StationWrite::write(LineSession& session, const QString& station) const
+CommandOutcome StationWrite::write(LineSession& session, const QString& station) const
 {
     auto unused = std::make_unique<ValueTable>();
     return session.run(m_plan, LineSession::Direction::Write, station, *unused);
 }
 
-Outcome StationWrite::compare(LineSession& session, const QString& station,
-                              std::vector<ValueDifference>& differences) const
+CommandOutcome StationWrite::compare(LineSession& session, const QString& station,
+                                     std::vector<ValueDifference>& differences) const
 {
     // The continuous read narrowed to the cells written.
     TransferPlan plan = readPlan();
@@ -64,20 +43,24 @@ Outcome StationWrite::compare(LineSession& session, const QString& station,
                && m_cells->at(item.number, item.linkRange).isEmpty();
     });
     auto read = std::make_unique<ValueTable>();
-    const Outcome outcome = session.run(plan, LineSession::Direction::Read, station, *read);
+    const CommandOutcome outcome = session.run(plan, LineSession::Direction::Read, station, *read);
     if (outcome.done())
         differences = valueDifferences(*m_cells, *read);
     return outcome;
 }
 
-QString writtenCount(const Outcome& outcome, const QString& station)
+QString writtenCount(const CommandOutcome& outcome, const QString& station)
 {
     QString count = QStringLiteral("%1 of %2 parameters written to station %3")
                         .arg(outcome.parametersDone)
                         .arg(outcome.parameters)
                         .arg(station);
-    if (outcome.parametersDone == 0)
-        count += QStringLiteral("; the drive keeps its values");
+    if (outcome.kind == CommandOutcome::Kind::OutOfStep)
+        count += QStringLiteral("; the drive may hold a mix of values");
+    else if (outcome.parametersDone == 0)
+        count += outcome.firstParameter == TransferEnd::FirstParameter::Unanswered
+                     ? QStringLiteral("; the drive may hold the first value")
+                     : QStringLiteral("; the drive keeps its values");
     else if (outcome.parametersDone < outcome.parameters)
         count += QStringLiteral("; the drive now holds a mix of old and new values");
     return count;

@@ -19,22 +19,20 @@ namespace tandrel::cli {
 
 class StationWrite {
 public:
-    explicit StationWrite(const ValueTable& values);
-
-    // Throws UsageError naming `file` and the first parameter whose value no write frame can
-    // carry: a write's data is four upper-case hexadecimal digits.
-    void checkSendable(const QString& file) const;
+    // The write of the parameter file `file` (file_values.h). Throws UsageError naming the file
+    // when it cannot be used or when some of its rows would not be written.
+    explicit StationWrite(const QString& file);
 
     // The write requests of the plan.
     int parameters() const { return m_parameters; }
 
     // Sends the write to `station`.
-    Outcome write(LineSession& session, const QString& station) const;
+    CommandOutcome write(LineSession& session, const QString& station) const;
 
     // Reads the cells that the write sends from `station` and lists each whose value there differs
     // from the file's, left the file's value, right the station's.
-    Outcome compare(LineSession& session, const QString& station,
-                    std::vector<ValueDifference>& differences) const;
+    CommandOutcome compare(LineSession& session, const QString& station,
+                           std::vector<ValueDifference>& differences) const;
 
 private:
     TransferPlan m_plan;
@@ -46,8 +44,10 @@ private:
 QString readBackDifference(const ValueDifference& difference);
 
 // How far a write got: "46 of 195 parameters written to station 01", and when some but not all
-// were, "; the drive now holds a mix of old and new values" (none: "; the drive keeps its
-// values").
-QString writtenCount(const Outcome& outcome, const QString& station);
+// were, "; the drive now holds a mix of old and new values". None: "; the drive keeps its
+// values", or "; the drive may hold the first value" when the first request went unanswered (the
+// drive may have carried it out). After two replies to one request: "; the drive may hold a mix
+// of values".
+QString writtenCount(const CommandOutcome& outcome, const QString& station);
 
 } // namespace tandrel::cli

@@ -44,8 +44,14 @@ void catchStopSignals()
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kStopSignals)
+    for (const int signal : kStopSignals) {
+        // A signal the caller ignores stays ignored: `nohup tandrel-cli ...` goes on after a
+        // hang-up, and a command started in the background of a script ignores SIGINT.
+        struct sigaction inherited {};
+        if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 int stopSignal()

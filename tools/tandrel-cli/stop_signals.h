@@ -13,7 +13,7 @@
 
 namespace tandrel::cli {
 
-// Installs the handlers of the three signals.
+// Installs the handlers of the three signals, except for one that is ignored already.
 void catchStopSignals();
 
 // The signal that asked for a stop, or 0.

@@ -5,7 +5,6 @@
 #include "commands.h"
 #include "difference_line.h"
 #include "exit_code.h"
-#include "file_values.h"
 #include "station_read.h"
 #include "station_write.h"
 #include "stop_signals.h"
@@ -20,10 +19,11 @@ namespace {
 const char* const kHelp =
     "usage: tandrel-cli write FILE --port DEV --station NN [--verify | --dry-run] [options]\n"
     "Writes every value of the parameter file to station NN with the window's continuous write:\n"
-    "the same requests in the same order, the file's values only. Every value is checked before\n"
-    "the first frame: a write's data is four upper-case hexadecimal digits, and a file holding\n"
-    "another value is refused with nothing sent. Each request must be acknowledged; a NAK, a\n"
-    "reply that fails its checks or no reply ends the write there.\n"
+    "the same requests in the same order, the file's values only. The file is checked whole\n"
+    "before the first frame, and refused with nothing sent when the engine's check finds it\n"
+    "damaged (tandrel-file verify), when it holds a text that is no value (a value is four\n"
+    "upper-case hexadecimal digits) or a row the write would not send. Each request must be\n"
+    "acknowledged; a NAK, a reply that fails its checks or no reply ends the write there.\n"
     "FILE is a parameter file (.mdb) or, named .csv, the csv text of tandrel-file export; a csv\n"
     "line that cannot be used is named, and then nothing is sent.\n"
     "  --station NN        the station number, two digits\n"
@@ -36,16 +36,17 @@ const char* const kHelp =
     "%2"
     "A write that ends early, by a failure or a signal, says how many parameters it wrote.\n"
     "Exit status: 0 written (and read back equal), or with --dry-run nothing would change;\n"
-    "1 read back different, or with --dry-run something would change; 2 wrong usage or a value\n"
-    "that cannot be sent; 3 the port or the line failed; 128 + N stopped by signal N (130 for\n"
+    "1 read back different, or with --dry-run something would change; 2 wrong usage or a file\n"
+    "that cannot be used; 3 the port or the line failed; 128 + N stopped by signal N (130 for\n"
     "SIGINT).\n";
 
 int dryRun(const StationWrite& write, LineSession& session, const QString& station,
            const QString& file, Console& console)
 {
     std::vector<ValueDifference> differences;
-    if (const Outcome outcome = write.compare(session, station, differences); !outcome.done()) {
-        if (outcome.kind == Outcome::Kind::Stopped) {
+    if (const CommandOutcome outcome = write.compare(session, station, differences);
+        !outcome.done()) {
+        if (outcome.kind == CommandOutcome::Kind::Stopped) {
             console.error(
                 QStringLiteral("stopped: %1; nothing written").arg(readCount(outcome, station)));
             return stoppedExitCode();
@@ -54,13 +55,11 @@ int dryRun(const StationWrite& write, LineSession& session, const QString& stati
         return kLineFailure;
     }
     for (const ValueDifference& d : differences)
-        console.result(printable(differenceLine({d.number, d.linkRange, d.right, d.left})));
+        console.result(differenceLine({d.number, d.linkRange, d.right, d.left}));
     console.info(QStringLiteral("station %1: %2 of %3 parameters would change (A station %1, B %4);"
                                 " nothing written")
-                     .arg(station)
-                     .arg(differences.size())
-                     .arg(write.parameters())
-                     .arg(file));
+                     .arg(station, QString::number(differences.size()),
+                          QString::number(write.parameters()), file));
     return differences.empty() ? kDone : kDifferent;
 }
 
@@ -85,8 +84,7 @@ int writeCommand(const QStringList& arguments, Console& console)
     const QString station =
         stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
     const QString file = parser.positionalArguments().first();
-    const StationWrite write(*valuesFromFile(file));
-    write.checkSendable(file);
+    const StationWrite write(file);
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
@@ -95,8 +93,8 @@ int writeCommand(const QStringList& arguments, Console& console)
     }
     if (parser.isSet(dryRunOption))
         return dryRun(write, line.session(), station, file, console);
-    if (const Outcome outcome = write.write(line.session(), station); !outcome.done()) {
-        if (outcome.kind == Outcome::Kind::Stopped) {
+    if (const CommandOutcome outcome = write.write(line.session(), station); !outcome.done()) {
+        if (outcome.kind == CommandOutcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
             return stoppedExitCode();
         }
@@ -110,9 +108,9 @@ int writeCommand(const QStringList& arguments, Console& console)
         return kDone;
 
     std::vector<ValueDifference> differences;
-    if (const Outcome outcome = write.compare(line.session(), station, differences);
+    if (const CommandOutcome outcome = write.compare(line.session(), station, differences);
         !outcome.done()) {
-        if (outcome.kind == Outcome::Kind::Stopped) {
+        if (outcome.kind == CommandOutcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped: every parameter written to station %1; the read "
                                          "back got %2 of %3")
                               .arg(station)
@@ -124,7 +122,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return failureExit(outcome);
     }
     for (const ValueDifference& d : differences)
-        console.result(printable(readBackDifference(d)));
+        console.result(readBackDifference(d));
     if (!differences.empty()) {
         console.error(
             QStringLiteral("station %1: %2 read back different")

@@ -1,6 +1,6 @@
 // tandrel-file: looks into a parameter file from the command line, with the reader of the window.
 //   tandrel-file show FILE.mdb    the rows as CSV (UTF-8)
-//   tandrel-file check FILE.mdb   whether the window can open the file
+//   tandrel-file check FILE.mdb   whether the window can open the file and it is undamaged
 //   tandrel-file verify FILE.mdb  whether the file is a sound Jet 4.0 database, with every fault
 //   tandrel-file export FILE.mdb [-o OUT] [--format csv|json]   the file as text
 //   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text
@@ -26,9 +26,12 @@ using namespace tandrel;
 
 constexpr char kUsageText[] =
     "usage: tandrel-file show FILE.mdb    print the rows of a parameter file as CSV (UTF-8)\n"
-    "       tandrel-file check FILE.mdb   tell whether the window can open the file\n"
-    "       tandrel-file verify FILE.mdb  check the whole Jet database: pages, usage maps, row\n"
-    "                                     counts and every index; one line per fault\n"
+    "       tandrel-file check FILE.mdb   tell whether the window can open the file and the\n"
+    "                                     engine's check of the whole file (verify) finds no\n"
+    "                                     fault; tandrel-cli uses such files only\n"
+    "       tandrel-file verify FILE.mdb  check the whole Jet database: pages, usage maps, every\n"
+    "                                     column of every row, long values, row counts and every\n"
+    "                                     index; one line per fault\n"
     "       tandrel-file export FILE.mdb [-o OUT] [--format csv|json]\n"
     "                                     write the parameter file as text (UTF-8) to OUT or to\n"
     "                                     standard output; csv (the default) is what show prints\n"
@@ -42,7 +45,8 @@ constexpr char kUsageText[] =
     "without a byte-order mark, lines ending in LF or CR LF, and refuses, naming the line, what\n"
     "the file cannot hold or the window would not open: a missing column, a parameter number\n"
     "that is no whole number, a link range that is no number, a text longer than its field, a\n"
-    "value with a control character.\n"
+    "value that is none (a value is four upper-case hexadecimal digits) in a row the open\n"
+    "would load.\n"
     "\n"
     "JSON: {\"station\": ..., \"parameters\": [...]}. \"station\" is the station field (局番)\n"
     "of the first row. \"parameters\" holds one object per row in the file's order, with the\n"
@@ -108,7 +112,10 @@ int main(int argc, char* argv[])
         err << "tandrel-file: " << printable(path) << ": no such file\n";
         return kRefused;
     }
-    const ParamFileRead read = readParamFile(path);
+    // Only the check runs the engine's check of the whole file too; show prints what the open
+    // reads.
+    const ParamFileRead read =
+        command == QLatin1String("check") ? readVerifiedParamFile(path) : readParamFile(path);
     if (!read.content) {
         err << "tandrel-file: " << printable(english::unopenableFileText(path, read.refusal))
             << '\n';

@@ -1,6 +1,8 @@
 #include "param_file_csv.h"
 
 #include "overloaded.h"
+
+#include "cli_model/shown_text.h"
 #include "store/param_file_format.h"
 
 #include <QLocale>
@@ -12,9 +14,11 @@ namespace tandrel {
 
 namespace {
 
-QString quoted(QString text)
+// Shown escaped as messages show it, since the csv goes to terminals too (show, git diff): an
+// ESC or OSC sequence from a file must not reach one. CSV itself has no escape for it.
+QString quoted(const QString& text)
 {
-    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\""))
+    return QLatin1Char('"') + printable(text).replace(QLatin1Char('"'), QStringLiteral("\"\""))
            + QLatin1Char('"');
 }
 

@@ -1,7 +1,9 @@
 #include "param_file_json.h"
 
-#include "link/reply_line.h"
 #include "overloaded.h"
+
+#include "link/reply_line.h"
+#include "cli_model/shown_text.h"
 #include "store/param_file_format.h"
 #include "store/param_file_number.h"
 
@@ -59,6 +61,32 @@ QJsonValue loggedDecimal(const jet::Value& value, const jet::Value& number,
     return loggedNumber(*text, parameter && range && logsSixDigits(*parameter, *range));
 }
 
+// `json` with each character that cannot be seen (model/shown_text.h) as a \u escape, which a
+// JSON reader reads back as that character, so that none reaches a terminal. QJsonDocument
+// escapes the C0 controls inside strings; the line feeds between its lines stay.
+QByteArray withHiddenCharactersEscaped(const QByteArray& json)
+{
+    const QString text = QString::fromUtf8(json);
+    QString escaped;
+    escaped.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const bool pair =
+            text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : char32_t(text[at].unicode());
+        for (qsizetype unit = at; unit < at + units; ++unit) {
+            if (c != u'\n' && cannotBeSeen(c))
+                escaped +=
+                    QStringLiteral("\\u%1").arg(text[unit].unicode(), 4, 16, QLatin1Char('0'));
+            else
+                escaped += text[unit];
+        }
+        at += units;
+    }
+    return escaped.toUtf8();
+}
+
 } // namespace
 
 QByteArray paramFileJson(const jet::Table& table)
@@ -89,7 +117,7 @@ QByteArray paramFileJson(const jet::Table& table)
     }
     const QJsonObject document{{QLatin1String("station"), station},
                                {QLatin1String("parameters"), parameters}};
-    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+    return withHiddenCharactersEscaped(QJsonDocument(document).toJson(QJsonDocument::Indented));
 }
 
 } // namespace tandrel

@@ -37,11 +37,11 @@ bool isTrailByte(unsigned char byte)
     return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
 
-// Every byte and every lead and trail byte pair decoded once, indexed by the code.
-struct DecodeTable {
-    std::array<char16_t, 256> single{};
-    std::vector<char16_t> pairs = std::vector<char16_t>(0x10000, kNoCharacter);
-};
+// Every byte, and every lead and trail byte pair, decoded once and indexed by the code. Each table
+// is built at the first code that needs it, not before: ASCII text, which replies are, never
+// waits for them, and the pairs take thousands of conversions.
+using SingleByteTable = std::array<char16_t, 256>; // of the bytes above ASCII
+using PairTable = std::vector<char16_t>;
 
 // An ICU converter keeps its error flag through resetState(), so after an error it is replaced
 // by a new one built in its place, never assigned: Qt 6.4 hands ICU a wrong address for the
@@ -67,6 +67,15 @@ bool icuHasCodePage932()
     return has;
 }
 
+// The converter that builds a table: ICU's where it has code page 932, else none (the system's).
+std::optional<QStringDecoder> tableConverter()
+{
+    std::optional<QStringDecoder> icu;
+    if (icuHasCodePage932())
+        openConverter(icu);
+    return icu;
+}
+
 // The character of one code, through ICU when it is open, else through the system.
 char16_t characterOf(std::optional<QStringDecoder>& icu, QByteArrayView code)
 {
@@ -81,21 +90,24 @@ char16_t characterOf(std::optional<QStringDecoder>& icu, QByteArrayView code)
     return decoded ? text[0].unicode() : kNoCharacter;
 }
 
-DecodeTable buildDecodeTable()
+SingleByteTable buildSingleByteTable()
 {
-    DecodeTable table;
-    std::optional<QStringDecoder> icu;
-    if (icuHasCodePage932())
-        openConverter(icu);
-    for (int byte = 0; byte < 0x100; ++byte) {
+    SingleByteTable table{};
+    std::optional<QStringDecoder> icu = tableConverter();
+    for (int byte = 0x80; byte < 0x100; ++byte) {
         const auto code = static_cast<unsigned char>(byte);
-        if (byte < 0x80)
-            table.single[code] = char16_t(byte); // the ASCII half is carried as it is
-        else if (!isLeadByte(code))
-            table.single[code] = characterOf(icu, QByteArrayView(&code, 1));
+        if (!isLeadByte(code))
+            table[code] = characterOf(icu, QByteArrayView(&code, 1));
     }
     for (const CodeFix& fix : kSingleByteCodes)
-        table.single[fix.code] = fix.character;
+        table[fix.code] = fix.character;
+    return table;
+}
+
+PairTable buildPairTable()
+{
+    PairTable table(0x10000, kNoCharacter);
+    std::optional<QStringDecoder> icu = tableConverter();
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (!isLeadByte(static_cast<unsigned char>(lead)))
             continue;
@@ -103,17 +115,25 @@ DecodeTable buildDecodeTable()
             const std::array<unsigned char, 2> code{static_cast<unsigned char>(lead),
                                                     static_cast<unsigned char>(trail)};
             if (isTrailByte(code[1]))
-                table.pairs[std::size_t(lead << 8 | trail)] =
+                table[std::size_t(lead << 8 | trail)] =
                     characterOf(icu, QByteArrayView(code.data(), 2));
         }
     }
     return table;
 }
 
-const DecodeTable& decodeTable()
+char16_t singleByteCharacter(unsigned char byte)
 {
-    static const DecodeTable table = buildDecodeTable();
-    return table;
+    if (byte < 0x80)
+        return char16_t(byte); // the ASCII half is carried as it is
+    static const SingleByteTable table = buildSingleByteTable();
+    return table[byte];
+}
+
+char16_t pairCharacter(unsigned char lead, unsigned char trail)
+{
+    static const PairTable table = buildPairTable();
+    return table[std::size_t(lead << 8 | trail)];
 }
 
 const CodeFix* fixFor(char16_t character)
@@ -193,7 +213,6 @@ QByteArray toLineBytes(QStringView text)
 
 QString LineDecoder::decode(QByteArrayView bytes)
 {
-    const DecodeTable& table = decodeTable();
     QString text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
@@ -201,7 +220,7 @@ QString LineDecoder::decode(QByteArrayView bytes)
         if (m_lead != 0) {
             const unsigned char lead = std::exchange(m_lead, 0);
             if (isTrailByte(byte)) {
-                text += QChar(table.pairs[std::size_t(lead << 8 | byte)]);
+                text += QChar(pairCharacter(lead, byte));
                 continue;
             }
             // The lead byte stands for nothing; the byte after it counts on its own.
@@ -210,7 +229,7 @@ QString LineDecoder::decode(QByteArrayView bytes)
         if (isLeadByte(byte))
             m_lead = byte;
         else
-            text += QChar(table.single[byte]);
+            text += QChar(singleByteCharacter(byte));
     }
     return text;
 }

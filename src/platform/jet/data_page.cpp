@@ -2,6 +2,8 @@
 
 #include "error_context.h"
 
+#include <algorithm>
+
 namespace jet {
 
 bool RowSlot::isDeleted() const
@@ -29,8 +31,7 @@ DataPage::DataPage(const PageFile& file, std::uint32_t number)
     : m_page(file.page(number, format::PageType::Data)), m_number(number),
       m_rowCount(readU16(m_page, format::OffsetDataRowCount))
 {
-    const auto tableEnd = format::OffsetDataRowOffsets + m_rowCount * format::RowOffsetSize;
-    if (tableEnd > format::PageSize) {
+    if (rowOffsetTableEnd() > format::PageSize) {
         throw Error(pageLocation(number) + " offset " + hex(format::OffsetDataRowCount)
                     + ": row count " + std::to_string(m_rowCount)
                     + " needs a row-offset table larger than the page");
@@ -40,6 +41,24 @@ DataPage::DataPage(const PageFile& file, std::uint32_t number)
 std::uint32_t DataPage::owner() const
 {
     return readU32(m_page, format::OffsetDataOwner);
+}
+
+std::size_t DataPage::rowOffsetTableEnd() const
+{
+    return format::OffsetDataRowOffsets + m_rowCount * format::RowOffsetSize;
+}
+
+std::uint16_t DataPage::recordedFreeSpace() const
+{
+    return readU16(m_page, format::OffsetDataFreeSpace);
+}
+
+std::size_t DataPage::freeBytes() const
+{
+    std::size_t lowest = format::PageSize;
+    for (std::size_t index = 0; index < m_rowCount; ++index)
+        lowest = std::min<std::size_t>(lowest, offsetEntry(index) & format::RowOffsetMask);
+    return lowest > rowOffsetTableEnd() ? lowest - rowOffsetTableEnd() : 0;
 }
 
 std::uint16_t DataPage::offsetEntry(std::size_t index) const
@@ -62,7 +81,7 @@ RowSlot DataPage::row(std::size_t index) const
     const std::size_t start = entry & format::RowOffsetMask;
     const std::size_t end =
         index == 0 ? format::PageSize : (offsetEntry(index - 1) & format::RowOffsetMask);
-    const auto tableEnd = format::OffsetDataRowOffsets + m_rowCount * format::RowOffsetSize;
+    const auto tableEnd = rowOffsetTableEnd();
     if (start < tableEnd || start > end || end > format::PageSize) {
         throw Error(rowLocation(m_number, index) + " lies outside its page: it spans " + hex(start)
                     + ".." + hex(end) + ", expected a range inside " + hex(tableEnd) + ".."

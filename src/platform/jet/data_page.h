@@ -37,6 +37,12 @@ public:
     std::size_t rowCount() const { return m_rowCount; }
     RowSlot row(std::size_t index) const;
 
+    std::uint16_t recordedFreeSpace() const;
+    // The bytes between the row-offset table and the lowest row, deleted rows included: what the
+    // free-space field must record.
+    std::size_t freeBytes() const;
+    std::size_t rowOffsetTableEnd() const;
+
 private:
     std::uint16_t offsetEntry(std::size_t index) const;
 

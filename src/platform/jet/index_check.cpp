@@ -35,7 +35,7 @@ public:
     {
     }
 
-    void run()
+    std::vector<std::uint32_t> run()
     {
         const IndexTree tree = readIndexTree(m_file, m_index.rootPage);
         checkPages(tree);
@@ -47,6 +47,7 @@ public:
         m_verification.entries += entries.size();
         checkOrder(entries);
         checkRows(entries);
+        return tree.pages;
     }
 
 private:
@@ -120,6 +121,18 @@ private:
         }
     }
 
+    // A unique index holds each key once; rows whose key columns are all NULL may share theirs.
+    // The first repeat is named, the others counted.
+    void checkUnique(const IndexPageEntry* previous, const IndexPageEntry& entry, const Row& values)
+    {
+        if (!m_index.isUnique() || previous == nullptr || previous->key != entry.key
+            || allKeyColumnsNull(m_table.definition, m_index, values))
+            return;
+        if (m_repeats++ == 0)
+            fault("the entries for " + rowName(previous->row) + " and " + rowName(entry.row)
+                  + " share the key " + hexBytes(entry.key) + ", but the index is unique");
+    }
+
     void checkRows(const std::vector<IndexPageEntry>& entries)
     {
         std::map<std::uint32_t, std::size_t> rowAt;
@@ -127,6 +140,7 @@ private:
             rowAt.emplace(pointerOf(m_table.rows[i].address), i);
         std::vector<std::size_t> entryCount(m_table.rows.size(), 0);
         std::map<std::string, std::size_t> notComputed;
+        const IndexPageEntry* previous = nullptr;
         for (const IndexPageEntry& entry : entries) {
             const auto found = rowAt.find(pointerOf(entry.row));
             if (found == rowAt.end()) {
@@ -136,8 +150,10 @@ private:
             }
             if (++entryCount[found->second] == 2)
                 fault(rowName(entry.row) + " has more than one entry");
-            const RowKey expected =
-                rowKey(m_table.definition, m_index, m_table.rows[found->second].values);
+            const Row& values = m_table.rows[found->second].values;
+            checkUnique(previous, entry, values);
+            previous = &entry;
+            const RowKey expected = rowKey(m_table.definition, m_index, values);
             if (!expected.key) {
                 ++notComputed[expected.notComputed];
                 continue;
@@ -154,6 +170,8 @@ private:
                      && allKeyColumnsNull(m_table.definition, m_index, row.values)))
                 fault(rowName(row.address) + " has no entry");
         }
+        if (m_repeats > 1)
+            fault(std::to_string(m_repeats - 1) + " more entries repeat the key before them");
         for (const auto& [reason, count] : notComputed)
             m_verification.keysNotComputed.append(QStringLiteral("%1.%2: %3 entries (%4)")
                                                       .arg(m_table.name, m_index.name)
@@ -166,18 +184,30 @@ private:
     const CheckedTable& m_table;
     const IndexDefinition& m_index;
     Verification& m_verification;
+    std::size_t m_repeats = 0; // entries of a unique index that repeat the key before them
 };
 
 } // namespace
 
-void checkIndex(const PageFile& file, const std::vector<bool>& inUse, const CheckedTable& table,
-                const IndexDefinition& index, Verification& verification)
+std::vector<std::uint32_t> checkIndex(const PageFile& file, const std::vector<bool>& inUse,
+                                      const CheckedTable& table, const IndexDefinition& index,
+                                      Verification& verification)
 {
     try {
-        IndexCheck(file, inUse, table, index, verification).run();
+        return IndexCheck(file, inUse, table, index, verification).run();
     } catch (const Error& error) {
         addFault(verification, table.name, index.name, error.what());
     }
+    // The walk ended early: the tree's pages cannot be told from the table's other index pages.
+    std::vector<std::uint32_t> owned;
+    for (std::uint32_t number = 0; number < file.pageCount(); ++number) {
+        const ConstBytes page = file.page(number);
+        const auto type = static_cast<format::PageType>(page[format::OffsetPageType]);
+        if ((type == format::PageType::IndexLeaf || type == format::PageType::IndexNode)
+            && readU32(page, format::OffsetLeafOwner) == table.definition.page)
+            owned.push_back(number);
+    }
+    return owned;
 }
 
 } // namespace jet

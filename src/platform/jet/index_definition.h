@@ -28,6 +28,7 @@ struct IndexDefinition {
     std::uint8_t flags = 0; // format::IndexFlag*
 
     bool ignoresNulls() const { return (flags & format::IndexFlagIgnoreNulls) != 0; }
+    bool isUnique() const { return (flags & format::IndexFlagUnique) != 0; }
 };
 
 std::vector<IndexDefinition> readIndexDefinitions(const PageFile& file,

@@ -18,15 +18,24 @@ constexpr std::array<std::uint8_t, 26> letterCodes{
 constexpr std::uint8_t digitZeroCode = 0x36; // digits step by 2
 constexpr std::uint8_t digitCodeStep = 2;
 
-// Ideographs take two code bytes.
-struct IdeographCode {
+// The codes of the other characters whose codes are known, as keys in Access-made files hold
+// them: one byte, or two when `second` is not 0 (no code byte is 0). The apostrophe, the hyphen
+// and the control characters are left out: they add bytes after the codes, which are not known.
+struct OtherCode {
     char16_t character;
-    std::array<std::uint8_t, 2> code;
+    std::uint8_t first;
+    std::uint8_t second = 0;
 };
-constexpr std::array<IdeographCode, 3> ideographCodes{{
-    {u'設', {0xDC, 0x09}},
-    {u'定', {0xAC, 0xF2}},
-    {u'値', {0xA1, 0x49}},
+constexpr std::array<OtherCode, 34> otherCodes{{
+    {u' ', 0x07},        {u'!', 0x09},        {u'"', 0x0A},       {u'#', 0x0C},
+    {u'$', 0x0E},        {u'%', 0x10},        {u'&', 0x12},       {u'(', 0x14},
+    {u')', 0x16},        {u'*', 0x18},        {u'+', 0x2C},       {u',', 0x1A},
+    {u'.', 0x1C},        {u'/', 0x1E},        {u':', 0x20},       {u';', 0x22},
+    {u'<', 0x2E},        {u'=', 0x30},        {u'>', 0x32},       {u'?', 0x24},
+    {u'@', 0x26},        {u'[', 0x27},        {u'\\', 0x29},      {u']', 0x2A},
+    {u'^', 0x2B, 0x02},  {u'_', 0x2B, 0x03},  {u'`', 0x2B, 0x07}, {u'{', 0x2B, 0x09},
+    {u'|', 0x2B, 0x0B},  {u'}', 0x2B, 0x0D},  {u'~', 0x2B, 0x0F}, {u'設', 0xDC, 0x09},
+    {u'定', 0xAC, 0xF2}, {u'値', 0xA1, 0x49},
 }};
 
 std::optional<std::vector<std::uint8_t>> characterCode(char16_t character)
@@ -38,9 +47,10 @@ std::optional<std::vector<std::uint8_t>> characterCode(char16_t character)
     if (character >= u'0' && character <= u'9')
         return std::vector<std::uint8_t>{
             static_cast<std::uint8_t>(digitZeroCode + digitCodeStep * (character - u'0'))};
-    for (const IdeographCode& ideograph : ideographCodes) {
-        if (ideograph.character == character)
-            return std::vector<std::uint8_t>(ideograph.code.begin(), ideograph.code.end());
+    for (const OtherCode& other : otherCodes) {
+        if (other.character == character)
+            return other.second == 0 ? std::vector<std::uint8_t>{other.first}
+                                     : std::vector<std::uint8_t>{other.first, other.second};
     }
     return std::nullopt;
 }

@@ -4,9 +4,9 @@
 // currency, floating point and dates), and text under the General (legacy) sort order of Jet 4.0
 // (LCID 0x0409, version 0). Each key starts with the ascending flag; a descending column stores
 // every byte of its key complemented (entry_key.h), and a descending text key ends in one more 00.
-// The text key codes are known only for the characters the catalog's names use: ASCII letters
-// (case-insensitive), digits, and the characters of the parameter file's table name; any other
-// character is refused rather than given a key Jet would not find.
+// The text key codes are known for printable ASCII (letters case-insensitive) but the apostrophe
+// and the hyphen, and for the characters of the parameter file's table name; any other character
+// is refused rather than given a key Jet would not find.
 
 #include <QString>
 

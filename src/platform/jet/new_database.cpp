@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -59,6 +60,12 @@ TableLayout userTableLayout(const QString& name, const std::vector<FieldDef>& fi
                             std::uint16_t sortOrder)
 {
     checkObjectName(name, "table");
+    // Jet refuses these in an object's name (and a leading space).
+    if (name.startsWith(u' ') || std::any_of(name.begin(), name.end(), [](QChar c) {
+            return QStringLiteral(".!`[]").contains(c);
+        }))
+        throw Error("table name " + quoted(name)
+                    + " starts with a space or holds one of . ! ` [ ], which Jet refuses");
     // The catalog's ParentIdName index lists every table by its name's sort key.
     if (!hasGeneralLegacyKey(name))
         throw Error("table name " + quoted(name)
@@ -127,10 +134,7 @@ struct NewDatabase::Impl {
 
 NewDatabase::NewDatabase(Locale locale) : m_impl(new Impl{locale, {}}) {}
 
-NewDatabase::~NewDatabase()
-{
-    delete m_impl;
-}
+NewDatabase::~NewDatabase() = default;
 
 NewTable& NewDatabase::createTable(const QString& name, const std::vector<FieldDef>& fields)
 {

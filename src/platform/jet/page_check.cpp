@@ -1,9 +1,11 @@
 #include "page_check.h"
 
+#include "data_page.h"
 #include "error_context.h"
 #include "usage_map.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace jet {
@@ -35,10 +37,13 @@ std::string describePage(ConstBytes page)
            + pageLocation(readU32(page, format::OffsetDataOwner));
 }
 
+// The checked tables by their definition pages.
+using TablesByDefinition = std::map<std::uint32_t, QString>;
+
 // Data and index pages name their table's definition page; usage-map rows lie on data pages that
 // name page 0 or, for the global map, page 1.
-void checkOwner(const PageFile& file, std::uint32_t number,
-                const std::set<std::uint32_t>& definitions, Verification& verification)
+void checkOwner(const PageFile& file, std::uint32_t number, const TablesByDefinition& definitions,
+                Verification& verification)
 {
     const ConstBytes page = file.page(number);
     const bool isData = isType(page, PageType::Data);
@@ -55,6 +60,26 @@ void checkOwner(const PageFile& file, std::uint32_t number,
     addFault(verification, {}, {},
              pageLocation(number) + " is in use and " + describePage(page)
                  + ", which holds no table");
+}
+
+// An engine that appends rows trusts the free-space field: one that says more than there is lets
+// the next row overwrite the row-offset table or a row.
+void checkFreeSpace(const PageFile& file, std::uint32_t number,
+                    const TablesByDefinition& definitions, Verification& verification)
+{
+    try {
+        const DataPage page(file, number);
+        const std::size_t free = page.freeBytes();
+        if (page.recordedFreeSpace() == free)
+            return;
+        const auto table = definitions.find(page.owner());
+        addFault(verification, table == definitions.end() ? QString() : table->second, {},
+                 pageLocation(number) + " records " + std::to_string(page.recordedFreeSpace())
+                     + " bytes free, but " + std::to_string(free)
+                     + " lie between its row-offset table and its rows");
+    } catch (const Error& error) {
+        addFault(verification, {}, {}, error.what());
+    }
 }
 
 void checkTableMaps(const PageFile& file, const std::vector<bool>& inUse, const CheckedTable& table,
@@ -89,6 +114,32 @@ void checkTableMaps(const PageFile& file, const std::vector<bool>& inUse, const 
     }
 }
 
+bool holdsLiveRows(const PageFile& file, std::uint32_t number)
+{
+    const DataPage page(file, number);
+    for (std::size_t row = 0; row < page.rowCount(); ++row) {
+        if (!page.row(row).isDeleted())
+            return true;
+    }
+    return false;
+}
+
+// What an unreached page in use holds that some table should reach, or nullptr when it holds
+// nothing of the kind (data pages are held to their owners' maps by checkTableMaps).
+const char* unreachedKind(const PageFile& file, std::uint32_t number)
+{
+    const ConstBytes page = file.page(number);
+    if (isType(page, PageType::TableDefinition))
+        return "a table definition";
+    if (isType(page, PageType::UsageBitmap))
+        return "a usage bitmap";
+    if (isType(page, PageType::IndexLeaf) || isType(page, PageType::IndexNode))
+        return "index entries";
+    if (isType(page, PageType::Data) && isLongValuePage(page) && holdsLiveRows(file, number))
+        return "long-value rows";
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<bool> pagesInUse(const PageFile& file)
@@ -103,9 +154,9 @@ std::vector<bool> pagesInUse(const PageFile& file)
 void checkPages(const PageFile& file, const std::vector<bool>& inUse,
                 const std::vector<CheckedTable>& tables, Verification& verification)
 {
-    std::set<std::uint32_t> definitions;
+    TablesByDefinition definitions;
     for (const CheckedTable& table : tables)
-        definitions.insert(table.definition.page);
+        definitions.emplace(table.definition.page, table.name);
     for (std::uint32_t number = 0; number < file.pageCount(); ++number) {
         if (!inUse[number])
             continue;
@@ -121,12 +172,49 @@ void checkPages(const PageFile& file, const std::vector<bool>& inUse,
             continue;
         }
         checkOwner(file, number, definitions, verification);
+        if (isType(page, PageType::Data))
+            checkFreeSpace(file, number, definitions, verification);
     }
     for (const CheckedTable& table : tables) {
         try {
             checkTableMaps(file, inUse, table, verification);
         } catch (const Error& error) {
             addFault(verification, table.name, {}, error.what());
+        }
+    }
+}
+
+void checkPagesReached(const PageFile& file, const std::vector<bool>& inUse,
+                       const std::vector<CheckedTable>& tables,
+                       const std::vector<std::uint32_t>& reachedOtherwise,
+                       Verification& verification)
+{
+    std::vector<bool> reached(file.pageCount(), false);
+    reached[format::HeaderPage] = true;
+    reached[format::GlobalUsageMapPage] = true;
+    for (const std::uint32_t page : reachedOtherwise) {
+        if (page < reached.size())
+            reached[page] = true;
+    }
+    for (const CheckedTable& table : tables) {
+        for (const TablePage& page : table.otherPages) {
+            reached[page.number] = true;
+            if (!inUse[page.number])
+                addFault(verification, table.name, {},
+                         pageLocation(page.number) + " holds " + page.holds
+                             + ", but the global usage map has it free");
+        }
+    }
+    for (std::uint32_t number = 0; number < file.pageCount(); ++number) {
+        if (!inUse[number] || reached[number])
+            continue;
+        try {
+            if (const char* kind = unreachedKind(file, number))
+                addFault(verification, {}, {},
+                         pageLocation(number) + " is in use and holds " + kind
+                             + ", but no table reaches it");
+        } catch (const Error& error) {
+            addFault(verification, {}, {}, error.what());
         }
     }
 }

@@ -84,6 +84,12 @@ std::array<std::uint8_t, format::PageSize> checkedHeader(ConstBytes bytes)
 
 } // namespace
 
+std::string incompletePage(std::uint32_t number, std::size_t bytesInto)
+{
+    return pageLocation(number) + " is incomplete: the file ends " + std::to_string(bytesInto)
+           + " bytes into it";
+}
+
 PageFile::PageFile(ConstBytes bytes)
     : m_bytes(bytes), m_pageCount(static_cast<std::uint32_t>(
                           std::min<std::size_t>(bytes.size() / format::PageSize, UINT32_MAX))),
@@ -91,14 +97,17 @@ PageFile::PageFile(ConstBytes bytes)
 {
 }
 
+std::size_t PageFile::bytesPastLastPage() const
+{
+    return m_bytes.size() - std::size_t{m_pageCount} * format::PageSize;
+}
+
 ConstBytes PageFile::page(std::uint32_t number) const
 {
     if (number >= m_pageCount) {
         const auto start = static_cast<std::uint64_t>(number) * format::PageSize;
-        if (start < m_bytes.size()) {
-            throw Error(pageLocation(number) + " is incomplete: the file ends "
-                        + std::to_string(m_bytes.size() - start) + " bytes into it");
-        }
+        if (start < m_bytes.size())
+            throw Error(incompletePage(number, m_bytes.size() - start));
         throw Error(pageLocation(number) + " lies outside the file, which has "
                     + std::to_string(m_pageCount) + " pages");
     }

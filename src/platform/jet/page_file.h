@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace jet {
 
@@ -19,6 +20,8 @@ public:
 
     // Number of complete pages in the file.
     std::uint32_t pageCount() const { return m_pageCount; }
+    // Bytes after the last complete page: a file cut short, or grown by something other than pages.
+    std::size_t bytesPastLastPage() const;
 
     ConstBytes page(std::uint32_t number) const;
     // The page, after checking that its type byte is `expected`.
@@ -32,5 +35,8 @@ private:
     std::uint32_t m_pageCount = 0;
     std::array<std::uint8_t, format::PageSize> m_header{};
 };
+
+// What a page the file ends inside, `bytesInto` bytes after its start, is said to be.
+std::string incompletePage(std::uint32_t number, std::size_t bytesInto);
 
 } // namespace jet

@@ -8,17 +8,22 @@
 
 namespace jet {
 
-std::vector<std::uint8_t> joinedTableDefinition(const PageFile& file, std::uint32_t firstPage)
+std::vector<std::uint8_t> joinedTableDefinition(const PageFile& file, std::uint32_t firstPage,
+                                                std::vector<std::uint32_t>* pages)
 {
     const auto first = file.page(firstPage, format::PageType::TableDefinition);
     std::vector<std::uint8_t> joined(first.begin(), first.end());
     std::unordered_set<std::uint32_t> visited{firstPage};
+    if (pages != nullptr)
+        pages->push_back(firstPage);
     auto next = readU32(first, format::OffsetTdefNextPage);
     while (next != 0) {
         if (!visited.insert(next).second) {
             throw Error("the definition's page chain loops back to " + pageLocation(next));
         }
         const auto page = file.page(next, format::PageType::TableDefinition);
+        if (pages != nullptr)
+            pages->push_back(next);
         joined.insert(joined.end(), page.begin() + format::TdefContinuationHeaderSize, page.end());
         next = readU32(page, format::OffsetTdefNextPage);
     }

@@ -44,7 +44,9 @@ struct TableDefinition {
 
 TableDefinition readTableDefinition(const PageFile& file, std::uint32_t page);
 
-// The first page followed by the payload of every continuation page.
-std::vector<std::uint8_t> joinedTableDefinition(const PageFile& file, std::uint32_t firstPage);
+// The first page followed by the payload of every continuation page; the pages, first to last, in
+// `pages` when it is given.
+std::vector<std::uint8_t> joinedTableDefinition(const PageFile& file, std::uint32_t firstPage,
+                                                std::vector<std::uint32_t>* pages = nullptr);
 
 } // namespace jet

@@ -13,8 +13,8 @@ namespace {
 
 class TableScan {
 public:
-    TableScan(const PageFile& file, const TableDefinition& definition)
-        : m_file(file), m_definition(definition), m_longValues(file)
+    TableScan(const PageFile& file, const TableDefinition& definition, const RowVisitor& visit)
+        : m_file(file), m_definition(definition), m_visit(visit), m_longValues(file)
     {
     }
 
@@ -45,8 +45,10 @@ private:
             return;
         try {
             slot = followOverflow(m_file, m_definition.page, slot, m_overflowTargets);
-            m_rows.push_back({{page.number(), static_cast<std::uint8_t>(index)},
-                              decodeRow(m_definition, slot.bytes, m_longValues)});
+            const RowAddress address{page.number(), static_cast<std::uint8_t>(index)};
+            if (m_visit)
+                m_visit(address, slot.bytes);
+            m_rows.push_back({address, decodeRow(m_definition, slot.bytes, m_longValues)});
         } catch (const Error& error) {
             throw Error(rowLocation(page.number(), index) + ": " + error.what());
         }
@@ -54,6 +56,7 @@ private:
 
     const PageFile& m_file;
     const TableDefinition& m_definition;
+    const RowVisitor& m_visit;
     LongValueReader m_longValues;
     std::set<std::uint32_t> m_overflowTargets;
     std::vector<ScannedRow> m_rows;
@@ -86,9 +89,10 @@ RowSlot followOverflow(const PageFile& file, std::uint32_t definitionPage, RowSl
     return slot;
 }
 
-std::vector<ScannedRow> scanRows(const PageFile& file, const TableDefinition& definition)
+std::vector<ScannedRow> scanRows(const PageFile& file, const TableDefinition& definition,
+                                 const RowVisitor& visit)
 {
-    return TableScan(file, definition).run();
+    return TableScan(file, definition, visit).run();
 }
 
 std::vector<Row> readRows(const PageFile& file, const TableDefinition& definition)

@@ -9,6 +9,7 @@
 #include "page_file.h"
 #include "table_definition.h"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -21,7 +22,11 @@ struct ScannedRow {
     Row values;
 };
 
-std::vector<ScannedRow> scanRows(const PageFile& file, const TableDefinition& definition);
+// Shown each row's address and stored bytes (those a moved row's pointer leads to) as it is read.
+using RowVisitor = std::function<void(RowAddress, ConstBytes)>;
+
+std::vector<ScannedRow> scanRows(const PageFile& file, const TableDefinition& definition,
+                                 const RowVisitor& visit = {});
 std::vector<Row> readRows(const PageFile& file, const TableDefinition& definition);
 
 // The row that `slot`, a pointer left where a row of the table on `definitionPage` was first

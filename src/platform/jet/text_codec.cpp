@@ -6,14 +6,14 @@
 
 namespace jet {
 
-namespace {
-
-bool isCompressed(ConstBytes bytes)
+bool isCompressedText(ConstBytes bytes)
 {
     return bytes.size() >= format::CompressedTextMarker.size()
            && std::equal(format::CompressedTextMarker.begin(), format::CompressedTextMarker.end(),
                          bytes.begin());
 }
+
+namespace {
 
 QString decodeUncompressed(ConstBytes bytes)
 {
@@ -51,7 +51,7 @@ QString decodeCompressed(ConstBytes bytes)
 
 QString decodeText(ConstBytes bytes)
 {
-    return isCompressed(bytes) ? decodeCompressed(bytes) : decodeUncompressed(bytes);
+    return isCompressedText(bytes) ? decodeCompressed(bytes) : decodeUncompressed(bytes);
 }
 
 } // namespace jet

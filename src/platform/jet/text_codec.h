@@ -10,6 +10,7 @@
 
 namespace jet {
 
+bool isCompressedText(ConstBytes bytes);
 // Decodes a stored text value of either form. An odd byte left at the end is dropped.
 QString decodeText(ConstBytes bytes);
 

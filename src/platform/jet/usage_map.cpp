@@ -39,12 +39,22 @@ void readInlineMap(const PageFile& file, ConstBytes map, PagesOutsideFile outsid
     collectPages(file, map.subspan(format::OffsetInlineMapBitmap), startPage, outside, pages);
 }
 
+// The bitmap page of each slot of a reference map, 0 for none.
+std::vector<std::uint32_t> bitmapPages(ConstBytes map)
+{
+    std::vector<std::uint32_t> pages;
+    const std::size_t slotCount = (map.size() - format::OffsetReferenceMapPages) / 4;
+    for (std::size_t slot = 0; slot < slotCount; ++slot)
+        pages.push_back(readU32(map, format::OffsetReferenceMapPages + slot * 4));
+    return pages;
+}
+
 void readReferenceMap(const PageFile& file, ConstBytes map, PagesOutsideFile outside,
                       std::vector<std::uint32_t>& pages)
 {
-    const std::size_t slotCount = (map.size() - format::OffsetReferenceMapPages) / 4;
-    for (std::size_t slot = 0; slot < slotCount; ++slot) {
-        const auto bitmapPage = readU32(map, format::OffsetReferenceMapPages + slot * 4);
+    const std::vector<std::uint32_t> bitmaps = bitmapPages(map);
+    for (std::size_t slot = 0; slot < bitmaps.size(); ++slot) {
+        const auto bitmapPage = bitmaps[slot];
         if (bitmapPage == 0)
             continue;
         withContext("bitmap " + pageLocation(bitmapPage), [&] {
@@ -56,6 +66,22 @@ void readReferenceMap(const PageFile& file, ConstBytes map, PagesOutsideFile out
 }
 
 } // namespace
+
+std::vector<std::uint32_t> usageMapStorage(const PageFile& file, std::uint32_t rowPointer)
+{
+    const auto address = RowAddress::fromPointer(rowPointer);
+    std::vector<std::uint32_t> pages{address.page};
+    const ConstBytes map = readRow(file, address).bytes;
+    if (readU8(map, format::OffsetUsageMapType) == format::UsageMapReference) {
+        for (const std::uint32_t bitmap : bitmapPages(map)) {
+            if (bitmap == 0)
+                continue;
+            file.page(bitmap); // throws for a page outside the file
+            pages.push_back(bitmap);
+        }
+    }
+    return pages;
+}
 
 std::vector<std::uint32_t> readUsageMap(const PageFile& file, std::uint32_t rowPointer,
                                         PagesOutsideFile outside)

@@ -20,4 +20,8 @@ enum class PagesOutsideFile { Refuse, Ignore };
 std::vector<std::uint32_t> readUsageMap(const PageFile& file, std::uint32_t rowPointer,
                                         PagesOutsideFile outside = PagesOutsideFile::Refuse);
 
+// The pages the map itself is stored on: the page of its row and, for a reference map, its bitmap
+// pages. Every page returned lies inside the file.
+std::vector<std::uint32_t> usageMapStorage(const PageFile& file, std::uint32_t rowPointer);
+
 } // namespace jet

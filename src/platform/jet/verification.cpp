@@ -4,10 +4,11 @@
 #include "error_context.h"
 #include "index_check.h"
 #include "page_check.h"
+#include "row_check.h"
+#include "usage_map.h"
 
 #include <QFile>
 
-#include <algorithm>
 #include <set>
 
 namespace jet {
@@ -34,20 +35,55 @@ TableDefinition indexedColumnsOnly(TableDefinition definition,
     return definition;
 }
 
-CheckedTable readCheckedTable(const PageFile& file, const CatalogTable& entry)
+// The pages of the table's definition and usage maps. A map that cannot be read adds none: the
+// checks of the maps name it.
+std::vector<TablePage> definitionAndMapPages(const PageFile& file, const CheckedTable& table)
+{
+    std::vector<TablePage> pages;
+    std::vector<std::uint32_t> definition;
+    joinedTableDefinition(file, table.definition.page, &definition);
+    for (const std::uint32_t page : definition)
+        pages.push_back({page, "its definition"});
+    std::vector<std::uint32_t> maps{table.definition.ownedPagesMap, table.definition.freeSpaceMap};
+    for (const IndexDefinition& index : table.indexes)
+        maps.push_back(index.usageMap);
+    std::set<std::uint32_t> mapPages;
+    for (const std::uint32_t map : maps) {
+        try {
+            for (const std::uint32_t page : usageMapStorage(file, map)) {
+                if (mapPages.insert(page).second)
+                    pages.push_back({page, "its usage maps"});
+            }
+        } catch (const Error&) {
+        }
+    }
+    return pages;
+}
+
+CheckedTable readCheckedTable(const PageFile& file, const CatalogTable& entry,
+                              Verification& verification)
 {
     CheckedTable table;
     table.name = entry.name;
     const TableDefinition full = readTableDefinition(file, entry.definitionPage);
     table.indexes = readIndexDefinitions(file, full);
     table.definition = indexedColumnsOnly(full, table.indexes);
-    table.rows = scanRows(file, table.definition);
+    // Every column of every row is checked, with what the index checks need decoded on the way.
+    RowChecks rowChecks(file, full, table.name, verification);
+    table.rows = scanRows(file, table.definition, [&](RowAddress address, ConstBytes row) {
+        rowChecks.check(address, row);
+    });
+    table.otherPages = definitionAndMapPages(file, table);
+    for (const std::uint32_t page : rowChecks.longValuePages())
+        table.otherPages.push_back({page, "its long values"});
     return table;
 }
 
 void verifyFile(const PageFile& file, Verification& verification)
 {
     verification.pages = file.pageCount();
+    if (file.bytesPastLastPage() != 0)
+        addFault(verification, {}, {}, incompletePage(file.pageCount(), file.bytesPastLastPage()));
     std::vector<CheckedTable> tables;
     std::set<std::uint32_t> definitionPages;
     for (const CatalogTable& entry : readAllTables(file)) {
@@ -59,7 +95,7 @@ void verifyFile(const PageFile& file, Verification& verification)
             continue;
         }
         try {
-            tables.push_back(readCheckedTable(file, entry));
+            tables.push_back(readCheckedTable(file, entry, verification));
         } catch (const Error& error) {
             addFault(verification, entry.name, {}, error.what());
         }
@@ -67,6 +103,8 @@ void verifyFile(const PageFile& file, Verification& verification)
     verification.tables = tables.size();
     const std::vector<bool> inUse = pagesInUse(file);
     checkPages(file, inUse, tables, verification);
+    // A table that could not be checked still holds its definition.
+    std::vector<std::uint32_t> reached(definitionPages.begin(), definitionPages.end());
     for (const CheckedTable& table : tables) {
         verification.rows += table.rows.size();
         if (table.definition.rowCount != table.rows.size())
@@ -76,9 +114,12 @@ void verifyFile(const PageFile& file, Verification& verification)
                          + ", the data pages hold " + std::to_string(table.rows.size()));
         for (const IndexDefinition& index : table.indexes) {
             ++verification.indexes;
-            checkIndex(file, inUse, table, index, verification);
+            const std::vector<std::uint32_t> pages =
+                checkIndex(file, inUse, table, index, verification);
+            reached.insert(reached.end(), pages.begin(), pages.end());
         }
     }
+    checkPagesReached(file, inUse, tables, reached, verification);
 }
 
 } // namespace

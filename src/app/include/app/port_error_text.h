@@ -14,12 +14,16 @@ namespace tandrel {
 struct NumberedError {
     int number;
     QString description;
+    // The device the port tried to open; the reports of 8002 and 8005 name it.
+    QString device = {};
 };
 
 // The number of the error that asks for another port number.
 inline constexpr int kInvalidPortNumber = 8002;
 
 NumberedError numberedError(PortFault fault);
+// With the device the port tried, when the error names one.
+NumberedError numberedError(const PortError& error);
 NumberedError numberedError(ControlFault fault);
 
 // The description and the number, as every report of such an error shows them:

@@ -25,6 +25,8 @@ public:
     void settingChosen();
     // Applies the lists' choice to the port and opens it again.
     void applyChosenSettings();
+    // Each "ﾎﾟｰﾄ番号" entry's tooltip names the device behind it as the computer stands now.
+    void showPortDevices();
 
 private:
     using Step = std::function<void()>;

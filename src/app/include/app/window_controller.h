@@ -54,6 +54,7 @@ public:
     // ViewEvents
     void buttonClicked(Button button) override;
     void portSettingChosen(PortSetting setting) override;
+    void choicesOpening(PortSetting setting) override;
     void windowClosing() override;
 
     // LinkObserver

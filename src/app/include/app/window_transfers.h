@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/replaced_cells.h"
+#include "app/transfer_controls.h"
 #include "link/inverter_link.h"
 #include "model/frame_text_rules.h"
 #include "model/value_table.h"
@@ -31,41 +33,49 @@ public:
     void writeAll();
     void writeQuickBoxes();
 
-    // Asks the running transfer to end at its next stop test and gives the locked controls back
-    // at once. It ends no wait: the transfer handles the reply it waits for first.
+    // Asks the running transfer to end at its next stop test and gives the busy lock's controls
+    // back at once. It ends no wait: the transfer handles the reply it waits for first, and the
+    // buttons that start a transfer stay off until it has.
     void requestStop();
 
     bool stopRequested() const override { return m_stopRequested; }
+    // Whether the running or the last transfer is a read.
+    bool reading() const { return m_kind == Kind::Read; }
     // The station the last transfer addressed.
     const QString& station() const { return m_station; }
 
     void clearQuickBoxes();
 
-    // A data reply goes into the value table under its target; one of the quick link range is
-    // mirrored into the box that stands for its parameter.
+    // A data reply that ended its exchange goes into the value table under its target; one of
+    // the quick link range is mirrored into the box that stands for its parameter. What it
+    // replaces is remembered until the next transfer begins.
     void fileReply(const HandledReply& reply);
 
 private:
     enum class Kind { Read, Write, QuickWrite };
     void run(Kind kind);
-    void finish(const TransferEnd& end);
-    void setBusyControlsEnabled(bool enabled);
+    void finish(const TransferPlan& plan, const TransferEnd& end);
 
     // TransferFrontEnd
     std::optional<Request> requestGoingOut(const TransferItem& item, TransferCount count) override;
-    bool carriedOut(const TransferItem& item) override;
-    bool goOnAfter(const TransferItem& item, RequestOutcome outcome) override;
+    bool carriedOut(const TransferItem& item, const HandledReply& reply) override;
+    bool goOnAfter(const TransferItem& item, RequestOutcome outcome,
+                   const std::optional<HandledReply>& reply) override;
 
     View& m_view;
     CommPort& m_port;
     InverterLink& m_link;
     ValueTable& m_values;
+    TransferControls m_controls;
     // From the start of a transfer until it ends, also after a stop while its last wait goes on.
     bool m_running = false;
     bool m_stopRequested = false;
-    // Whether the reply to the parameter request on its way says it was carried out: a data
-    // reply to a read, an ACK to a write. Nothing until a reply has been filed for it.
-    bool m_requestCarriedOut = false;
+    // What the running or the last transfer filed replaced.
+    ReplacedCells m_replaced;
+    // The range selection that was not acknowledged, which ended the transfer, and whether it
+    // was refused (NAK) rather than answered by a line that acknowledges nothing.
+    QString m_unselectedRange;
+    bool m_rangeRefused = false;
     Kind m_kind = Kind::Read; // of the running or the last transfer
     // Why the request on its way was kept back: its station or request text cannot go into a
     // frame.

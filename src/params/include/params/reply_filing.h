@@ -9,8 +9,8 @@
 namespace tandrel {
 
 // Whether the line answered its exchange (see reply_judgement.h: not one set aside, nor one whose
-// sum check fails) with a data field that the table keeps: one the parameter file can hold and a
-// write can send again (see value_rules.h).
+// sum check fails) with a data field that the table keeps: a parameter value, which a write can
+// send again (see value_rules.h).
 bool keepsDataField(const HandledReply& reply);
 
 // Files the reply's data field into `values` under the reply's target. False, and nothing filed,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/inverter_link.h"
+#include "link/transfer_outcomes.h"
 #include "params/transfer_plan.h"
 
 #include <QString>
@@ -14,21 +15,6 @@
 // nothing.
 
 namespace tandrel {
-
-// What became of one request of a run.
-enum class RequestOutcome {
-    CarriedOut, // a reply came, and the front end judges that it carries the request out
-    Refused,    // a reply came that does not: a NAK, no data, or a reply the front end rejects
-    NoReply,    // no reply within the reply timeout
-    PortFailed, // the port failed under the exchange
-    Ending,     // the link has been shut down: the program ends
-};
-
-// The requests the run has come to, the one going out included, and those the plan holds.
-struct TransferCount {
-    int done = 0;
-    int total = 0;
-};
 
 // What a front end adds to a run. Every call comes from inside runTransfer.
 class TransferFrontEnd {
@@ -48,31 +34,26 @@ public:
     // the texts it is sent with, or nothing to keep it back and end the run before it goes out.
     virtual std::optional<Request> requestGoingOut(const TransferItem& item,
                                                    TransferCount count) = 0;
-    // A reply to `item` has been handled (the front end has seen it as the link's observer):
-    // whether it carries the request out.
-    virtual bool carriedOut(const TransferItem& item) = 0;
-    // Whether the run goes on after `item` went as `outcome`.
-    virtual bool goOnAfter(const TransferItem& item, RequestOutcome outcome) = 0;
-};
-
-// How a run ended.
-struct TransferEnd {
-    enum class Kind {
-        Complete, // every request of the plan went out
-        Stopped,  // at a stop test, on the front end's stop request
-        Withheld, // the front end kept request count.done back
-        Ended,    // the front end ended it after a request, which went as lastOutcome
-    };
-    Kind kind = Kind::Complete;
-    RequestOutcome lastOutcome = RequestOutcome::CarriedOut; // of the last request sent
-    TransferCount count;
-    int parametersNotCarriedOut = 0; // parameter requests that went otherwise than CarriedOut
+    // `reply` ended the exchange of `item` (see reply_judgement.h: an answer, or a line from the
+    // station asked that answers nothing): whether it carries the request out.
+    virtual bool carriedOut(const TransferItem& item, const HandledReply& reply) = 0;
+    // Whether the run goes on after `item` went as `outcome`; `reply` is the line that ended its
+    // exchange, nothing when none came.
+    virtual bool goOnAfter(const TransferItem& item, RequestOutcome outcome,
+                           const std::optional<HandledReply>& reply) = 0;
 };
 
 // Sends the plan's requests one after another, each addressed to the parameter its reply belongs
 // to ({item.number, item.linkRange}; a range selection's reply is filed nowhere), until the plan
-// is done, a stop test finds a stop requested, or the front end keeps a request back or ends the
-// run. The reply target stays as the last request set it.
+// is done, a stop test finds a stop requested, the front end keeps a request back or ends the
+// run, or the link finds the line out of step. The reply target stays as the last request set it.
+//
+// The requests are one transfer of the link's (InverterLink::beginTransfer), begun as the first
+// one goes out to the station it names. Once a run that sent anything has ended, the link keeps
+// listening for a surplus reply (InverterLink::endTransfer), however the run ended: a front end
+// keeps what a stopped or ended run filed as well, so it must be as sure of it as of a complete
+// run's. Only a run whose port failed or whose link was shut down is not listened after, as there
+// is no line left to hear. A surplus reply then makes it OutOfStep.
 TransferEnd runTransfer(const TransferPlan& plan, InverterLink& link, TransferFrontEnd& frontEnd);
 
 } // namespace tandrel

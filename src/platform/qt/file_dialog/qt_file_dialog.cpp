@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 
 namespace tandrel {
@@ -36,6 +39,51 @@ QString startFolder(const QString& shownLast)
     }
     return QDir::homePath();
 }
+
+// The save dialog asks before it replaces a file the operator did not name as it stands: one
+// whose extension the dialog added to the typed name ("set1" typed, set1.mdb there). A name
+// chosen as it stands is taken without a question, as the control this stands in for does.
+class DialogAskingBeforeReplace : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QString added = existingFileWithAddedSuffix();
+        if (!added.isEmpty() && !replaceConfirmed(added))
+            return;
+        QFileDialog::accept();
+    }
+
+private:
+    // The chosen file when it exists and its name is not the one typed: the dialog added the
+    // extension, and its list then selects that file by itself. Qt's own dialog only: a native
+    // one shows no typed name.
+    QString existingFileWithAddedSuffix() const
+    {
+        const auto* typed = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QStringList chosen = selectedFiles();
+        if (!typed || chosen.size() != 1)
+            return {};
+        const QFileInfo file(chosen.constFirst());
+        const bool added = file.fileName() != QFileInfo(typed->text()).fileName();
+        return added && file.exists() && !file.isDir() ? chosen.constFirst() : QString();
+    }
+
+    // The question Qt's own dialog asks before it replaces a file, in Japanese whatever texts
+    // are installed; "いいえ" keeps the file and the dialog.
+    bool replaceConfirmed(const QString& path)
+    {
+        QMessageBox question(QMessageBox::Warning, windowTitle(),
+                             QStringLiteral("%1 は既に存在します。\n置き換えますか?")
+                                 .arg(QFileInfo(path).fileName()),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setDefaultButton(QMessageBox::No);
+        question.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+        question.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+        return question.exec() == QMessageBox::Yes;
+    }
+};
 
 } // namespace
 
@@ -92,7 +140,7 @@ QStringList QtFileDialog::nameFilters(const QString& filter)
 
 void QtFileDialog::show(Mode mode)
 {
-    QFileDialog dialog(m_parent, m_title);
+    DialogAskingBeforeReplace dialog(m_parent, m_title);
     dialog.setAcceptMode(mode == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -38,6 +38,23 @@ QString portDevice(int number)
 #endif
 }
 
+PortDevice describePortDevice(const QString& path, const std::vector<SerialPortEntry>& ports)
+{
+    PortDevice device{path};
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    for (const SerialPortEntry& port : ports) {
+        const bool same =
+            port.device == path
+            || (!canonical.isEmpty() && QFileInfo(port.device).canonicalFilePath() == canonical);
+        if (same && port.usb) {
+            device.description = port.description;
+            device.serialNumber = port.serialNumber;
+            break;
+        }
+    }
+    return device;
+}
+
 bool deviceIsMissing(const QString& device)
 {
 #ifdef Q_OS_WIN

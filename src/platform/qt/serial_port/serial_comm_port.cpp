@@ -87,12 +87,22 @@ SerialCommPort::SerialCommPort(QObject* parent) : QObject(parent)
 SerialCommPort::~SerialCommPort()
 {
     m_handler = {};
-    m_serial.close();
+    close();
 }
 
 QString SerialCommPort::devicePath(int number)
 {
     return portDevice(number);
+}
+
+PortDevice SerialCommPort::deviceOf(int number) const
+{
+    const QString path = m_device.isEmpty() ? devicePath(number) : m_device;
+#ifdef Q_OS_WIN
+    return describePortDevice(path, {});
+#else
+    return describePortDevice(path, listSerialPorts());
+#endif
 }
 
 void SerialCommPort::setCommPort(int number)
@@ -142,7 +152,7 @@ bool SerialCommPort::apply(const LineSettings& settings)
 void SerialCommPort::setPortOpen(bool open)
 {
     if (!open) {
-        m_serial.close();
+        close();
         return;
     }
     if (m_serial.isOpen())
@@ -151,7 +161,7 @@ void SerialCommPort::setPortOpen(bool open)
     // Told apart before opening: a missing device would otherwise surface as a lock failure when
     // another program happens to try the same name.
     if (deviceIsMissing(device))
-        throw PortError{PortFault::NoSuchDevice};
+        throw PortError{PortFault::NoSuchDevice, device};
 #ifdef Q_OS_WIN
     m_serial.setPortName(windowsPortName(device));
 #else
@@ -160,18 +170,30 @@ void SerialCommPort::setPortOpen(bool open)
     if (!m_serial.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError cause = m_serial.error();
         m_serial.clearError();
-        throw PortError{openFault(cause, device)};
+        throw PortError{openFault(cause, device), device};
     }
     m_pseudoTerminal = isPseudoTerminal(device);
     // Applied to the open device, where each setter reports what the driver refuses.
     if (!apply(m_settings)) {
         m_serial.close();
-        throw PortError{PortFault::SettingsRefused};
+        throw PortError{PortFault::SettingsRefused, device};
     }
     // A freshly opened port holds no characters from before.
     m_serial.clear(QSerialPort::AllDirections);
     m_decoder.reset();
     m_errorCounts = readLineErrorCounts(m_serial.handle());
+#ifndef Q_OS_WIN
+    // A flag of the driver behind a file descriptor (Linux's); a Windows port has none.
+    if (m_lowLatencyWanted)
+        m_lowLatency.request(m_serial.handle());
+#endif
+}
+
+// The driver's flags are the device's, not the descriptor's: they are put back before it closes.
+void SerialCommPort::close()
+{
+    m_lowLatency.restore();
+    m_serial.close();
 }
 
 void SerialCommPort::output(const QString& text)
@@ -262,7 +284,7 @@ void SerialCommPort::serialError(QSerialPort::SerialPortError serialError)
     // port cannot be used any more: it is closed and the loss reported once.
     if (serialError == QSerialPort::ResourceError || serialError == QSerialPort::ReadError
         || serialError == QSerialPort::WriteError) {
-        m_serial.close();
+        close();
         post(LineEvent::DeviceLost);
         return;
     }

@@ -8,6 +8,11 @@ std::unique_ptr<QSettings> openUserSettings()
                                        QStringLiteral("Tandrel"), QStringLiteral("Tandrel"));
 }
 
+bool lowLatencyWanted()
+{
+    return openUserSettings()->value(QStringLiteral("ports/lowLatency"), true).toBool();
+}
+
 QString setting::portDevice(int number)
 {
     return QStringLiteral("ports/com%1").arg(number);

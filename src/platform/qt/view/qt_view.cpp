@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <utility>
 
 namespace tandrel {
@@ -117,6 +118,16 @@ QStyle* createFrameStyle(QObject* owner)
 class PickOnlyComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
+
+    // Runs before the entries open, so that what they show can be brought up to date.
+    std::function<void()> beforeOpening;
+
+    void showPopup() override
+    {
+        if (beforeOpening)
+            beforeOpening();
+        QComboBox::showPopup();
+    }
 
 protected:
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
@@ -219,6 +230,12 @@ void QtView::connectEvents()
             if (m_events)
                 m_events->portSettingChosen(setting);
         });
+        if (auto* list = dynamic_cast<PickOnlyComboBox*>(m_combos[i])) {
+            list->beforeOpening = [this, setting = portSetting(i)] {
+                if (m_events)
+                    m_events->choicesOpening(setting);
+            };
+        }
     }
 }
 
@@ -288,6 +305,11 @@ void QtView::setButtonEnabled(Button button, bool enabled)
     control(nameOf(kButtonNames, button))->setEnabled(enabled);
 }
 
+void QtView::setButtonCaption(Button button, const QString& caption)
+{
+    qobject_cast<QPushButton*>(control(nameOf(kButtonNames, button)))->setText(caption);
+}
+
 void QtView::setFrameEnabled(Frame frame, bool enabled)
 {
     // Qt keeps a child's own disabled state apart from the one it inherits from its parent, so
@@ -341,6 +363,14 @@ void QtView::selectChoice(PortSetting setting, const QString& text)
 void QtView::focusChoice(PortSetting setting)
 {
     comboBox(setting)->setFocus(Qt::OtherFocusReason);
+}
+
+void QtView::setChoiceToolTip(PortSetting setting, int index, const QString& text)
+{
+    QComboBox* list = comboBox(setting);
+    if (index < 0 || index >= list->count())
+        throwInvalidValue();
+    list->setItemData(index, text.isEmpty() ? QVariant() : QVariant(text), Qt::ToolTipRole);
 }
 
 void QtView::msgBox(const QString& text, MsgIcon icon, const QString& title)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/value_rules.h"
 #include "store/param_file_format.h"
 
 #include <QByteArray>
@@ -36,7 +37,7 @@ struct CsvFault {
         NotWholeNumber,       // `field` is `text`, no whole number a Long field holds
         TooLong,              // `field` has `count` characters, the file holds at most `limit`
         NotANumber,           // `field` is `text`, which the open does not read as a number
-        ControlCharacter,     // `field` holds a control character
+        NotAValue,            // the open would load `text`, no value: `valueFault` says why
     };
     CsvFault(int atLine, Reason why) : line(atLine), reason(why) {}
 
@@ -48,6 +49,7 @@ struct CsvFault {
     bool quoted = false;    // the field stood in quotes
     qsizetype count = 0;
     qsizetype limit = 0;
+    ValueFault valueFault = ValueFault::NotFourHexDigits;
 };
 
 struct CsvRecords {

@@ -7,12 +7,15 @@
 #include <span>
 
 // Replacing a file with a complete new one: the new content is written beside the file and
-// renamed over it, so a failure at any step leaves the old file as it was and nothing beside it.
+// renamed over it, so a failure at any step, or a signal that ends the program, leaves the old
+// file as it was and nothing beside it. Only a failure to sync the folder after the rename is
+// reported with the new file in place.
 
 namespace tandrel {
 
 // Why a file cannot be written or replaced; each front end words it.
 enum class FileFault {
+    SymbolicLink,       // the name is a symbolic link's, which is never followed
     Folder,             // the name is a folder's
     NotRegularFile,     // a FIFO, a device or a socket, which a save never replaces
     NoSpace,            // ENOSPC
@@ -30,11 +33,11 @@ struct FileFailure {
 // The failure that the system error `error` (an errno value) stands for.
 FileFailure fileFailureOf(int error);
 
-// Why `target` cannot be replaced by a new file, or nothing. A link is followed: the file it
-// names is the one replaced. A name that does not exist yet is no refusal.
+// Why `target` cannot be replaced by a new file, or nothing. A symbolic link is refused, dangling
+// or not: the file it names may lie anywhere. A name that does not exist yet is no refusal.
 std::optional<FileFailure> replacementRefusal(const QString& target);
 
-// Puts `bytes` in the place of `target` (following links as above), keeping an existing file's
+// Puts `bytes` in the place of `target` (refused as above), keeping an existing file's
 // permissions; a new file gets those the umask leaves. Returns why it could not.
 std::optional<FileFailure> replaceFile(const QString& target, std::span<const std::uint8_t> bytes);
 

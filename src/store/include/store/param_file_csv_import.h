@@ -20,7 +20,8 @@ struct CsvImport {
 // quoted field is a text, an unquoted empty one a null. A fault names the first line that the
 // file could not hold or that the window would refuse to open: a missing or unknown column, a
 // record with another number of fields, a parameter number that is no whole number, a link range
-// that is no number, a text longer than its field, a value with a control character.
+// that is no number, a text longer than its field, a row the open refuses (readParamTable: a link
+// range that is no number, a value that is none, see value_rules.h).
 CsvImport paramFileRowsFromCsv(const QByteArray& csv);
 
 } // namespace tandrel

@@ -20,6 +20,9 @@ inline QString counted(qsizetype count, const char* singular, const char* plural
 // basic plane "\U000f0000"). Everything else, spaces included, stays as it is.
 QString printable(const QString& text);
 
+// Whether printable() escapes the code point `c`.
+bool cannotBeSeen(char32_t c);
+
 // The columns `text` takes on a terminal: two for a wide or full-width character (kanji, kana,
 // full-width forms; half-width katakana take one), none for a combining mark, one otherwise.
 int terminalColumns(const QString& text);

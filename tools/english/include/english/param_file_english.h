@@ -10,6 +10,8 @@
 
 namespace tandrel::english {
 
+// Why a text is no parameter value, e.g. "holds a control character".
+QString valueFaultText(ValueFault fault);
 // Why the window's open would refuse the file, e.g. `no table "設定値"`.
 QString openRefusalText(const ParamFileRefusal& refusal);
 // "PATH: not a parameter file the window can open: " and why.

@@ -51,9 +51,19 @@ struct PortNotifications {
     bool outputDrained = false; // OutputDrained after each output
 };
 
+// A serial device as the operator can tell it apart from others.
+struct PortDevice {
+    QString path;              // e.g. /dev/ttyUSB0, COM3
+    QString description = {};  // of a USB adapter: the product as it names itself
+    QString serialNumber = {}; // of a USB adapter
+};
+
 class CommPort {
 public:
     virtual ~CommPort() = default;
+
+    // The device that port `number` opens, as the computer stands now.
+    virtual PortDevice deviceOf(int number) const = 0;
 
     // Setters throw PortError; a refused value leaves the old one.
     virtual void setCommPort(int number) = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Why the port refused an operation or stopped working. The adapter tells apart what its
 // platform lets it tell apart; each front end words the reason for its own user.
 
@@ -23,6 +25,8 @@ enum class PortFault {
 // Thrown by the port.
 struct PortError {
     PortFault fault;
+    // The device the port tried to open, when the fault came from opening it.
+    QString device = {};
 };
 
 } // namespace tandrel

@@ -54,6 +54,8 @@ public:
     virtual void buttonClicked(Button button) = 0;
     // A list of the port settings got a selection, by the user or by the program.
     virtual void portSettingChosen(PortSetting setting) = 0;
+    // A list of the port settings is about to open its entries to the user.
+    virtual void choicesOpening(PortSetting setting) = 0;
     // The close box was used.
     virtual void windowClosing() = 0;
 };
@@ -73,6 +75,8 @@ public:
     virtual void setFocus(TextBox box) = 0;
 
     virtual void setButtonEnabled(Button button, bool enabled) = 0;
+    // Replaces the button's caption.
+    virtual void setButtonCaption(Button button, const QString& caption) = 0;
     // A disabled frame stops input to everything inside it without touching the controls' own
     // state.
     virtual void setFrameEnabled(Frame frame, bool enabled) = 0;
@@ -85,6 +89,8 @@ public:
     virtual void selectChoice(PortSetting setting,
                               const QString& text) = 0; // throws ControlError when absent
     virtual void focusChoice(PortSetting setting) = 0;
+    // The text shown while the pointer rests on the list's entry `index` (empty: none).
+    virtual void setChoiceToolTip(PortSetting setting, int index, const QString& text) = 0;
 
     // Modal; returns when the user dismisses it.
     virtual void msgBox(const QString& text, MsgIcon icon = MsgIcon::None,

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -104,7 +105,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 class NewTable {
@@ -119,7 +120,7 @@ private:
     friend class NewDatabase;
     NewTable() = default;
     struct Impl;
-    Impl* m_impl = nullptr;
+    Impl* m_impl = nullptr; // owned by the NewDatabase that made this table
 };
 
 // An existing database, read from a file or from bytes.
@@ -185,9 +186,12 @@ struct Verification {
     QStringList faultLines() const;
 };
 
-// Checks every page's type and owner, the usage maps against the pages each table owns, each
-// table's row count, and every index of every table (system tables included): one entry per row,
-// in key order, pages consistent, and each key equal to the key of its row's values wherever the
+// Checks that the file is whole pages, every page's type and owner, the global usage map against
+// every page a table reaches (definitions, usage maps, data, index and long-value pages), each
+// table's usage maps against the pages it owns, each data page's free space, every column of
+// every row against its definition (long values included), each table's row count, and every
+// index of every table (system tables included): one entry per row, in key order, no key twice in
+// a unique index, pages consistent, and each key equal to the key of its row's values wherever the
 // engine can compute it. A damaged file is never an error: what cannot be read is a fault.
 Verification verifyDatabase(const std::vector<std::uint8_t>& bytes);
 // The same for a file; a file that cannot be read is a fault too.

@@ -13,8 +13,10 @@ namespace tandrel {
 // last, kept in the settings file across runs (the first time, and when that folder is gone, in
 // the user's documents folder). The save dialog adds the extension of the filter's first pattern
 // to a name typed without one ("drive01" is saved as drive01.mdb; "drive01.bak" stays as typed).
-// Like the control it stands in for, it never asks before an existing file is chosen for saving,
-// and lets the open dialog accept a name that does not exist (the caller checks and says so).
+// Like the control it stands in for, it never asks before an existing file is chosen for saving
+// by its name, but a name that becomes an existing file's only by the extension added is asked
+// about ("set1.mdb は既に存在します。置き換えますか?"; "いいえ" goes back to the dialog). The open
+// dialog accepts a name that does not exist (the caller checks and says so).
 class QtFileDialog : public FileDialog {
 public:
     // parent: the window the dialog is modal to (may be null).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/api/comm_port.h"
 #include "platform/qt/serial_port_list.h"
 
 #include <QString>
@@ -17,6 +18,10 @@ QString choosePortDevice(int number, const QString& fromEnvironment, const QStri
 // The rule over this computer: the environment, the settings file and the serial devices (the
 // device list only where devices are files; on Windows COM<n> names the port itself).
 QString portDevice(int number);
+
+// The device of `path` with what `ports` tells of it: a USB adapter's description and serial
+// number. `path` may be a link to the device (a /dev/serial/by-id name).
+PortDevice describePortDevice(const QString& path, const std::vector<SerialPortEntry>& ports);
 
 // True when the device is certainly not there: where devices are files, no file has the name.
 // On Windows a port name is no file name, and the port itself tells when it cannot open.

@@ -3,6 +3,7 @@
 #include "platform/api/comm_port.h"
 #include "platform/api/line_code_page.h"
 #include "platform/qt/serial_line_errors.h"
+#include "platform/qt/serial_low_latency.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -24,6 +25,7 @@ public:
     explicit SerialCommPort(QObject* parent = nullptr);
     ~SerialCommPort() override;
 
+    PortDevice deviceOf(int number) const override;
     void setCommPort(int number) override;
     int commPort() const override { return m_commPort; }
     void setLineSettings(const LineSettings& settings) override;
@@ -39,9 +41,16 @@ public:
     // Opens `path` in place of the device of the port number (empty: the port number's again),
     // for callers that are given a device rather than a number.
     void setDevice(const QString& path) { m_device = path; }
+    // Whether opening asks the driver for low latency (serial_low_latency.h); on unless turned
+    // off. Takes effect at the next open.
+    void setLowLatencyWanted(bool wanted) { m_lowLatencyWanted = wanted; }
+    bool lowLatencyWanted() const { return m_lowLatencyWanted; }
+    // True while the open port has low latency.
+    bool lowLatency() const { return m_lowLatency.on(); }
 
 private:
     bool apply(const LineSettings& settings);
+    void close();
     void dataArrived();
     bool receiveNoticeDue() const;
     void outputWritten();
@@ -59,6 +68,8 @@ private:
     LineDecoder m_decoder; // keeps a double-byte character split between two reads
     QByteArray m_readBuffer;
     std::optional<LineErrorCounts> m_errorCounts;
+    bool m_lowLatencyWanted = true;
+    SerialLowLatency m_lowLatency;
 
     std::deque<LineEvent> m_pending;
     bool m_deliveryScheduled = false;

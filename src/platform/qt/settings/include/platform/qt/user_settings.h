@@ -11,6 +11,10 @@ namespace tandrel {
 // read or written reads as empty and keeps nothing; it stops nothing else.
 std::unique_ptr<QSettings> openUserSettings();
 
+// Whether opening a port asks its driver for low latency: yes, unless the settings file says
+// "lowLatency=false" in [ports].
+bool lowLatencyWanted();
+
 namespace setting {
 // The device of "Com<n>", e.g. "ports/com1=/dev/serial/by-id/usb-...".
 QString portDevice(int number);

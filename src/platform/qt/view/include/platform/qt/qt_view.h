@@ -41,6 +41,7 @@ public:
     void setFocus(TextBox box) override;
     using QWidget::setFocus;
     void setButtonEnabled(Button button, bool enabled) override;
+    void setButtonCaption(Button button, const QString& caption) override;
     void setFrameEnabled(Frame frame, bool enabled) override;
     void addChoice(PortSetting setting, const QString& text) override;
     void setChoiceIndex(PortSetting setting, int index) override;
@@ -48,6 +49,7 @@ public:
     QString choiceText(PortSetting setting) const override;
     void selectChoice(PortSetting setting, const QString& text) override;
     void focusChoice(PortSetting setting) override;
+    void setChoiceToolTip(PortSetting setting, int index, const QString& text) override;
     // A modal box with one OK button over the window, the log brought up to date behind it.
     void msgBox(const QString& text, MsgIcon icon, const QString& title) final;
     void setProgressVisible(bool visible) override;

@@ -1,0 +1,102 @@
+#include "strict_run.h"
+
+#include "parameter_label.h"
+#include "stop_signals.h"
+
+#include "model/value_rules.h"
+
+namespace tandrel::cli {
+
+QString requestWords(const TransferItem& item)
+{
+    if (item.kind == TransferItem::Kind::RangeSelection)
+        return QStringLiteral("selecting link range %1").arg(item.linkRange);
+    return parameterLabel(item.number, item.linkRange);
+}
+
+bool StrictRun::filed(const TransferItem& item) const
+{
+    return item.kind == TransferItem::Kind::ParameterRequest && m_direction == Direction::Read;
+}
+
+bool StrictRun::stopRequested() const
+{
+    return stopSignal() != 0;
+}
+
+std::optional<TransferFrontEnd::Request> StrictRun::requestGoingOut(const TransferItem& item,
+                                                                    TransferCount count)
+{
+    if (stopSignal() != 0) {
+        outcome = {CommandOutcome::Kind::Stopped, {}};
+        return std::nullopt;
+    }
+    if (std::optional<CommandOutcome> failed = logFailure(m_parts.log, "nothing more is sent")) {
+        end(item, std::move(*failed));
+        return std::nullopt;
+    }
+    // The request's label is made only for a bar that is drawn.
+    if (m_parts.progress.drawn())
+        m_parts.progress.show(count.done, count.total, requestWords(item), m_station);
+    m_parts.watch.starting(item.awaited);
+    return Request{m_station, item.text};
+}
+
+bool StrictRun::carriedOut(const TransferItem& item, const HandledReply& reply)
+{
+    outcome = m_parts.watch.replied();
+    if (!outcome.done())
+        return false;
+    const QString fault =
+        replyFault(reply, filed(item) ? ReplyVerdict::Data : ReplyVerdict::Acknowledged);
+    if (!fault.isEmpty())
+        outcome = {CommandOutcome::Kind::StationFailed, fault};
+    else if (filed(item) && valueFault(reply.checked.data))
+        outcome = {CommandOutcome::Kind::StationFailed,
+                   QStringLiteral("the reply's data field is no value: ") + reply.checked.data};
+    return outcome.done();
+}
+
+bool StrictRun::goOnAfter(const TransferItem& item, RequestOutcome result,
+                          const std::optional<HandledReply>& reply)
+{
+    if (std::optional<CommandOutcome> failed =
+            logFailure(m_parts.log, "stopped after this request")) {
+        end(item, std::move(*failed));
+        return false;
+    }
+    switch (result) {
+    case RequestOutcome::CarriedOut:
+        if (item.kind == TransferItem::Kind::ParameterRequest)
+            ++parametersDone;
+        if (filed(item))
+            m_values.set(item.number, item.linkRange, reply->checked.data);
+        return true;
+    case RequestOutcome::Refused: break; // judged by carriedOut()
+    case RequestOutcome::NoReply: outcome = m_parts.watch.noReply(); break;
+    case RequestOutcome::PortFailed:
+    case RequestOutcome::Ending: outcome = portFailed(m_parts.link.portFailure()); break;
+    }
+    // Nothing at all, or a NAK: what a drive variant says of a parameter it lacks. Lines that
+    // could not answer the request speak of a fault on the line instead.
+    const bool refused = reply && reply->judgement == ReplyJudgement::Answered
+                         && reply->checked.verdict == ReplyVerdict::Refused
+                         && !m_parts.watch.lineErrorCame();
+    const bool noValue = (result == RequestOutcome::NoReply && !outcome.setAside) || refused;
+    end(item, std::move(outcome));
+    if (filed(item) && noValue && m_onFailure == OnFailure::LeaveOut) {
+        leftOut.push_back({item.number, item.linkRange, outcome.message});
+        return true;
+    }
+    return false;
+}
+
+void StrictRun::end(const TransferItem& item, CommandOutcome failed)
+{
+    m_parts.progress.clear();
+    outcome = std::move(failed);
+    outcome.message =
+        QStringLiteral("station %1, %2: %3").arg(m_station, requestWords(item), outcome.message);
+}
+
+} // namespace tandrel::cli
