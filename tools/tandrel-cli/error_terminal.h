@@ -14,7 +14,8 @@ bool isTerminal();
 int columns();
 
 // Whether it takes the ANSI escapes that clear a line. A POSIX terminal does; a Windows console
-// does where it has virtual terminal processing (Windows 10 and later), which this turns on.
+// does where it has virtual terminal processing (Windows 10 and later), which this turns on until
+// the program ends.
 bool takeEscapes();
 
 } // namespace tandrel::cli::error_terminal

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 namespace tandrel::cli::error_terminal {
 
 namespace {
@@ -9,6 +11,15 @@ namespace {
 HANDLE errorHandle()
 {
     return GetStdHandle(STD_ERROR_HANDLE);
+}
+
+// The console's mode before virtual terminal processing was turned on: the mode is the console's,
+// not the program's, so it is put back when the program ends.
+DWORD g_modeBefore = 0;
+
+void restoreMode()
+{
+    SetConsoleMode(errorHandle(), g_modeBefore);
 }
 
 } // namespace
@@ -35,8 +46,13 @@ bool takeEscapes()
     DWORD mode = 0;
     if (!GetConsoleMode(errorHandle(), &mode))
         return false;
-    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0
-           || SetConsoleMode(errorHandle(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING)
+        return true;
+    if (!SetConsoleMode(errorHandle(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+        return false;
+    g_modeBefore = mode;
+    std::atexit(restoreMode);
+    return true;
 }
 
 } // namespace tandrel::cli::error_terminal
