@@ -2,8 +2,8 @@
 
 #include "overloaded.h"
 
-#include "link/reply_line.h"
 #include "cli_model/shown_text.h"
+#include "link/reply_line.h"
 #include "store/param_file_format.h"
 #include "store/param_file_number.h"
 
