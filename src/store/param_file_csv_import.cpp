@@ -12,7 +12,8 @@ namespace {
 
 using namespace param_file;
 
-// The field of the parameter file behind each column of the CSV.
+// The field of the parameter file behind each column of the CSV; kFieldCount for a column the
+// caller reads itself.
 using ColumnFields = std::vector<FieldIndex>;
 
 using Reason = CsvFault::Reason;
@@ -33,10 +34,19 @@ CsvFault fieldFault(int line, Reason reason, FieldIndex field, const CsvField& s
     return found;
 }
 
-std::optional<CsvFault> readHeader(const CsvRecord& header, ColumnFields& columns)
+std::optional<CsvFault> readHeader(const CsvRecord& header, const QStringList& ownColumns,
+                                   ColumnFields& columns)
 {
     std::array<bool, kFieldCount> named{};
+    QStringList ownNamed;
     for (const CsvField& column : header.fields) {
+        if (ownColumns.contains(column.text)) {
+            if (ownNamed.contains(column.text))
+                return fieldFault(header.line, Reason::ColumnTwice, kFieldCount, column);
+            ownNamed << column.text;
+            columns.push_back(kFieldCount);
+            continue;
+        }
         std::optional<FieldIndex> found;
         for (std::size_t field = 0; field < kFieldCount; ++field) {
             if (fields()[field].name == column.text)
@@ -116,6 +126,8 @@ std::optional<CsvFault> readRow(const CsvRecord& record, const ColumnFields& col
     }
     row.assign(kFieldCount, jet::Null{});
     for (std::size_t column = 0; column < columns.size(); ++column) {
+        if (columns[column] == kFieldCount)
+            continue;
         if (std::optional<CsvFault> found =
                 convert(record.line, record.fields[column], columns[column], row[columns[column]]))
             return found;
@@ -125,7 +137,7 @@ std::optional<CsvFault> readRow(const CsvRecord& record, const ColumnFields& col
 
 } // namespace
 
-CsvImport paramFileRowsFromCsv(const QByteArray& csv)
+CsvImport paramFileRowsFromCsv(const QByteArray& csv, const QStringList& ownColumns)
 {
     CsvRecords records = readCsvRecords(csv);
     if (records.fault)
@@ -134,7 +146,7 @@ CsvImport paramFileRowsFromCsv(const QByteArray& csv)
         return {{}, faultAt(1, Reason::Empty)};
 
     ColumnFields columns;
-    if (std::optional<CsvFault> fault = readHeader(records.records.front(), columns))
+    if (std::optional<CsvFault> fault = readHeader(records.records.front(), ownColumns, columns))
         return {{}, std::move(fault)};
     CsvImport result;
     for (std::size_t r = 1; r < records.records.size(); ++r) {

@@ -293,9 +293,9 @@ private slots:
         QTest::newRow("nothing") << SimulatedInverter::Values{} << 0 << "";
         QTest::newRow("two parameters")
             << SimulatedInverter::Values{{{0, 7}, "0123"}, {{3, 340}, "0042"}} << 1
-            << QStringLiteral("Pr.7 (link range 0, 加速時間): A %1, B 0123\n"
-                              "Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A %2, B 0042\n")
-                   .arg(m_seeded[{0, 7}], m_seeded[{3, 340}]);
+            << QStringLiteral("Pr.7 (link range 0, 加速時間): A 01F4 (0500), B 0123 (0291)\n"
+                              "Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A 0000 (0000), B 0042 "
+                              "(0066)\n");
     }
     void aDryRunListsWhatAWriteWouldChange()
     {

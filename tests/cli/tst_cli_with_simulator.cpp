@@ -102,7 +102,8 @@ private slots:
             cli({"write", file, "--port", inverter.devicePath(), "--station", "01", "--verify"});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out,
-                 QStringLiteral("Pr.7 (link range 0, 加速時間): written 0123, read 01F4\n"));
+                 QStringLiteral(
+                     "Pr.7 (link range 0, 加速時間): written 0123 (0291), read 01F4 (0500)\n"));
         QVERIFY2(run.err.contains(QStringLiteral("station 01: 1 parameter read back different")),
                  qPrintable(run.err));
     }
@@ -236,9 +237,9 @@ private slots:
         writeFile(other, changed);
         QCOMPARE(cli({"write", other, "--port", inverter.devicePath(), "--station", "01"}).exitCode,
                  0);
-        const QString expected =
-            QStringLiteral("Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A %1, B 0042\n")
-                .arg(valuesOfFile(read)[{3, 340}]);
+        QCOMPARE(valuesOfFile(read).value({3, 340}), QStringLiteral("3B04"));
+        const QString expected = QStringLiteral(
+            "Pr.340 (link range 3, ﾘﾝｸ立上りﾓｰﾄﾞ選択): A 3B04 (15108), B 0042 (0066)\n");
         const Run inverterSide = cli({"diff", read, side});
         QCOMPARE(inverterSide.exitCode, 1);
         QCOMPARE(inverterSide.out, expected);
@@ -252,7 +253,8 @@ private slots:
         const QString dev = bus.devicePath();
         const Run stations = cli({"diff", dev + "@01", dev + "@02"});
         QCOMPARE(stations.exitCode, 1);
-        QCOMPARE(stations.out, QStringLiteral("Pr.117 (link range 1, 局番): A 0001, B 0002\n"));
+        QCOMPARE(stations.out,
+                 QStringLiteral("Pr.117 (link range 1, 局番): A 0001 (0001), B 0002 (0002)\n"));
 
         const QString a = m_dir.filePath(QStringLiteral("one-side-a.mdb"));
         const QString b = m_dir.filePath(QStringLiteral("one-side-b.mdb"));
@@ -260,9 +262,10 @@ private slots:
         writeFile(b, {{{0, 4}, "1770"}, {{2, 171}, "0001"}});
         const Run files = cli({"diff", a, b});
         QCOMPARE(files.exitCode, 1);
-        QCOMPARE(files.out,
-                 QStringLiteral("Pr.5 (link range 0, 3速設定(中速)): only in A (0BB8)\n"
-                                "Pr.171 (link range 2, 実稼働時間計ｸﾘｱ): only in B (0001)\n"));
+        QCOMPARE(
+            files.out,
+            QStringLiteral("Pr.5 (link range 0, 3速設定(中速)): only in A (0BB8, 3000)\n"
+                           "Pr.171 (link range 2, 実稼働時間計ｸﾘｱ): only in B (0001, 0001)\n"));
     }
 
     // A csv text of tandrel-file export goes wherever a parameter file goes: written to a station
@@ -293,9 +296,8 @@ private slots:
         writeFile(other, changed);
         const Run differs = cli({"diff", csv, other});
         QCOMPARE(differs.exitCode, 1);
-        QCOMPARE(
-            differs.out,
-            QStringLiteral("Pr.7 (link range 0, 加速時間): A %1, B 0123\n").arg(values[{0, 7}]));
+        QCOMPARE(differs.out,
+                 QStringLiteral("Pr.7 (link range 0, 加速時間): A 0A57 (2647), B 0123 (0291)\n"));
         QVERIFY2(differs.err.contains(QStringLiteral("1 parameter differs")),
                  qPrintable(differs.err));
         QCOMPARE(inverter.finish(), values);

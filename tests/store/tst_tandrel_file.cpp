@@ -27,7 +27,16 @@ QString csvLine(const QStringList& tableTexts)
     return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
 }
 
-const QString kHeader = QStringLiteral("機能,ﾊﾟﾗﾒｰﾀ,名称,読出,書込,ﾘﾝｸﾊﾟﾗﾒｰﾀ,局番,設定値\n");
+const QString kHeader = QStringLiteral("機能,ﾊﾟﾗﾒｰﾀ,名称,読出,書込,ﾘﾝｸﾊﾟﾗﾒｰﾀ,局番,設定値,number\n");
+
+// The csv without its last column, the number beside each value, which the reference rows lack.
+QString withoutNumbers(const QString& csv)
+{
+    QStringList lines = csv.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line.truncate(line.lastIndexOf(QLatin1Char(',')));
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -46,14 +55,14 @@ private slots:
     void showPrintsTheRowsAsCsv()
     {
         QFETCH(QString, file);
-        QString expected = kHeader;
+        QString expected = withoutNumbers(kHeader);
         for (const ReferenceRow& row : fullReadRows())
             expected += csvLine(row.tableTexts());
 
         const Run run = runTool({QStringLiteral("show"), fixture(file)});
 
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, expected);
+        QCOMPARE(withoutNumbers(run.out), expected);
         QCOMPARE(run.err, QString());
     }
 
@@ -72,7 +81,8 @@ private slots:
 
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out,
-                 kHeader + QStringLiteral("\"\",17,\"a\"\"b,c\",,,\"0\",\"01\",\"0064\"\n"));
+                 kHeader
+                     + QStringLiteral("\"\",17,\"a\"\"b,c\",,,\"0\",\"01\",\"0064\",\"0100\"\n"));
     }
 
     void checkTellsWhetherTheWindowCanOpenTheFile_data()

@@ -239,8 +239,10 @@ private slots:
         for (qsizetype i = 0; i < reference.size(); ++i) {
             const QJsonObject parameter = parameters[i].toObject();
             const ReferenceRow& row = reference[i];
-            QCOMPARE(parameter.keys(), (QStringList{"decimal", "group", "linkRange", "name",
-                                                    "number", "readCode", "value", "writeCode"}));
+            QCOMPARE(parameter.keys(),
+                     (QStringList{"decimal", "group", "linkRange", "name", "number", "readCode",
+                                  "value", "valueNumber", "writeCode"}));
+            QCOMPARE(parameter.value("valueNumber"), parameter.value("decimal"));
             QCOMPARE(parameter.value("number"), QJsonValue(row.number));
             QCOMPARE(parameter.value("linkRange"), QJsonValue(QString::number(row.linkRange)));
             QCOMPARE(parameter.value("value"), QJsonValue(row.value));
@@ -316,12 +318,13 @@ private slots:
         database.write(file);
         const QString shown =
             QStringLiteral("\"基本\\x1b]0;title\\x07\",0,\"ﾄﾙｸ\\u009b31m日本語\",,,"
-                           "\"0\",\"01\",\"0064\"\n");
+                           "\"0\",\"01\",\"0064\",\"0100\"\n");
 
         for (const QString& command : {QStringLiteral("show"), QStringLiteral("export")}) {
             const Run run = runTool({command, file});
             QCOMPARE(run.exitCode, 0);
-            QCOMPARE(run.out, QString::fromUtf8(kHeader) + shown);
+            QCOMPARE(run.out,
+                     QString::fromUtf8(kHeader).replace("設定値\n", "設定値,number\n") + shown);
         }
         const Run json = runTool(
             {QStringLiteral("export"), file, QStringLiteral("--format"), QStringLiteral("json")});

@@ -21,6 +21,7 @@ namespace tandrel::cli {
 // A command line that cannot be followed: exit status 2 with the message.
 struct UsageError {
     QString message;
+    QStringList moreMessages = {}; // further faults of the same input, each on a line of its own
 };
 
 namespace option {

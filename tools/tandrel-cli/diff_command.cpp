@@ -5,6 +5,7 @@
 #include "difference_line.h"
 #include "exit_code.h"
 #include "file_values.h"
+#include "parameters_option.h"
 #include "station_read.h"
 #include "stop_signals.h"
 
@@ -28,8 +29,10 @@ const char* const kHelp =
     "those that only one side holds. A and B are each a parameter file or an inverter, written\n"
     "DEV@NN (station NN on the serial device DEV), which is read as `read` does; the line\n"
     "options apply to both inverters. A file named .csv is read as the csv text of tandrel-file\n"
-    "export, any other as a parameter file (.mdb).\n"
+    "export, any other as a parameter file (.mdb). Each value is shown as stored and as a number:\n"
+    "\"A 1770 (6000)\", or with --parameters in the described unit, \"A 1770 (60.00 Hz)\".\n"
     "%1"
+    "%2"
     "Exit status: 0 equal, 1 different, 2 wrong usage, 3 the port or the line failed, 128 + N\n"
     "stopped by signal N (130 for SIGINT).\n";
 
@@ -41,7 +44,9 @@ struct Side {
 
 class Sides {
 public:
-    Sides(const QCommandLineParser& parser, Console& console) : m_parser(parser), m_console(console)
+    Sides(const QCommandLineParser& parser, const ParameterDescription* description,
+          Console& console)
+        : m_parser(parser), m_description(description), m_console(console)
     {
     }
 
@@ -54,7 +59,7 @@ public:
     Side values(const QString& side)
     {
         if (isFile(side))
-            return {valuesFromFile(side).values};
+            return {valuesFromFile(side, m_description).values};
         const QRegularExpressionMatch inverter = inverterSide(side);
         Line& line = lineOf(inverter.captured(1));
         if (!line.failure().isEmpty()) {
@@ -93,6 +98,7 @@ private:
     }
 
     const QCommandLineParser& m_parser;
+    const ParameterDescription* m_description;
     Console& m_console;
     std::map<QString, std::unique_ptr<Line>> m_lines;
 };
@@ -105,17 +111,20 @@ int diffCommand(const QStringList& arguments, Console& console)
     QList<QCommandLineOption> options = option::line();
     options.removeFirst(); // the devices are named in the arguments
     if (!parseCommand(
-            parser, arguments, options << option::timeout(InverterLink::kReplyTimeout),
+            parser, arguments,
+            options << option::timeout(InverterLink::kReplyTimeout) << option::parameters(),
             QString::fromLatin1(kHelp).arg(
                 QLatin1String(kLineOptionsHelp)
-                    .mid(QLatin1String(kLineOptionsHelp).indexOf(QLatin1String("  --baud"))))))
+                    .mid(QLatin1String(kLineOptionsHelp).indexOf(QLatin1String("  --baud"))),
+                QLatin1String(kParametersHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     const QStringList sides = parser.positionalArguments();
     if (sides.size() != 2)
         throw UsageError{QStringLiteral("diff takes two sides, A and B")};
+    const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
 
-    Sides reader(parser, console);
+    Sides reader(parser, description.get(), console);
     // A file side first, so that a file that cannot be used ends the command before anything is
     // sent.
     std::array<Side, 2> read;
@@ -129,7 +138,7 @@ int diffCommand(const QStringList& arguments, Console& console)
     const std::vector<ValueDifference> differences =
         valueDifferences(*read[0].values, *read[1].values);
     for (const ValueDifference& d : differences)
-        console.result(differenceLine(d));
+        console.result(differenceLine(d, description.get()));
     if (differences.empty()) {
         console.info(QStringLiteral("%1 and %2 hold the same values").arg(sides[0], sides[1]));
         return kDone;

@@ -32,6 +32,9 @@ constexpr char kHelp[] =
     "  restore --port DEV --dir D [--stations LIST] [--verify]\n"
     "                                                  each D/station-NN.mdb back to station NN\n"
     "  ports                                           the serial ports of this computer\n"
+    "Values are shown as stored and as a number, by default as the window's receive log shows\n"
+    "them; write, diff and restore take --parameters FILE, a parameter description (tandrel-file\n"
+    "describe), to show them in its units and to send no value outside its limits.\n"
     "tandrel-cli COMMAND --help tells more about each; tandrel-cli --version prints the version.\n"
     "Exit status: 0 done and equal, 1 differences found or stations failed, 2 wrong usage,\n"
     "3 the port or the line failed.\n";
@@ -73,6 +76,8 @@ int main(int argc, char* argv[])
             return run(arguments.mid(1), console);
         } catch (const UsageError& error) {
             console.error(error.message);
+            for (const QString& message : error.moreMessages)
+                console.error(message);
             console.error(QStringLiteral("see tandrel-cli %1 --help").arg(command));
             return kUsage;
         }

@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
+#include "parameters_option.h"
 #include "station_loop.h"
 #include "station_write.h"
 #include "stop_signals.h"
@@ -24,11 +25,11 @@ const char* const kHelp =
     "usage: tandrel-cli restore --port DEV --dir D [--stations LIST] [--verify] [options]\n"
     "Writes each D/station-NN.mdb (or station-NN.csv) back to station NN as `write --station NN`\n"
     "does: the NN of the file's name decides, not the station stored in the file. Every file is\n"
-    "read and each of\n"
-    "its values checked before the first frame; a file that cannot be used ends the command\n"
-    "with nothing sent. A station whose write fails is reported, with how many of its\n"
-    "parameters were written, and the restore goes on with the next station; the summary names\n"
-    "the stations that failed and those left with a mix of old and new values.\n"
+    "read and each of its values checked before the first frame (with --parameters, against its\n"
+    "limits too); a file that cannot be used ends the command with nothing sent. A station whose\n"
+    "write fails is reported, with how many of its parameters were written, and the restore goes\n"
+    "on with the next station; the summary names the stations that failed and those left with a\n"
+    "mix of old and new values. A value read back different is shown with its number.\n"
     "  --dir D             the folder of the files, as `backup` writes it\n"
     "  --stations LIST     only these stations, e.g. 01,02,05 or 01-04,07; each needs its file\n"
     "                      (default: every station-NN.mdb and station-NN.csv in D; both for one\n"
@@ -36,6 +37,7 @@ const char* const kHelp =
     "  --verify            read back each station's parameters and list each that differs\n"
     "%1"
     "%2"
+    "%3"
     "Exit status: 0 every station restored (and read back equal), 1 some stations failed or\n"
     "read back different, 2 wrong usage or a file that cannot be used, 3 the port failed,\n"
     "128 + N stopped by signal N (130 for SIGINT).\n";
@@ -94,9 +96,11 @@ int restoreCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
     const QCommandLineOption verify(QStringLiteral("verify"));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::stations() << dirOption << verify
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                      option::line()
+                          << option::stations() << dirOption << verify
+                          << option::timeout(InverterLink::kReplyTimeout) << option::parameters(),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
+                                                     QLatin1String(kParametersHelp),
                                                      QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
@@ -107,9 +111,13 @@ int restoreCommand(const QStringList& arguments, Console& console)
         throw UsageError{QStringLiteral("--dir D is needed")};
 
     std::vector<StationFile> files = stationFiles(dir, parser);
+    const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
     std::vector<StationWrite> writes;
-    for (const StationFile& file : files)
-        writes.emplace_back(file.path);
+    for (const StationFile& file : files) {
+        writes.emplace_back(file.path, description.get());
+        if (description)
+            writes.back().checkLimits(*description, file.station);
+    }
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
@@ -162,7 +170,7 @@ int restoreCommand(const QStringList& arguments, Console& console)
                 }
                 for (const ValueDifference& d : differences)
                     console.result(QStringLiteral("station %1, ").arg(station)
-                                   + readBackDifference(d));
+                                   + readBackDifference(d, description.get()));
                 if (!differences.empty()) {
                     console.error(done
                                   + QStringLiteral("; %1 read back different")

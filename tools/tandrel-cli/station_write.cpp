@@ -1,16 +1,18 @@
 #include "station_write.h"
 
+#include "cli_model/parameter_label.h"
 #include "command_line.h"
 #include "file_values.h"
-#include "parameter_label.h"
 
 #include "cli_model/shown_text.h"
+#include "parameter_description/value_number.h"
 
 namespace tandrel::cli {
 
-StationWrite::StationWrite(const QString& file) : m_cells(std::make_unique<ValueTable>())
+StationWrite::StationWrite(const QString& file, const ParameterDescription* description)
+    : m_cells(std::make_unique<ValueTable>())
 {
-    const FileValues loaded = valuesFromFile(file);
+    const FileValues loaded = valuesFromFile(file, description);
     m_plan = writePlan(*loaded.values, QuickFields{});
     for (const TransferItem& item : m_plan) {
         if (item.kind != TransferItem::Kind::ParameterRequest)
@@ -25,6 +27,21 @@ StationWrite::StationWrite(const QString& file) : m_cells(std::make_unique<Value
                                         "outside the write's ranges); nothing sent")
                              .arg(file, QString::number(loaded.rows - std::size_t(m_parameters)),
                                   counted(qsizetype(loaded.rows), "row", "rows"))};
+}
+
+void StationWrite::checkLimits(const ParameterDescription& description,
+                               const QString& station) const
+{
+    QStringList breaches;
+    for (const TransferItem& item : m_plan) {
+        if (item.kind != TransferItem::Kind::ParameterRequest)
+            continue;
+        if (const std::optional<QString> breach = limitBreach(
+                description, item.number, item.linkRange, m_cells->at(item.number, item.linkRange)))
+            breaches << QStringLiteral("station %1, %2; nothing sent").arg(station, *breach);
+    }
+    if (!breaches.isEmpty())
+        throw UsageError{breaches.first(), breaches.mid(1)};
 }
 
 CommandOutcome StationWrite::write(LineSession& session, const QString& station) const
@@ -66,11 +83,15 @@ QString writtenCount(const CommandOutcome& outcome, const QString& station)
     return count;
 }
 
-QString readBackDifference(const ValueDifference& difference)
+QString readBackDifference(const ValueDifference& difference,
+                           const ParameterDescription* description)
 {
+    const auto shown = [&](const QString& value) {
+        return valueWithNumber(description, difference.number, difference.linkRange, value);
+    };
     return QStringLiteral("%1: written %2, read %3")
-        .arg(parameterLabel(difference.number, difference.linkRange), difference.left,
-             difference.right);
+        .arg(parameterLabel(difference.number, difference.linkRange), shown(difference.left),
+             shown(difference.right));
 }
 
 } // namespace tandrel::cli

@@ -8,6 +8,7 @@
 
 #include "cli_model/value_differences.h"
 #include "model/value_table.h"
+#include "parameter_description/parameter_description.h"
 #include "params/transfer_plan.h"
 
 #include <QString>
@@ -19,9 +20,14 @@ namespace tandrel::cli {
 
 class StationWrite {
 public:
-    // The write of the parameter file `file` (file_values.h). Throws UsageError naming the file
-    // when it cannot be used or when some of its rows would not be written.
-    explicit StationWrite(const QString& file);
+    // The write of the parameter file `file` (file_values.h; a csv's numbers read with
+    // `description`, or none). Throws UsageError naming the file when it cannot be used or when
+    // some of its rows would not be written.
+    StationWrite(const QString& file, const ParameterDescription* description);
+
+    // Throws UsageError naming `station` and every value outside its limits in `description`,
+    // with the parameter and the limits.
+    void checkLimits(const ParameterDescription& description, const QString& station) const;
 
     // The write requests of the plan.
     int parameters() const { return m_parameters; }
@@ -40,8 +46,10 @@ private:
     int m_parameters = 0;
 };
 
-// One parameter whose value read back differs: "Pr.7 (link range 0): written 1770, read 0000".
-QString readBackDifference(const ValueDifference& difference);
+// One parameter whose value read back differs, each value with its number (with `description`,
+// or none): "Pr.7 (link range 0, 加速時間): written 01F4 (5.00 s), read 0000 (0.00 s)".
+QString readBackDifference(const ValueDifference& difference,
+                           const ParameterDescription* description);
 
 // How far a write got: "46 of 195 parameters written to station 01", and when some but not all
 // were, "; the drive now holds a mix of old and new values". None: "; the drive keeps its

@@ -1,6 +1,6 @@
 #include "strict_run.h"
 
-#include "parameter_label.h"
+#include "cli_model/parameter_label.h"
 #include "stop_signals.h"
 
 #include "model/value_rules.h"

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "difference_line.h"
 #include "exit_code.h"
+#include "parameters_option.h"
 #include "station_read.h"
 #include "station_write.h"
 #include "stop_signals.h"
@@ -25,7 +26,10 @@ const char* const kHelp =
     "upper-case hexadecimal digits) or a row the write would not send. Each request must be\n"
     "acknowledged; a NAK, a reply that fails its checks or no reply ends the write there.\n"
     "FILE is a parameter file (.mdb) or, named .csv, the csv text of tandrel-file export; a csv\n"
-    "line that cannot be used is named, and then nothing is sent.\n"
+    "line that cannot be used is named, and then nothing is sent. With a parameter description\n"
+    "(--parameters) every value is also checked against its limits before the first frame: one\n"
+    "outside them is named with the station, the parameter and the limits, and nothing is sent.\n"
+    "Each value listed is shown with its number, in the description's unit if there is one.\n"
     "  --station NN        the station number, two digits\n"
     "  --verify            then read back every parameter written and list each that differs:\n"
     "                      number, link range, catalogue name, written, read\n"
@@ -34,6 +38,7 @@ const char* const kHelp =
     "                      station, B the file\n"
     "%1"
     "%2"
+    "%3"
     "A write that ends early, by a failure or a signal, says how many parameters it wrote.\n"
     "Exit status: 0 written (and read back equal), or with --dry-run nothing would change;\n"
     "1 read back different, or with --dry-run something would change; 2 wrong usage or a file\n"
@@ -41,7 +46,7 @@ const char* const kHelp =
     "SIGINT).\n";
 
 int dryRun(const StationWrite& write, LineSession& session, const QString& station,
-           const QString& file, Console& console)
+           const QString& file, const ParameterDescription* description, Console& console)
 {
     std::vector<ValueDifference> differences;
     if (const CommandOutcome outcome = write.compare(session, station, differences);
@@ -55,7 +60,7 @@ int dryRun(const StationWrite& write, LineSession& session, const QString& stati
         return kLineFailure;
     }
     for (const ValueDifference& d : differences)
-        console.result(differenceLine({d.number, d.linkRange, d.right, d.left}));
+        console.result(differenceLine({d.number, d.linkRange, d.right, d.left}, description));
     console.info(QStringLiteral("station %1: %2 of %3 parameters would change (A station %1, B %4);"
                                 " nothing written")
                      .arg(station, QString::number(differences.size()),
@@ -71,9 +76,11 @@ int writeCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption verify(QStringLiteral("verify"));
     const QCommandLineOption dryRunOption(QStringLiteral("dry-run"));
     if (!parseCommand(parser, arguments,
-                      option::line() << option::station() << verify << dryRunOption
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                      option::line()
+                          << option::station() << verify << dryRunOption
+                          << option::timeout(InverterLink::kReplyTimeout) << option::parameters(),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
+                                                     QLatin1String(kParametersHelp),
                                                      QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
@@ -84,7 +91,10 @@ int writeCommand(const QStringList& arguments, Console& console)
     const QString station =
         stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
     const QString file = parser.positionalArguments().first();
-    const StationWrite write(file);
+    const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
+    const StationWrite write(file, description.get());
+    if (description)
+        write.checkLimits(*description, station);
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
@@ -92,7 +102,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return kLineFailure;
     }
     if (parser.isSet(dryRunOption))
-        return dryRun(write, line.session(), station, file, console);
+        return dryRun(write, line.session(), station, file, description.get(), console);
     if (const CommandOutcome outcome = write.write(line.session(), station); !outcome.done()) {
         if (outcome.kind == CommandOutcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
@@ -122,7 +132,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return failureExit(outcome);
     }
     for (const ValueDifference& d : differences)
-        console.result(readBackDifference(d));
+        console.result(readBackDifference(d, description.get()));
     if (!differences.empty()) {
         console.error(
             QStringLiteral("station %1: %2 read back different")

@@ -1,6 +1,7 @@
 #include "param_file_csv.h"
 
 #include "overloaded.h"
+#include "row_value_number.h"
 
 #include "cli_model/shown_text.h"
 #include "store/param_file_format.h"
@@ -47,19 +48,22 @@ QString csvValue(const jet::Value& value)
 
 } // namespace
 
-QString paramFileCsv(const jet::Table& table)
+QString paramFileCsv(const jet::Table& table, const ParameterDescription* description)
 {
     using namespace param_file;
     const FieldColumns column = fieldColumns(table);
     QStringList header;
     for (const jet::FieldDef& field : fields())
         header << field.name;
+    header << kNumberColumn;
 
     QString csv = header.join(QLatin1Char(',')) + QLatin1Char('\n');
     for (const jet::Row& row : table.rows) {
         QStringList line;
         for (const std::optional<std::size_t>& index : column)
             line << (index ? csvValue(row[*index]) : QString());
+        const QString number = rowValueNumber(row, column, description);
+        line << (number.isEmpty() ? QString() : quoted(number));
         csv += line.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
     return csv;

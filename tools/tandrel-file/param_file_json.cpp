@@ -1,17 +1,16 @@
 #include "param_file_json.h"
 
 #include "overloaded.h"
+#include "row_value_number.h"
 
 #include "cli_model/shown_text.h"
 #include "link/reply_line.h"
 #include "store/param_file_format.h"
-#include "store/param_file_number.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <limits>
 #include <variant>
 
 namespace tandrel {
@@ -37,28 +36,6 @@ QJsonValue jsonValue(const jet::Value& value)
                           [](const jet::Undecoded&) { return QJsonValue(); },
                       },
                       value);
-}
-
-std::optional<int> wholeNumber(const jet::Value& value)
-{
-    const std::optional<double> number = storedNumber(value);
-    if (!number)
-        return std::nullopt;
-    return wholeNumberWithin(*number, std::numeric_limits<int>::min(),
-                             std::numeric_limits<int>::max());
-}
-
-// The value of a row as the receive log shows it, its parameter and link range read as the
-// open reads them.
-QJsonValue loggedDecimal(const jet::Value& value, const jet::Value& number,
-                         const jet::Value& linkRange)
-{
-    const auto* text = std::get_if<QString>(&value);
-    if (!text || text->isEmpty())
-        return QJsonValue();
-    const std::optional<int> parameter = wholeNumber(number);
-    const std::optional<int> range = wholeNumber(linkRange);
-    return loggedNumber(*text, parameter && range && logsSixDigits(*parameter, *range));
 }
 
 // `json` with each character that cannot be seen (model/shown_text.h) as a \u escape, which a
@@ -89,7 +66,7 @@ QByteArray withHiddenCharactersEscaped(const QByteArray& json)
 
 } // namespace
 
-QByteArray paramFileJson(const jet::Table& table)
+QByteArray paramFileJson(const jet::Table& table, const ParameterDescription* description)
 {
     const FieldColumns column = fieldColumns(table);
     auto field = [&column](const jet::Row& row, FieldIndex index) {
@@ -110,9 +87,12 @@ QByteArray paramFileJson(const jet::Table& table)
             parameter.insert(QLatin1String(key), jsonValue(field(row, index)));
         if (const QJsonValue own = jsonValue(field(row, kStation)); own != station)
             parameter.insert(QLatin1String("station"), own);
-        parameter.insert(
-            QLatin1String("decimal"),
-            loggedDecimal(field(row, kValue), field(row, kParameter), field(row, kLinkRange)));
+        const auto number = [&](const ParameterDescription* describing) {
+            const QString shown = rowValueNumber(row, column, describing);
+            return shown.isEmpty() ? QJsonValue() : QJsonValue(shown);
+        };
+        parameter.insert(QLatin1String("decimal"), number(nullptr));
+        parameter.insert(QLatin1String("valueNumber"), number(description));
         parameters.append(parameter);
     }
     const QJsonObject document{{QLatin1String("station"), station},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameter_description/parameter_description.h"
 #include "platform/jet/jet.h"
 
 #include <QByteArray>
@@ -12,8 +13,9 @@ namespace tandrel {
 // object per row in the table's order, with the row's fields as stored under "group", "number",
 // "name", "readCode", "writeCode", "linkRange" and "value" (a text as a string, a number as a
 // number, a null or a field the table lacks as null), "station" only where the row names another
-// station than the first row, and "decimal": the value as the window's receive log shows it
-// (a string such as "0100"; null for a row without a value).
-QByteArray paramFileJson(const jet::Table& table);
+// station than the first row, "decimal": the value as the window's receive log shows it (a
+// string such as "0100"; null for a row without a value), and "valueNumber": the number of the
+// value as the csv's "number" column gives it (with `description`, or none).
+QByteArray paramFileJson(const jet::Table& table, const ParameterDescription* description);
 
 } // namespace tandrel

@@ -4,6 +4,7 @@
 #include "store/csv_records.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -21,7 +22,9 @@ struct CsvImport {
 // file could not hold or that the window would refuse to open: a missing or unknown column, a
 // record with another number of fields, a parameter number that is no whole number, a link range
 // that is no number, a text longer than its field, a row the open refuses (readParamTable: a link
-// range that is no number, a value that is none, see value_rules.h).
-CsvImport paramFileRowsFromCsv(const QByteArray& csv);
+// range that is no number, a value that is none, see value_rules.h). The columns named in
+// `ownColumns` are the caller's, which reads them from the records itself: they may stand in the
+// header once each, and are passed over.
+CsvImport paramFileRowsFromCsv(const QByteArray& csv, const QStringList& ownColumns = {});
 
 } // namespace tandrel

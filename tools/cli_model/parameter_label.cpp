@@ -1,8 +1,8 @@
-#include "parameter_label.h"
+#include "cli_model/parameter_label.h"
 
 #include "model/param_catalogue.h"
 
-namespace tandrel::cli {
+namespace tandrel {
 
 QString parameterLabel(int number, int linkRange)
 {
@@ -12,4 +12,4 @@ QString parameterLabel(int number, int linkRange)
     return label + QLatin1Char(')');
 }
 
-} // namespace tandrel::cli
+} // namespace tandrel
