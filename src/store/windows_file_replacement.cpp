@@ -157,6 +157,31 @@ private:
     FileHandle m_file;
 };
 
+// A console's stop event (Ctrl+C, Ctrl+Break, the console closed) waits while a replacement is
+// under way, so that the handler after this one (the system's ends the program) finds the old
+// file or the whole new one, and no scratch file beside it.
+SRWLOCK g_replacing = SRWLOCK_INIT;
+
+BOOL WINAPI waitForReplacement(DWORD)
+{
+    AcquireSRWLockShared(&g_replacing);
+    ReleaseSRWLockShared(&g_replacing);
+    return FALSE;
+}
+
+class ReplacementUnderWay {
+public:
+    ReplacementUnderWay()
+    {
+        [[maybe_unused]] static const bool registered =
+            SetConsoleCtrlHandler(waitForReplacement, TRUE) != 0;
+        AcquireSRWLockExclusive(&g_replacing);
+    }
+    ~ReplacementUnderWay() { ReleaseSRWLockExclusive(&g_replacing); }
+    ReplacementUnderWay(const ReplacementUnderWay&) = delete;
+    ReplacementUnderWay& operator=(const ReplacementUnderWay&) = delete;
+};
+
 } // namespace
 
 std::optional<Failure> replacementRefusal(const std::wstring& file)
@@ -170,6 +195,7 @@ std::optional<Failure> replaceFile(const std::wstring& file, std::span<const std
     std::optional<DWORD> attributes;
     if (std::optional<Failure> refusal = refusalOf(file, attributes))
         return refusal;
+    const ReplacementUnderWay underWay; // outlives the scratch file
     ScratchFile scratch(file);
     if (!scratch.create() || !scratch.write(bytes) || !scratch.finish()
         || (attributes && (*attributes & kKeptAttributes) != 0

@@ -28,7 +28,7 @@ struct Failure {
 std::optional<Failure> replacementRefusal(const std::wstring& file);
 
 // Puts `bytes` in the place of `file`, keeping an existing file's attributes. Returns why it could
-// not.
+// not. A console's stop event during it waits until it is over.
 std::optional<Failure> replaceFile(const std::wstring& file, std::span<const std::uint8_t> bytes);
 
 } // namespace tandrel::windows_file

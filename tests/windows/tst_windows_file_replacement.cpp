@@ -1,13 +1,17 @@
 // Replacing a file on Windows: the new content in place and nothing left beside it, the old
-// file's attributes kept, and each refusal and failure with the old file as it was. (Wine makes no
-// symbolic links, so their refusal is for a Windows machine.)
+// file's attributes kept, each refusal and failure with the old file as it was, and a Ctrl+C
+// during a replacement ends the program only once it is over. (Wine makes no symbolic links, so
+// their refusal is for a Windows machine.)
 
 #include "unit_check.h"
 #include "windows_file_replacement.h"
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tandrel;
@@ -17,6 +21,11 @@ namespace {
 
 const std::vector<std::uint8_t> kOld{'o', 'l', 'd'};
 const std::vector<std::uint8_t> kNew{'n', 'e', 'w', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'};
+// Enough for a Ctrl+C to come while it is written.
+constexpr DWORD kLargeSize = 256 << 20;
+// The child's exit status when no stop ended it, or when it did not run or end.
+constexpr DWORD kSurvived = 3;
+constexpr DWORD kNotRun = DWORD(-1);
 
 // A folder of its own under the temporary folder, removed with what it holds at the end.
 class ScratchFolder {
@@ -38,6 +47,7 @@ public:
         }
         RemoveDirectoryW(m_path.c_str());
     }
+    const std::wstring& path() const { return m_path; }
     std::wstring file(const std::wstring& name) const { return m_path + L"\\" + name; }
     std::vector<std::wstring> names() const
     {
@@ -144,13 +154,78 @@ void failuresLeaveNothingBeside()
     UNIT_CHECK(folder.names() == std::vector<std::wstring>{L"held.mdb"});
 }
 
+// Child: replaces `file` with much content while Ctrl+C is sent as soon as the scratch file is
+// there; the system's handler ends the program.
+int replaceWhileStopped(const std::wstring& folder, const std::wstring& file)
+{
+    std::thread stopper([&folder] {
+        WIN32_FIND_DATAW entry;
+        const std::wstring scratch = folder + L"\\.tandrel-save-*";
+        for (int step = 0; step < 5000; ++step) {
+            const HANDLE search = FindFirstFileW(scratch.c_str(), &entry);
+            if (search != INVALID_HANDLE_VALUE) {
+                FindClose(search);
+                GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+                return;
+            }
+            Sleep(1);
+        }
+    });
+    const std::vector<std::uint8_t> large(kLargeSize, 'x');
+    windows_file::replaceFile(file, large);
+    stopper.join();
+    Sleep(5000); // the program ends here, by the system's handler
+    return int(kSurvived);
+}
+
+DWORD runChild(const std::wstring& arguments)
+{
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                        nullptr, nullptr, &startup, &process))
+        return kNotRun;
+    DWORD code = kNotRun;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+void aStopWaitsForTheReplacement()
+{
+    ScratchFolder folder;
+    const std::wstring file = folder.file(L"large.mdb");
+    writeOld(file);
+    // Ended by the system's handler: STATUS_CONTROL_C_EXIT on Windows, 0 under Wine.
+    const DWORD ended = runChild(L"stopped \"" + folder.path() + L"\" \"" + file + L"\"");
+    UNIT_CHECK(ended != kSurvived && ended != kNotRun);
+    UNIT_CHECK(folder.names() == std::vector<std::wstring>{L"large.mdb"});
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data);
+    UNIT_CHECK(data.nFileSizeLow == kLargeSize && data.nFileSizeHigh == 0);
+}
+
 } // namespace
 
 int main()
 {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (count == 4 && std::wstring(arguments[1]) == L"stopped")
+        return replaceWhileStopped(arguments[2], arguments[3]);
+
     newFileIsWrittenAndNothingIsLeftBeside();
     existingFileIsReplacedKeepingItsAttributes();
     refusalsLeaveTheOldFileAsItWas();
     failuresLeaveNothingBeside();
+    aStopWaitsForTheReplacement();
     return unit_check::result("tst_windows_file_replacement");
 }
