@@ -3,14 +3,15 @@
 // being put in place. Each case runs in a child of this program with a console of its own, to
 // which Ctrl+C is sent (Wine cannot send Ctrl+Break, nor close a console).
 
+#include "own_console_child.h"
 #include "stop_signals.h"
 #include "unit_check.h"
 
 #include <windows.h>
 
 #include <csignal>
-#include <fstream>
 #include <string>
+#include <vector>
 
 using namespace tandrel;
 
@@ -40,7 +41,7 @@ int oneEvent()
 
 // Child: two events while a file is being put in place; the second ends the program only when the
 // hold is over, so the marker is written first and the line after the hold never runs.
-int twoEventsWhileHeld(const std::string& marker)
+int twoEventsWhileHeld(const std::wstring& marker)
 {
     cli::catchStopSignals();
     {
@@ -49,52 +50,32 @@ int twoEventsWhileHeld(const std::string& marker)
             || !GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0))
             return 1;
         Sleep(500);
-        std::ofstream(marker) << "put in place";
+        CloseHandle(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
     }
     Sleep(5000);
     return 0;
 }
 
-DWORD runChild(const std::string& arguments)
-{
-    char program[MAX_PATH];
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    std::string commandLine = "\"" + std::string(program) + "\" " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
-                        nullptr, nullptr, &startup, &process))
-        return DWORD(-1);
-    DWORD code = DWORD(-1);
-    if (WaitForSingleObject(process.hProcess, kChildTimeoutMs) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    else
-        TerminateProcess(process.hProcess, code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
-}
-
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "ctrl-c")
+    const std::vector<std::wstring> arguments = unit_check::commandArguments();
+    if (arguments.size() == 2 && arguments[1] == L"ctrl-c")
         return oneEvent();
-    if (mode == "held" && argc > 2)
-        return twoEventsWhileHeld(argv[2]);
+    if (arguments.size() == 3 && arguments[1] == L"held")
+        return twoEventsWhileHeld(arguments[2]);
 
-    UNIT_CHECK(runChild("ctrl-c") == 128 + SIGINT);
+    UNIT_CHECK(unit_check::runInOwnConsole(L"ctrl-c", kChildTimeoutMs) == 128 + SIGINT);
 
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string marker =
-        std::string(temp) + "tandrel-stop-" + std::to_string(GetCurrentProcessId());
-    DeleteFileA(marker.c_str());
-    UNIT_CHECK(runChild("held \"" + marker + "\"") == 128 + SIGINT);
-    UNIT_CHECK(GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES);
-    DeleteFileA(marker.c_str());
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring marker =
+        std::wstring(temp) + L"tandrel-stop-" + std::to_wstring(GetCurrentProcessId());
+    DeleteFileW(marker.c_str());
+    UNIT_CHECK(unit_check::runInOwnConsole(L"held \"" + marker + L"\"", kChildTimeoutMs)
+               == 128 + SIGINT);
+    UNIT_CHECK(GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(marker.c_str());
     return unit_check::result("tst_stop_requests");
 }

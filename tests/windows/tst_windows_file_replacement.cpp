@@ -3,12 +3,11 @@
 // during a replacement ends the program only once it is over. (Wine makes no symbolic links, so
 // their refusal is for a Windows machine.)
 
+#include "own_console_child.h"
 #include "unit_check.h"
 #include "windows_file_replacement.h"
 
 #include <windows.h>
-
-#include <shellapi.h>
 
 #include <string>
 #include <thread>
@@ -23,9 +22,9 @@ const std::vector<std::uint8_t> kOld{'o', 'l', 'd'};
 const std::vector<std::uint8_t> kNew{'n', 'e', 'w', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'};
 // Enough for a Ctrl+C to come while it is written.
 constexpr DWORD kLargeSize = 256 << 20;
-// The child's exit status when no stop ended it, or when it did not run or end.
+// The child's exit status when no stop ended it.
 constexpr DWORD kSurvived = 3;
-constexpr DWORD kNotRun = DWORD(-1);
+constexpr DWORD kChildTimeoutMs = 60000;
 
 // A folder of its own under the temporary folder, removed with what it holds at the end.
 class ScratchFolder {
@@ -178,35 +177,15 @@ int replaceWhileStopped(const std::wstring& folder, const std::wstring& file)
     return int(kSurvived);
 }
 
-DWORD runChild(const std::wstring& arguments)
-{
-    wchar_t program[MAX_PATH];
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
-                        nullptr, nullptr, &startup, &process))
-        return kNotRun;
-    DWORD code = kNotRun;
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    else
-        TerminateProcess(process.hProcess, code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
-}
-
 void aStopWaitsForTheReplacement()
 {
     ScratchFolder folder;
     const std::wstring file = folder.file(L"large.mdb");
     writeOld(file);
     // Ended by the system's handler: STATUS_CONTROL_C_EXIT on Windows, 0 under Wine.
-    const DWORD ended = runChild(L"stopped \"" + folder.path() + L"\" \"" + file + L"\"");
-    UNIT_CHECK(ended != kSurvived && ended != kNotRun);
+    const DWORD ended = unit_check::runInOwnConsole(
+        L"stopped \"" + folder.path() + L"\" \"" + file + L"\"", kChildTimeoutMs);
+    UNIT_CHECK(ended != kSurvived && ended != unit_check::kNoExitStatus);
     UNIT_CHECK(folder.names() == std::vector<std::wstring>{L"large.mdb"});
     WIN32_FILE_ATTRIBUTE_DATA data{};
     GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data);
@@ -217,9 +196,8 @@ void aStopWaitsForTheReplacement()
 
 int main()
 {
-    int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (count == 4 && std::wstring(arguments[1]) == L"stopped")
+    const std::vector<std::wstring> arguments = unit_check::commandArguments();
+    if (arguments.size() == 4 && arguments[1] == L"stopped")
         return replaceWhileStopped(arguments[2], arguments[3]);
 
     newFileIsWrittenAndNothingIsLeftBeside();
