@@ -1,7 +1,7 @@
 // Receive-log benchmark: how long the window is held by one long reply line without a break.
 //  1. One line of 1 KiB, 64 KiB and 1 MiB appended in one go to the log box of the real window,
-//     shown offscreen: the append with its insertion into the document (which the box makes at
-//     the next repaint), and that with the repaint.
+//     shown offscreen: the append with its insertion into the document (which the window makes
+//     at once outside a transfer), and that with the repaint.
 //  2. The largest of those lengths arriving 1 KiB at a time without a line end: the slowest
 //     single append with its repaint.
 // Usage: receive_log_bench [RUNS] [LARGEST_KIB]   (defaults 5 and 1024)

@@ -41,7 +41,7 @@ constexpr int kLogReads = 50;
 const QString kWindowDriver = QStringLiteral(TANDREL_BUILD_DIR "/libwindow_driver.so");
 
 // The real window, timing each append to the receive log once told to, the append's insertion
-// into the document made at once (the window makes it before its next repaint).
+// into the document made at once (during a read the window makes it at its next tick).
 class TimedQtView : public RecordingQtView {
 public:
     std::vector<qint64> appendNs;

@@ -1,5 +1,7 @@
 # Writes the bash completion of tandrel-cli from its --help: the commands, each command's options,
-# and for an option's value a device (DEV), a folder (D), a file (FILE), or nothing (a number).
+# and for an option's value a device (DEV: the serial ports that `tandrel-cli ports` lists, and
+# files once a path is begun), a folder (D), a file (FILE), the speeds that --baud's help lists,
+# or nothing (another number).
 #   cmake -DTOOL=build/tandrel-cli -DOUTPUT=tandrel-cli.bash -P bash_completion.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/tool_help.cmake)
@@ -31,6 +33,14 @@ foreach(command IN LISTS commands)
   endforeach()
 endforeach()
 
+# The speeds, from the help of --baud: "--baud N   1200, 2400, ... or 19200 (default 4800)".
+tool_help(read_help ${TOOL} read)
+string(REGEX MATCH "\n  --baud N +[^\n(]*" baud_line "${read_help}")
+string(REGEX REPLACE "^\n  --baud N" "" baud_line "${baud_line}")
+string(REGEX MATCHALL "[0-9]+" speeds "${baud_line}")
+list(JOIN speeds " " speed_words)
+list(REMOVE_ITEM others --baud)
+
 set(d "$") # bash's dollar, kept from CMake's ${...}
 set(value_cases "")
 foreach(kind devices folders files others)
@@ -38,7 +48,7 @@ foreach(kind devices folders files others)
     list(REMOVE_DUPLICATES ${kind})
     list(JOIN ${kind} "|" pattern)
     if(kind STREQUAL "devices")
-      set(words "${d}(compgen -f -- \"${d}{cur:-/dev/tty}\")")
+      set(words "${d}(compgen -W \"${d}(\"${d}{COMP_WORDS[0]}\" ports 2>/dev/null | cut -f1)\" -- \"${d}cur\"; [[ ${d}cur == */* ]] && compgen -f -- \"${d}cur\")")
     elseif(kind STREQUAL "folders")
       set(words "${d}(compgen -d -- \"${d}cur\")")
     elseif(kind STREQUAL "files")
@@ -49,13 +59,16 @@ foreach(kind devices folders files others)
     string(APPEND value_cases "        ${pattern}) COMPREPLY=(${words}); return ;;\n")
   endif()
 endforeach()
+if(speed_words)
+  string(APPEND value_cases "        --baud) COMPREPLY=(${d}(compgen -W \"${speed_words}\" -- \"${d}cur\")); return ;;\n")
+endif()
 
 file(WRITE ${OUTPUT} "# bash completion for tandrel-cli, made from its --help when it was built.
 _tandrel_cli()
 {
     local cur=${d}{COMP_WORDS[COMP_CWORD]} prev=${d}{COMP_WORDS[COMP_CWORD-1]}
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=(${d}(compgen -W \"${command_words} --help --version\" -- \"${d}cur\"))
+        COMPREPLY=(${d}(compgen -W \"${command_words} --help --version -V\" -- \"${d}cur\"))
         return
     fi
     case ${d}prev in

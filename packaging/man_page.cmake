@@ -1,8 +1,11 @@
 # Writes a tool's man page with help2man from its --help and --version. For a tool with commands
 # (a "Commands:" block in its help), each command's own --help follows in a COMMANDS section, so
 # the page covers every command and option.
-#   cmake -DHELP2MAN=help2man -DTOOL=build/tandrel-cli -DNAME=tandrel-cli -DSUMMARY="..."
-#         -DOUTPUT=tandrel-cli.1 -DWORK_DIR=dir -P man_page.cmake
+# EXTRA, when given, is a help2man include file of sections of the page's own (EXAMPLES, SEE
+# ALSO). The page is written compressed, OUTPUT.gz, as man pages are installed.
+#   cmake -DHELP2MAN=help2man -DGZIP=gzip -DTOOL=build/tandrel-cli -DNAME=tandrel-cli
+#         -DSUMMARY="..." -DOUTPUT=tandrel-cli.1 -DWORK_DIR=dir [-DEXTRA=file.h2m]
+#         -P man_page.cmake
 # NAME is the installed name; a tool built under another name is run as a copy of that name, so
 # that the page's name and synopsis are the installed ones.
 cmake_minimum_required(VERSION 3.25)
@@ -61,6 +64,10 @@ if(help MATCHES "\nCommands:\n")
     string(APPEND include_text ".SS ${command}\n.nf\n${command_help}.fi\n")
   endforeach()
 endif()
+if(EXTRA)
+  file(READ ${EXTRA} extra_text)
+  string(APPEND include_text "${extra_text}")
+endif()
 file(WRITE ${WORK_DIR}/${NAME}.h2m "${include_text}")
 
 execute_process(
@@ -69,4 +76,9 @@ execute_process(
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "help2man failed for ${NAME}: ${status}")
+endif()
+# -n: no name or time stamp in the header, so that the same page compresses to the same bytes.
+execute_process(COMMAND ${GZIP} -9nf ${OUTPUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip failed for ${NAME}: ${status}")
 endif()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Tandrel needs, only what is missing.
 #   scripts/install-deps.sh --run   building and running the window and the tools: compiler,
-#                                   Qt 6 and its Japanese texts, a Japanese font
+#                                   Qt 6 and its Japanese texts, a Japanese font, bash completion
 #   scripts/install-deps.sh         also testing and packaging: mdbtools, Xvfb, help2man,
 #                                   desktop-file-utils, dpkg-dev, man, clang-format, clang with
 #                                   its sanitizer and libFuzzer runtimes, Ninja, the MinGW-w64
@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
-          qt6-translations-l10n fonts-ipafont-gothic)
+          qt6-translations-l10n fonts-ipafont-gothic bash-completion)
 full=true
 [ "${1:-}" = "--run" ] && full=false
 if $full; then

@@ -26,16 +26,23 @@ std::optional<SaveFailure> writeParamFileRows(const QString& path,
     return std::nullopt;
 }
 
-std::optional<SaveFailure> writeParamFile(const QString& path, const ValueTable& values,
-                                          const QString& station)
+std::optional<UnsavableValue> unsavableValue(const std::vector<jet::Row>& rows)
 {
-    const std::vector<jet::Row> rows = paramFileRows(values, station);
     for (const jet::Row& row : rows) {
         if (const std::optional<ValueFault> fault =
                 valueFault(std::get<QString>(row[param_file::kValue])))
             return UnsavableValue{std::get<std::int32_t>(row[param_file::kParameter]),
                                   std::get<QString>(row[param_file::kLinkRange]).toInt(), *fault};
     }
+    return std::nullopt;
+}
+
+std::optional<SaveFailure> writeParamFile(const QString& path, const ValueTable& values,
+                                          const QString& station)
+{
+    const std::vector<jet::Row> rows = paramFileRows(values, station);
+    if (const std::optional<UnsavableValue> unsavable = unsavableValue(rows))
+        return *unsavable;
     return writeParamFileRows(path, rows);
 }
 

@@ -56,8 +56,8 @@ class WindowLogOrderTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The window stays hidden: a repaint the pacer lets through between a reply and the next
-    // request takes the log in as it stands then.
+    // The screen catches up ten times a second, but never between a reply and the request that
+    // follows it.
     void requestGoesOutBeforeTheWindowShowsTheReplyBeforeIt()
     {
         LogWatchingView view;

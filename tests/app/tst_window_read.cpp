@@ -70,7 +70,8 @@ private slots:
     }
 
     // A garbled reply of the station asked answers the read as not read, and the true reply right
-    // behind it is taken for late: the read goes on and counts it, and Pr.5 gets its own value.
+    // behind it is taken for late: the read goes on and counts it, the log marks the garbled line
+    // and shows the late one under Pr.-1, and Pr.5 gets its own value.
     void garbledReplyCostsOneParameter()
     {
         TransferRig rig;
@@ -82,6 +83,10 @@ private slots:
         QCOMPARE(rig.window.values().at(5, 0), FakeInverter::valueFor(0, 5));
         QCOMPARE(rig.window.values().at(6, 0), FakeInverter::valueFor(0, 6));
         rig.verifyCompleted("読み出し完了\r\n1 件のパラメータを読み出せませんでした。", 201);
+        QVERIFY2(rig.view.text(TextBox::ReceiveLog)
+                     .contains(QStringLiteral(
+                         "Pr.4 = 177030（応答異常）\r\nPr.-1 = 4100\r\nPr.5 = 4101\r\n")),
+                 qPrintable(rig.view.text(TextBox::ReceiveLog).left(300)));
     }
 
     // A line that cannot answer the read of Pr.4 comes before its reply: it is shown under

@@ -60,31 +60,37 @@ private slots:
         QCOMPARE(filledCells(rig.window.values()), QStringList({"7/0=1770", "171/2=0064"}));
     }
 
-    // No request of the range goes out once its selection is refused; what the read filed before
-    // stays.
+    // No request of the range goes out once its selection is refused, or answered with a damaged
+    // ACK that does not confirm it; what the read filed before stays.
     void aRefusedRangeSelectionEndsTheTransfer_data()
     {
         QTest::addColumn<Button>("button");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("read") << Button::ReadAll << "FF01";
-        QTest::newRow("write") << Button::WriteAll << "FF01";
-        QTest::newRow("quick write") << Button::WriteQuick << "FF00";
+        QTest::addColumn<bool>("garbled"); // the selection's ACK comes damaged, not a NAK
+        QTest::newRow("read") << Button::ReadAll << "FF01" << false;
+        QTest::newRow("write") << Button::WriteAll << "FF01" << false;
+        QTest::newRow("quick write") << Button::WriteQuick << "FF00" << false;
+        QTest::newRow("read, a damaged ACK") << Button::ReadAll << "FF01" << true;
+        QTest::newRow("write, a damaged ACK") << Button::WriteAll << "FF01" << true;
     }
     void aRefusedRangeSelectionEndsTheTransfer()
     {
         QFETCH(Button, button);
         QFETCH(QString, refused);
+        QFETCH(bool, garbled);
         TransferRig rig;
         fillCells(rig.window.values(), {"7/0=1770", "900/1=0BB8"});
         rig.view.setText(TextBox::HighSpeed, QStringLiteral("60"));
-        rig.inverter.refusedRanges = {refused};
+        (garbled ? rig.inverter.garbledRanges : rig.inverter.refusedRanges) = {refused};
         rig.view.click(button);
 
         QCOMPARE(rig.inverter.requests.last(), refused);
         // A write adds how far it got (written_so_far.h) on the lines below.
         QCOMPARE(rig.messageTexts().size(), 1);
         QCOMPARE(rig.messageTexts().first().section(QStringLiteral("\r\n"), 0, 0),
-                 QStringLiteral("リンク範囲 %1 の選択が拒否されました。").arg(refused));
+                 (garbled ? QStringLiteral("リンク範囲 %1 の選択を確認できませんでした。")
+                          : QStringLiteral("リンク範囲 %1 の選択が拒否されました。"))
+                     .arg(refused));
         QVERIFY(rig.unlocked());
         QVERIFY(!rig.view.progressVisible);
         QCOMPARE(rig.replyTarget().parameter, -1);

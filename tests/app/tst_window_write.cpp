@@ -153,6 +153,25 @@ private slots:
                                                 "Pr.8 = 1（書込不可: NAK 1）\r\n")),
                  qPrintable(rig.view.text(TextBox::ReceiveLog)));
     }
+
+    // A damaged ACK answers its write as not carried out: the write goes on, counts it and marks
+    // its line in the log; the next write's ACK is its own.
+    void garbledAcknowledgementCostsOneParameter()
+    {
+        TransferRig rig;
+        rig.inverter.garbledWrites = {"871770"};
+        fill(rig, {"7/0=1770", "8/0=0BB8"}, {});
+        rig.view.click(Button::WriteAll);
+
+        QCOMPARE(rig.inverter.requests,
+                 QStringList({"FF00", "871770", "880BB8"}) + kSelectionsOnly.mid(1));
+        QCOMPARE(rig.messageTexts(),
+                 QStringList{"書込完了\r\n1 件のパラメータを書き込めませんでした。"});
+        const QString log = rig.view.text(TextBox::ReceiveLog);
+        QVERIFY2(log.startsWith(QStringLiteral("Pr.-1 = \r\nPr.7 = ?（応答異常）\r\nPr.8 = \r\n")),
+                 qPrintable(log));
+        QVERIFY(rig.unlocked());
+    }
 };
 
 QTEST_GUILESS_MAIN(WindowWriteTest)

@@ -281,6 +281,9 @@ private slots:
         if (!dangling)
             QCOMPARE(fileBytes(file), before);
         QCOMPARE(requestsReceived(inverter), QStringList());
+        if (arguments.first() == QLatin1String("read"))
+            QVERIFY(cli({"read", "--help"})
+                        .out.contains(QStringLiteral("a symbolic link, which is never followed")));
     }
 
     // The dry run reads the parameters the file holds and lists those a write would change as
@@ -431,10 +434,12 @@ private slots:
 
         const Run refused = cli(backup);
         QCOMPARE(refused.exitCode, 2);
-        QVERIFY2(refused.err.startsWith(
-                     QStringLiteral("tandrel-cli: %1 already there; --overwrite replaces it\n")
-                         .arg(earlier)),
-                 qPrintable(refused.err));
+        QVERIFY2(
+            refused.err.startsWith(
+                QStringLiteral(
+                    "tandrel-cli: %1 already there; --overwrite replaces it, --resume skips it\n")
+                    .arg(earlier)),
+            qPrintable(refused.err));
         QCOMPARE(requestsReceived(bus), QStringList());
         QCOMPARE(rowsOf(earlier), before);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"station-02.mdb"});
@@ -714,7 +719,7 @@ private slots:
     {
         SimulatedInverter bus({}, SimulatedInverter::Stations{{"01", {}}});
         QProcess process;
-        startCli(process, {"scan", "--port", bus.devicePath(), "--stations", "00-99",
+        startCli(process, {"scan", "--port", bus.devicePath(), "--stations", "00-31",
                            "--timeout-ms", "100"});
         QVERIFY(awaitRequests(bus, 5, allRequests));
         const qsizetype before = requestsReceived(bus).size();
@@ -725,10 +730,9 @@ private slots:
         const qsizetype after = requestsReceived(bus).size();
         QVERIFY(after - before <= 1);
         QCOMPARE(process.readAllStandardOutput(), QByteArray("01\n"));
-        QCOMPARE(
-            QString::fromUtf8(process.readAllStandardError()),
-            QStringLiteral("tandrel-cli: stopped after asking %1 of 100 stations; 1 answered\n")
-                .arg(after));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("tandrel-cli: stopped after asking %1 of 32 stations; 1 answered\n")
+                     .arg(after));
     }
 
     // A second signal ends the command at once, by that signal, and leaves no file behind.

@@ -468,11 +468,11 @@ private slots:
         QTest::newRow("unknown command") << QStringList{"frob"} << 2 << "no command frob";
         QTest::newRow("unknown option")
             << QStringList{"read", "--colour"} << 2 << "Unknown option 'colour'";
-        QTest::newRow("station of one digit")
-            << QStringList{"read", "--port", "/dev/null", "--station", "1", "-o", "x.mdb"} << 2
-            << "--station needs two-digit station numbers, not \"1\"";
+        QTest::newRow("station above 31")
+            << QStringList{"read", "--port", "/dev/null", "--station", "32", "-o", "x.mdb"} << 2
+            << "--station needs station numbers from 0 to 31 (1 or 01), not \"32\"";
         QTest::newRow("no output") << QStringList{"read", "--port", "/dev/null", "--station", "01"}
-                                   << 2 << "-o FILE.mdb is needed";
+                                   << 2 << "-o FILE is needed";
         QTest::newRow("output in no folder")
             << QStringList{"read", "--port", "/dev/null",         "--station",
                            "01",   "-o",     "/nonexistent/x.mdb"}
@@ -513,9 +513,7 @@ private slots:
             << QStringList{"write",     TANDREL_SOURCE_DIR "/CMakeLists.txt",
                            "--port",    "/dev/null",
                            "--station", "01"}
-            << 2
-            << "CMakeLists.txt: not a parameter file the window can open: not readable as a Jet "
-               "database: ";
+            << 2 << "CMakeLists.txt: a parameter set is named .mdb, .csv or .json";
         QTest::newRow("no device") << QStringList{"scan", "--port", "/nonexistent/tty"} << 3
                                    << "/nonexistent/tty: no such device";
     }

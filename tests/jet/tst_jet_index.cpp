@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -106,6 +107,7 @@ private slots:
     void fixturesVerifyClean();
     void keysWithPunctuationAreCompared_data();
     void keysWithPunctuationAreCompared();
+    void aNameHoldingAPlaceholderIsNamedAsItIs();
     void damageIsFoundAndNamed_data();
     void damageIsFoundAndNamed();
     void nodesAndPrefixCompressionReadAsLeaves_data();
@@ -173,6 +175,27 @@ void IndexTest::keysWithPunctuationAreCompared()
     const Verification verification = verifyDatabase(test::fixturePath(fixture));
     QCOMPARE(verification.faultLines(), QStringList{});
     QCOMPARE(verification.keysNotComputed, notComputed);
+}
+
+// A name is outside text: a "%3" in it stays as it is in the line of keys not computed.
+void IndexTest::aNameHoldingAPlaceholderIsNamedAsItIs()
+{
+    Bytes bytes = test::fixtureBytes(QStringLiteral("jet4/fixedtext-v2000.mdb"));
+    QVERIFY(!bytes.empty());
+    const auto utf16 = [](const char* text) {
+        Bytes encoded;
+        for (const char* c = text; *c; ++c)
+            encoded.insert(encoded.end(), {static_cast<std::uint8_t>(*c), 0});
+        return encoded;
+    };
+    const Bytes name = utf16("Users2_3_idx");
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    QVERIFY(at != bytes.end());
+    const Bytes renamed = utf16("Users2%3_idx");
+    std::copy(renamed.begin(), renamed.end(), at);
+    QCOMPARE(verifyDatabase(bytes).keysNotComputed,
+             QStringList{QStringLiteral("users.Users2%3_idx: 2 entries (text with characters "
+                                        "whose sort code is not known)")});
 }
 
 void IndexTest::damageIsFoundAndNamed_data()

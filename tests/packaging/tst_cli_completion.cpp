@@ -20,9 +20,10 @@ QStringList complete(const QStringList& words)
     for (const QString& word : words)
         quoted << QLatin1Char('\'') + word + QLatin1Char('\'');
     const QString script =
-        QStringLiteral("source '%1'; COMP_WORDS=(tandrel-cli %2); COMP_CWORD=%3; _tandrel_cli; "
+        QStringLiteral("source '%1'; COMP_WORDS=('%2' %3); COMP_CWORD=%4; _tandrel_cli; "
                        "printf '%s\\n' \"${COMPREPLY[@]}\"")
-            .arg(kCompletion, quoted.join(QLatin1Char(' ')))
+            .arg(kCompletion, QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli"),
+                 quoted.join(QLatin1Char(' ')))
             .arg(words.size());
     QProcess bash;
     bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
@@ -63,8 +64,17 @@ private slots:
 
     void valuesAreCompletedByWhatTheyName()
     {
+        // The serial ports that `ports` lists, not every terminal of /dev; a path begun is a file.
+        QStringList ports;
+        for (const QString& line :
+             runBuiltProgram(QStringLiteral("tandrel-cli"), {"ports"}).out.split(u'\n'))
+            if (!line.isEmpty())
+                ports << line.section(u'\t', 0, 0);
+        QCOMPARE(complete({"read", "--port", ""}), ports);
         QVERIFY(complete({"read", "--port", "/dev/nul"}).contains(QStringLiteral("/dev/null")));
-        QCOMPARE(complete({"read", "--baud", ""}), QStringList());
+        QCOMPARE(complete({"read", "--baud", ""}),
+                 QStringList({"1200", "2400", "4800", "9600", "19200"}));
+        QCOMPARE(complete({"read", "--timeout-ms", ""}), QStringList());
         QVERIFY(complete({"backup", "--dir", TANDREL_SOURCE_DIR "/tes"})
                     .contains(QStringLiteral(TANDREL_SOURCE_DIR "/tests")));
     }

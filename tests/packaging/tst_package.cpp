@@ -38,7 +38,7 @@ QStringList installedFiles()
 {
     QStringList files;
     for (const QString& program : kPrograms)
-        files << "bin/" + program << "share/man/man1/" + program + ".1";
+        files << "bin/" + program << "share/man/man1/" + program + ".1.gz";
     files << "share/applications/tandrel.desktop"
           << "share/icons/hicolor/scalable/apps/tandrel.svg"
           << "share/bash-completion/completions/tandrel-cli";
@@ -89,9 +89,24 @@ private slots:
         QVERIFY(field("Maintainer").contains(QRegularExpression(QStringLiteral("<[^@>]+@[^>]+>"))));
         QVERIFY(field("Description").count(QLatin1Char('\n')) >= 3);
 
+        QVERIFY2(field("Recommends").contains(QStringLiteral("bash-completion")),
+                 qPrintable(field("Recommends")));
+
         const QString contents = run(QStringLiteral("dpkg-deb"), {"-c", deb}).out;
         for (const QString& file : installedFiles())
             QVERIFY2(contents.contains(" ./usr/" + file + "\n"), qPrintable(file));
+
+        // Every program stripped of its symbols and debug information, the simulator too.
+        const QString unpacked = m_dir.filePath(QStringLiteral("unpacked"));
+        QCOMPARE(run(QStringLiteral("dpkg-deb"), {"-x", deb, unpacked}).exitCode, 0);
+        for (const QString& program : kPrograms) {
+            const Run sections =
+                run(QStringLiteral("readelf"), {"-S", unpacked + "/usr/bin/" + program});
+            QCOMPARE(sections.exitCode, 0);
+            QVERIFY2(!sections.out.contains(QStringLiteral(".symtab"))
+                         && !sections.out.contains(QStringLiteral(".debug_")),
+                     qPrintable(program));
+        }
     }
 
     void theInstalledProgramsRun()
@@ -132,7 +147,7 @@ private slots:
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("100"));
             man.setProcessEnvironment(environment);
-            man.start(QStringLiteral("man"), {"-l", "--warnings", pages + program + ".1"});
+            man.start(QStringLiteral("man"), {"-l", "--warnings", pages + program + ".1.gz"});
             QVERIFY(man.waitForFinished(30000));
             const QString text = QString::fromUtf8(man.readAllStandardOutput());
             QCOMPARE(man.exitCode(), 0);
@@ -140,6 +155,9 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("SYNOPSIS")), qPrintable(program));
             if (program != QLatin1String("tandrel-cli"))
                 continue;
+            QVERIFY(text.contains(QStringLiteral("\nEXAMPLES\n")));
+            QVERIFY(text.contains(QStringLiteral("\nSEE ALSO\n")));
+            QVERIFY(text.contains(QStringLiteral("tandrel-cli restore --port /dev/ttyUSB0")));
             const QString cli = QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli");
             for (const QString& command :
                  tandrel::testing::helpCommands(run(cli, {"--help"}).out)) {

@@ -1,9 +1,9 @@
 // The receive log of the real window: appends come back exactly as given and show as lines,
-// without moving the operator's caret or view; the document takes them in when the screen needs
-// them, in one insertion for a burst, and before the operator's input.
+// without moving the operator's caret or view; the document takes them in at once outside a
+// transfer and, during one, ten times a second, in one insertion for a burst, and before the
+// operator's input.
 
 #include "platform/qt/qt_view.h"
-#include "platform/qt/receive_log_box.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -32,19 +32,13 @@ QStringList shownLines(const QtView& view)
     return lines;
 }
 
-ReceiveLogBox* receiveLog(const QtView& view)
+// Appends the texts, outside a transfer, where the document takes in each before the next comes,
+// or during one, where they wait for it together.
+void appendAll(QtView& view, const QStringList& appends, bool duringTransfer)
 {
-    return view.findChild<ReceiveLogBox*>(u"txtRecieveData"_s);
-}
-
-// Appends the texts; with `insertBetween` the document takes in each before the next comes.
-void appendAll(QtView& view, const QStringList& appends, bool insertBetween)
-{
-    for (const QString& text : appends) {
+    view.setProgressVisible(duringTransfer);
+    for (const QString& text : appends)
         view.appendLog(text);
-        if (insertBetween)
-            receiveLog(view)->insertPending();
-    }
 }
 
 // What the window has put on the screen where the widget is, against what the widget paints now.
@@ -86,9 +80,9 @@ private slots:
     {
         QFETCH(QStringList, appends);
         QFETCH(QStringList, lines);
-        for (const bool insertBetween : {false, true}) {
+        for (const bool duringTransfer : {false, true}) {
             QtView view;
-            appendAll(view, appends, insertBetween);
+            appendAll(view, appends, duringTransfer);
             QCOMPARE(view.text(TextBox::ReceiveLog), appends.join(QString()));
             QTRY_COMPARE(shownLines(view), lines);
         }
@@ -137,9 +131,9 @@ private slots:
     {
         QFETCH(QStringList, appends);
         QFETCH(QStringList, lines);
-        for (const bool insertBetween : {false, true}) {
+        for (const bool duringTransfer : {false, true}) {
             QtView view;
-            appendAll(view, appends, insertBetween);
+            appendAll(view, appends, duringTransfer);
             QCOMPARE(view.text(TextBox::ReceiveLog), lines.join(u"\r\n"_s));
             QTRY_COMPARE(shownLines(view), lines);
         }
@@ -181,7 +175,7 @@ private slots:
     }
 
     // Lines appended in a burst, in view or below it, during a transfer or not, are all on the
-    // screen once the window has had time to repaint.
+    // screen once the window has had time to show them.
     void screenShowsTheAppendedLines_data()
     {
         QTest::addColumn<int>("lines");
@@ -213,6 +207,7 @@ private slots:
     void clearAndSetReplaceTheWholeLog()
     {
         QtView view;
+        view.setProgressVisible(true);
         view.appendLog(u"Pr.0 = 0100\r\n"_s);
         view.clearLog();
         QCOMPARE(view.text(TextBox::ReceiveLog), QString());
@@ -228,55 +223,53 @@ private slots:
         QTRY_COMPARE(shownLines(view), (QStringList{u"B"_s, u"C"_s}));
     }
 
-    // When the document takes in what was appended: by itself once the event loop has turned,
-    // in a hidden window too; at a repaint that the pacer lets through; as the window is shown.
+    // When the document takes in what was appended: at once outside a transfer; during one, by
+    // itself ten times a second, in a hidden window too, and at the transfer's end.
     void documentTakesTheAppendsIn_data()
     {
         QTest::addColumn<QString>("moment");
-        QTest::addColumn<bool>("duringTransfer");
-        QTest::newRow("hidden window") << u"loop"_s << false;
-        QTest::newRow("hidden window during a transfer") << u"loop"_s << true;
-        QTest::newRow("repaint") << u"repaint"_s << false;
-        QTest::newRow("first repaint during a transfer") << u"repaint"_s << true;
-        QTest::newRow("window shown") << u"show"_s << false;
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("outside a transfer") << u"append"_s << false;
+        QTest::newRow("hidden window during a transfer") << u"tick"_s << false;
+        QTest::newRow("shown window during a transfer") << u"tick"_s << true;
+        QTest::newRow("end of the transfer") << u"end"_s << true;
     }
 
     void documentTakesTheAppendsIn()
     {
         QFETCH(QString, moment);
-        QFETCH(bool, duringTransfer);
+        QFETCH(bool, shown);
         QtView view;
-        if (moment == u"repaint") {
+        if (shown) {
             view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&view));
         }
-        view.setProgressVisible(duringTransfer);
+        view.setProgressVisible(moment != u"append");
         view.appendLog(u"Pr.0 = 0100\r\n"_s);
         QCOMPARE(view.text(TextBox::ReceiveLog), u"Pr.0 = 0100\r\n"_s);
-        QCOMPARE(shownLines(view), QStringList{QString()});
 
         const QStringList lines{u"Pr.0 = 0100"_s, QString()};
-        if (moment == u"loop") {
-            QTRY_COMPARE(shownLines(view), lines);
-        } else if (moment == u"repaint") {
-            view.repaint();
+        if (moment == u"append") {
             QCOMPARE(shownLines(view), lines);
-            QVERIFY(screenShowsWidget(view, logBox(view)->viewport()));
+            return;
+        }
+        QCOMPARE(shownLines(view), QStringList{QString()});
+        if (moment == u"tick") {
+            QTRY_COMPARE(shownLines(view), lines);
         } else {
-            view.show();
+            view.setProgressVisible(false);
             QCOMPARE(shownLines(view), lines);
         }
     }
 
     // During a transfer the replies come one by one, the loop turning between them; the window
-    // repaints ten times a second, and the document takes them all in at the repaint.
+    // shows them ten times a second, and the document takes them all in at once.
     void burstDuringATransferIsOneInsertion()
     {
         QtView view;
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.setProgressVisible(true);
-        view.repaint(); // the pacer's interval starts now
         int insertions = 0;
         connect(logBox(view)->document(), &QTextDocument::contentsChange, this,
                 [&insertions] { ++insertions; });
@@ -293,7 +286,7 @@ private slots:
 
     // The operator may type into the log; its text then is what the box shows, lines ended by
     // CR LF, and appends go on behind it. The caret the operator puts at the end is behind the
-    // lines already logged, even those the document has yet to take in.
+    // lines already logged, even those that wait for the screen during a transfer.
     void typingIntoTheLogIsPartOfItsText_data()
     {
         QTest::addColumn<bool>("byMouse");
@@ -309,7 +302,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&view));
         QPlainTextEdit* box = logBox(view);
         box->setFocus();
+        view.setProgressVisible(true);
         view.appendLog(u"Pr.0 = 0100\r\n"_s);
+        QCOMPARE(shownLines(view), QStringList{QString()});
         if (byMouse)
             QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
                               QPoint(10, box->viewport()->height() - 5));
@@ -325,14 +320,16 @@ private slots:
     }
 
     // An edit that does not come as input to the box (text dragged out of it) while appends
-    // wait for the document: the text is the box's with the appends behind it, whether it is
-    // asked for before the next append or not, and a long line is cut where the box shows it.
+    // wait for the document during a transfer: the text is the box's with the appends behind it,
+    // whether it is asked for before the next append or not, and a long line is cut where the
+    // box shows it.
     void editWhileAppendsWait()
     {
         const QString line =
             u"memo Pr.0 = 01"_s + QString(186, u'9') + u"…（%1 文字省略）"_s.arg(14);
         for (const bool askedBetween : {true, false}) {
             QtView view;
+            view.setProgressVisible(true);
             view.appendLog(u"Pr.0 = 01"_s);
             QTextCursor(logBox(view)->document()).insertText(u"memo "_s);
             if (askedBetween)

@@ -305,16 +305,16 @@ private slots:
         rig.view.setProgressVisible(true);
         rig.view.setProgress(50, 201);
         QVERIFY(bar->isVisible());
-        // While a transfer runs, the bar takes its value by the next repaint.
+        // While a transfer runs, the bar takes its value within a tenth of a second.
         QTRY_COMPARE(bar->value(), 50);
         QCOMPARE(bar->maximum(), 201);
         rig.view.setProgressVisible(false);
         QVERIFY(!bar->isVisible());
     }
 
-    // While a transfer runs, a box shows its new text by the next repaint; the program reads it
-    // back at once, and the operator's typing goes behind it.
-    void boxesTakeTheirTextsByTheRepaintWhileATransferRuns()
+    // While a transfer runs, a box shows its new text within a tenth of a second; the program
+    // reads it back at once, and the operator's typing goes behind it.
+    void boxesTakeTheirTextsSoonWhileATransferRuns()
     {
         Rig rig;
         rig.view.show();

@@ -26,8 +26,12 @@ public:
     // Read requests answered first with this line, then with their reply.
     QHash<QString, QString> lineBefore;
     QStringList refusedRanges; // range selections ("FF01") answered with NAK; the range stays
+    QStringList garbledRanges; // range selections made but answered with a damaged ACK
     // Every answer comes twice, as from a second drive set to the same station number.
     bool twin = false;
+    // Write requests carried out but answered with a damaged ACK, a stray character before its
+    // CR LF.
+    QStringList garbledWrites;
 
     explicit FakeInverter(FakeCommPort& port) : m_port(port)
     {
@@ -74,12 +78,16 @@ private:
             if (refusedRanges.contains(request))
                 return {nak + QStringLiteral("B\r\n")};
             m_range = request.mid(2).toInt();
+            if (garbledRanges.contains(request))
+                return {QChar(0x06) + station + QStringLiteral("?\r\n")};
             return {ack};
         }
         if (code >= kWriteBit) {
             if (refusesWrites)
                 return {nak + QStringLiteral("1\r\n")};
             written[key(m_range, code - kWriteBit)] = request.mid(2);
+            if (garbledWrites.contains(request))
+                return {QChar(0x06) + station + QStringLiteral("?\r\n")};
             return {ack};
         }
         if (refusedReads.contains(request))

@@ -8,6 +8,7 @@
 #include "platform/api/line_settings_notation.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ namespace tandrel::cli {
 
 namespace {
 
-constexpr int kHighestStation = 99;
+constexpr int kHighestStation = 31;
 
 // The rates the help lists, those the window's port settings offer.
 constexpr std::array<int, 5> kListedBaudRates = {1200, 2400, 4800, 9600, 19200};
@@ -47,6 +48,16 @@ QString givenCommand()
                             + argument.replace(QLatin1Char('\''), QStringLiteral("'\\''"))
                             + QLatin1Char('\''));
     return words.join(QLatin1Char(' '));
+}
+
+// A name without a folder that an existing file bears, such as a pseudo-terminal's link made in
+// the working folder, names that file; the serial port would take it for a device's name under
+// /dev.
+QString portDevice(const QString& given)
+{
+    if (!given.contains(QLatin1Char('/')) && QFileInfo::exists(given))
+        return QStringLiteral("./") + given;
+    return given;
 }
 
 int wholeNumber(const QString& text, const QString& option)
@@ -85,7 +96,8 @@ LineSettings lineSettingsOf(const QCommandLineParser& parser)
 } // namespace
 
 const char* const kLineOptionsHelp =
-    "  --port DEV          the serial device, e.g. /dev/ttyUSB0\n"
+    "  --port DEV          the serial device, e.g. /dev/ttyUSB0, or an existing file of that\n"
+    "                      name\n"
     "  --baud N            1200, 2400, 4800, 9600 or 19200 (default 4800)\n"
     "  --parity P          N, E or O (default N)\n"
     "  --data-bits N       7 or 8 (default 7)\n"
@@ -180,10 +192,14 @@ bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
 QString stationNumber(const QString& text, const QString& option)
 {
     const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (text.size() != 2 || !digit(text[0]) || !digit(text[1]))
+    if (text.isEmpty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), digit)
+        || text.toInt() > kHighestStation)
         throw UsageError{
-            QStringLiteral("%1 needs two-digit station numbers, not \"%2\"").arg(option, text)};
-    return text;
+            QStringLiteral("%1 needs station numbers from 0 to %2 (1 or 01), not \"%3\"")
+                .arg(option)
+                .arg(kHighestStation)
+                .arg(text)};
+    return QStringLiteral("%1").arg(text.toInt(), 2, 10, QLatin1Char('0'));
 }
 
 QStringList stationList(const QString& text, const QString& option)
@@ -202,7 +218,7 @@ QStringList stationList(const QString& text, const QString& option)
         }
         const int first = stationNumber(item.left(dash), option).toInt();
         const int last = stationNumber(item.mid(dash + 1), option).toInt();
-        if (first > last || last > kHighestStation)
+        if (first > last)
             throw UsageError{QStringLiteral("%1: \"%2\" is no rising range").arg(option, item)};
         for (int n = first; n <= last; ++n)
             add(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
@@ -216,7 +232,7 @@ int failureExit(const CommandOutcome& outcome)
 }
 
 Line::Line(const QCommandLineParser& parser, const QString& device)
-    : m_device(device), m_progress(parser.isSet(QStringLiteral("quiet")))
+    : m_device(portDevice(device)), m_progress(parser.isSet(QStringLiteral("quiet")))
 {
     catchStopSignals();
     if (m_device.isEmpty())

@@ -47,7 +47,7 @@ extern const char* const kStopHelp;
 bool parseCommand(QCommandLineParser& parser, const QStringList& arguments,
                   const QList<QCommandLineOption>& options, const QString& help);
 
-// Two decimal digits. Throws UsageError.
+// A station number from 0 to 31, given with one digit or two, as two digits. Throws UsageError.
 QString stationNumber(const QString& text, const QString& option);
 // "01,02,05", "00-31" or both mixed, in the order given, each once. Throws UsageError.
 QStringList stationList(const QString& text, const QString& option);

@@ -5,6 +5,7 @@
 #include "difference_line.h"
 #include "exit_code.h"
 #include "file_values.h"
+#include "folder_diff.h"
 #include "parameters_option.h"
 #include "station_read.h"
 #include "stop_signals.h"
@@ -25,16 +26,26 @@ namespace {
 
 const char* const kHelp =
     "usage: tandrel-cli diff A B [options]\n"
+    "       tandrel-cli diff --dir D --port DEV [--stations LIST] [options]\n"
     "Lists the parameters whose values differ between A and B, each with its catalogue name, and\n"
     "those that only one side holds. A and B are each a parameter file or an inverter, written\n"
     "DEV@NN (station NN on the serial device DEV), which is read as `read` does; the line\n"
-    "options apply to both inverters. A file named .csv is read as the csv text of tandrel-file\n"
-    "export, any other as a parameter file (.mdb). Each value is shown as stored and as a number:\n"
-    "\"A 1770 (6000)\", or with --parameters in the described unit, \"A 1770 (60.00 Hz)\".\n"
+    "options apply to both inverters. A file is read in the form its name ends in: .mdb a\n"
+    "parameter file, .csv or .json the text of tandrel-file export; another name is refused.\n"
+    "Each value is shown as stored and as a number: \"A 1770 (6000)\", or with --parameters in\n"
+    "the described unit, \"A 1770 (60.00 Hz)\".\n"
+    "With --dir, each station file of the folder D (station-NN.mdb or station-NN.csv, as\n"
+    "`backup` writes them) is compared with station NN on DEV: first one line per station\n"
+    "(same, N differences, missing, no answer), then each station's differences, A the file,\n"
+    "B the station. Every file is read before the first frame.\n"
+    "  --dir D             the folder of the station files\n"
+    "  --port DEV          the serial device of the stations, with --dir\n"
+    "  --stations LIST     only these stations, e.g. 01,02,05 or 01-04,07 (default: every\n"
+    "                      station file in D); one without its file is \"missing\"\n"
     "%1"
     "%2"
-    "Exit status: 0 equal, 1 different, 2 wrong usage, 3 the port or the line failed, 128 + N\n"
-    "stopped by signal N (130 for SIGINT).\n";
+    "Exit status: 0 equal (with --dir: every station equals its file), 1 different, 2 wrong\n"
+    "usage, 3 the port or the line failed, 128 + N stopped by signal N (130 for SIGINT).\n";
 
 // The values of one side, or the exit status that ends the command.
 struct Side {
@@ -108,17 +119,25 @@ private:
 int diffCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
-    QList<QCommandLineOption> options = option::line();
-    options.removeFirst(); // the devices are named in the arguments
+    const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
     if (!parseCommand(
             parser, arguments,
-            options << option::timeout(InverterLink::kReplyTimeout) << option::parameters(),
+            option::line() << dirOption << option::stations()
+                           << option::timeout(InverterLink::kReplyTimeout) << option::parameters(),
             QString::fromLatin1(kHelp).arg(
                 QLatin1String(kLineOptionsHelp)
                     .mid(QLatin1String(kLineOptionsHelp).indexOf(QLatin1String("  --baud"))),
                 QLatin1String(kParametersHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
+    if (parser.isSet(dirOption)) {
+        if (!parser.positionalArguments().isEmpty())
+            throw UsageError{QStringLiteral("diff --dir takes no sides besides the folder")};
+        return diffFolder(parser, chosenDescription(parser).get(), console);
+    }
+    if (parser.isSet(QStringLiteral("port")) || parser.isSet(QStringLiteral("stations")))
+        throw UsageError{QStringLiteral("--port and --stations go with --dir; two sides name an "
+                                        "inverter as DEV@NN")};
     const QStringList sides = parser.positionalArguments();
     if (sides.size() != 2)
         throw UsageError{QStringLiteral("diff takes two sides, A and B")};

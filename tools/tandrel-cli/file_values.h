@@ -15,11 +15,11 @@ struct FileValues {
     std::size_t rows = 0; // the rows of the file, each of which a value, passed over or replaced
 };
 
-// The values of a parameter file as the window's open loads them: a name ending in ".csv" (in
-// any case) is read as the csv text that tandrel-file exports, any other as a parameter file
-// (.mdb), which must also pass the engine's check of the whole file; a csv's number column is
-// read with `description` (or none). Throws UsageError naming the file, and for a csv every line,
-// when it cannot be used. Every command that takes a parameter file loads it here.
+// The values of a parameter file as the window's open loads them, read in the form its name tells
+// (param_set_file.h: .mdb, .csv or .json); a .mdb must also pass the engine's check of the whole
+// file, a csv's number column is read with `description` (or none). Throws UsageError naming the
+// file, and for a csv every line, when it cannot be used. Every command that takes a parameter
+// file loads it here.
 FileValues valuesFromFile(const QString& path, const ParameterDescription* description);
 
 } // namespace tandrel::cli

@@ -37,6 +37,10 @@ CommandOutcome LineSession::run(const TransferPlan& plan, Direction direction,
                                 const QString& station, ValueTable& values, OnFailure onFailure)
 {
     StrictRun strict({m_watch, m_log, m_progress, m_link}, direction, station, values, onFailure);
+    strict.parameters =
+        static_cast<int>(std::count_if(plan.begin(), plan.end(), [](const TransferItem& item) {
+            return item.kind == TransferItem::Kind::ParameterRequest;
+        }));
     const TransferEnd end = runTransfer(plan, m_link, strict);
     m_progress.clear();
     CommandOutcome outcome;
@@ -47,10 +51,7 @@ CommandOutcome LineSession::run(const TransferPlan& plan, Direction direction,
                    QStringLiteral("station %1: %2").arg(station, outOfStepWords(station))};
     else if (end.kind != TransferEnd::Kind::Complete)
         outcome = strict.outcome; // ended by a request, or held back by a signal or a failed log
-    outcome.parameters =
-        static_cast<int>(std::count_if(plan.begin(), plan.end(), [](const TransferItem& item) {
-            return item.kind == TransferItem::Kind::ParameterRequest;
-        }));
+    outcome.parameters = strict.parameters;
     outcome.parametersDone = strict.parametersDone;
     outcome.firstParameter = end.firstParameter;
     outcome.leftOut = std::move(strict.leftOut);

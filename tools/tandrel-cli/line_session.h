@@ -41,6 +41,8 @@ public:
     bool settingsRefused() const { return m_settingsRefused; }
     // True while the open port has the low latency it asked for.
     bool lowLatency() const { return m_port.lowLatency(); }
+    // The progress line of the runs, for the command to say where it is.
+    ProgressBar& progress() { return m_progress; }
 
     using Direction = StrictRun::Direction;
     // What a parameter read does after a NAK or no reply: end the transfer, or leave the

@@ -21,23 +21,31 @@ using namespace tandrel::cli;
 constexpr char kHelp[] =
     "usage: tandrel-cli COMMAND [options]\n"
     "Commands:\n"
-    "  read    --port DEV --station NN -o FILE.mdb     one station into a parameter file\n"
+    "  read    --port DEV --station NN -o FILE         one station into a parameter file\n"
     "  write   FILE --port DEV --station NN [--verify | --dry-run]\n"
-    "                                                  a parameter file (.mdb or .csv) into one\n"
-    "                                                  station, or what it would change there\n"
-    "  diff    A B                                     two parameter files or inverters (DEV@NN)\n"
+    "                                                  a parameter file into one station, or\n"
+    "                                                  what it would change there\n"
+    "  diff    A B | --dir D --port DEV                two parameter files or inverters\n"
+    "                                                  (DEV@NN), or a backup folder and its\n"
+    "                                                  stations\n"
     "  scan    --port DEV [--stations 00-31]           which stations answer\n"
-    "  backup  --port DEV --stations LIST --dir D [--overwrite]\n"
-    "                                                  stations into D/station-NN.mdb\n"
+    "  backup  --port DEV --stations LIST --dir D [--format mdb|csv] [--overwrite | --resume]\n"
+    "                                                  stations into D/station-NN.mdb or .csv\n"
     "  restore --port DEV --dir D [--stations LIST] [--verify]\n"
-    "                                                  each D/station-NN.mdb back to station NN\n"
+    "                                                  each station file of D back to its\n"
+    "                                                  station\n"
     "  ports                                           the serial ports of this computer\n"
+    "A parameter file's form is told by its name: .mdb, .csv or .json (the text of tandrel-file\n"
+    "export). A station is 0 to 31, written 1 or 01. A --port that names an existing file (a\n"
+    "pseudo-terminal's link, say) is that file; another is a serial device's name.\n"
     "Values are shown as stored and as a number, by default as the window's receive log shows\n"
     "them; write, diff and restore take --parameters FILE, a parameter description (tandrel-file\n"
     "describe), to show them in its units and to send no value outside its limits.\n"
-    "tandrel-cli COMMAND --help tells more about each; tandrel-cli --version prints the version.\n"
+    "tandrel-cli COMMAND --help tells more about each; tandrel-cli --version (-V) prints the\n"
+    "version.\n"
     "Exit status: 0 done and equal, 1 differences found or stations failed, 2 wrong usage,\n"
-    "3 the port or the line failed.\n";
+    "3 the port or the line failed, 128 + N stopped by signal N (130 for SIGINT, 143 for\n"
+    "SIGTERM, 129 for SIGHUP).\n";
 
 using Command = int (*)(const QStringList&, Console&);
 
@@ -65,7 +73,7 @@ int main(int argc, char* argv[])
         console.ownText(QString::fromLatin1(kHelp).chopped(1));
         return kDone;
     }
-    if (command == QLatin1String("--version")) {
+    if (command == QLatin1String("--version") || command == QLatin1String("-V")) {
         console.ownText(QStringLiteral("tandrel-cli ") + QLatin1String(kProgramVersion));
         return kDone;
     }

@@ -3,6 +3,7 @@
 #include "command_line.h"
 
 #include "english/param_file_english.h"
+#include "param_set_file.h"
 #include "store/file_replacement.h"
 
 #include <QDir>
@@ -31,6 +32,8 @@ void checkOutputFile(const QString& path)
     if (const std::optional<FileFailure> refusal = replacementRefusal(path))
         throw UsageError{
             QStringLiteral("cannot write %1: %2").arg(path, english::fileFailureText(*refusal))};
+    if (!setFileFormOf(path))
+        throw UsageError{unknownFormText(path)};
 }
 
 } // namespace tandrel::cli

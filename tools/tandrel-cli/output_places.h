@@ -12,8 +12,9 @@ namespace tandrel::cli {
 // is removed again.
 void checkFolderTakesFiles(const QString& folder);
 
-// Throws UsageError when `path` cannot be written as a new or replaced file: its folder is
-// missing or takes no files, or `path` itself cannot be replaced.
+// Throws UsageError when `path` cannot be written as a new or replaced parameter file: its name
+// tells no form (param_set_file.h), its folder is missing or takes no files, or `path` itself
+// cannot be replaced.
 void checkOutputFile(const QString& path);
 
 } // namespace tandrel::cli

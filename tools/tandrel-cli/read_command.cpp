@@ -14,16 +14,19 @@ namespace tandrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli read --port DEV --station NN -o FILE.mdb [--keep-going] [options]\n"
+    "usage: tandrel-cli read --port DEV --station NN -o FILE [--keep-going] [options]\n"
     "Reads every parameter of station NN with the same 201 requests, in the same order, as the\n"
-    "window's continuous read, and writes them to FILE.mdb with the rows the window's save\n"
-    "writes. Every reply's form, sum check and station number are checked; the first that fails,\n"
-    "a NAK or a missing reply ends the read (unless --keep-going), and then no file is written\n"
-    "or replaced. Two replies to one request (a second drive set to the same station number)\n"
-    "end it so as well, --keep-going or not. FILE.mdb is replaced only once the new file is\n"
-    "complete, and only when it is a regular file or a link to one: a folder, FIFO, device or\n"
-    "socket is refused before the read, as is a folder that takes no file; nothing is then sent.\n"
-    "  --station NN        the station number, two digits\n"
+    "window's continuous read, and writes them to FILE with the rows the window's save writes,\n"
+    "in the form its name ends in: .mdb a parameter file, .csv or .json the text of tandrel-file\n"
+    "export; another name is refused before the read. A FILE that holds the same rows already\n"
+    "is left untouched (\"unchanged\"). Every reply's form, sum check and station number are\n"
+    "checked; the first that fails, a NAK or a missing reply ends the read (unless --keep-going),\n"
+    "and then no file is written or replaced. Two replies to one request (a second drive set to\n"
+    "the same station number) end it so as well, --keep-going or not. FILE is replaced only once\n"
+    "the new file is complete, and only when it is a regular file: a symbolic link, a folder,\n"
+    "FIFO, device or socket is refused before the read, as is a folder that takes no file;\n"
+    "nothing is then sent.\n"
+    "  --station NN        the station number, 0 to 31 (1 or 01)\n"
     "  -o, --output FILE   the parameter file to write\n"
     "%2"
     "%1"
@@ -53,7 +56,7 @@ int readCommand(const QStringList& arguments, Console& console)
         stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
     const QString path = parser.value(output);
     if (path.isEmpty())
-        throw UsageError{QStringLiteral("-o FILE.mdb is needed")};
+        throw UsageError{QStringLiteral("-o FILE is needed")};
     // Found out before the read rather than after it.
     checkOutputFile(path);
 
@@ -74,8 +77,9 @@ int readCommand(const QStringList& arguments, Console& console)
         reportFailedRead(console, outcome, QStringLiteral("no file written"));
         return failureExit(outcome);
     }
-    if (const QString failure = writeStationFile(path, *values, station); !failure.isEmpty()) {
-        console.error(QStringLiteral("cannot write %1: %2").arg(path, failure));
+    const SetFileWrite written = writeStationFile(path, *values, station);
+    if (!written.failure.isEmpty()) {
+        console.error(QStringLiteral("cannot write %1: %2").arg(path, written.failure));
         return kDifferent;
     }
     if (!outcome.leftOut.empty()) {
@@ -84,7 +88,9 @@ int readCommand(const QStringList& arguments, Console& console)
                                QString::number(outcome.parameters)));
         return kDifferent;
     }
-    console.info(QStringLiteral("station %1 read into %2").arg(station, path));
+    console.info((written.unchanged ? QStringLiteral("station %1 unchanged in %2")
+                                    : QStringLiteral("station %1 read into %2"))
+                     .arg(station, path));
     return kDone;
 }
 

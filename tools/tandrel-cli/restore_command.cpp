@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "exit_code.h"
 #include "parameters_option.h"
+#include "station_files.h"
 #include "station_loop.h"
 #include "station_write.h"
 #include "stop_signals.h"
@@ -11,10 +12,7 @@
 #include "cli_model/shown_text.h"
 #include "link/inverter_link.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
-
+#include <optional>
 #include <vector>
 
 namespace tandrel::cli {
@@ -42,52 +40,6 @@ const char* const kHelp =
     "read back different, 2 wrong usage or a file that cannot be used, 3 the port failed,\n"
     "128 + N stopped by signal N (130 for SIGINT).\n";
 
-struct StationFile {
-    QString station;
-    QString path;
-};
-
-// The parameter set of `station` in `dir`: station-NN.mdb or, as text, station-NN.csv. With both
-// there it would be a guess which one the station gets, so that is refused.
-QString stationFilePath(const QDir& dir, const QString& station)
-{
-    const QString binary = dir.filePath(QStringLiteral("station-%1.mdb").arg(station));
-    const QString text = dir.filePath(QStringLiteral("station-%1.csv").arg(station));
-    const bool hasText = QFileInfo::exists(text);
-    if (hasText && QFileInfo::exists(binary))
-        throw UsageError{binary + QStringLiteral(" and ") + text
-                         + QStringLiteral(": two parameter sets for station ") + station
-                         + QStringLiteral("; keep one")};
-    return hasText ? text : binary;
-}
-
-std::vector<StationFile> stationFiles(const QString& dir, const QCommandLineParser& parser)
-{
-    if (!QFileInfo(dir).isDir())
-        throw UsageError{dir + QStringLiteral(": no such folder")};
-    const QDir folder(dir);
-    std::vector<StationFile> files;
-    if (parser.isSet(QStringLiteral("stations"))) {
-        for (const QString& station :
-             stationList(parser.value(QStringLiteral("stations")), QStringLiteral("--stations")))
-            files.push_back({station, stationFilePath(folder, station)});
-        return files;
-    }
-    static const QRegularExpression kName(QStringLiteral("^station-([0-9]{2})\\.(mdb|csv)$"));
-    QStringList stations;
-    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-        const QRegularExpressionMatch match = kName.match(name);
-        // Sorted by name, the two forms of one station come one after the other.
-        if (match.hasMatch() && (stations.isEmpty() || stations.last() != match.captured(1)))
-            stations << match.captured(1);
-    }
-    for (const QString& station : stations)
-        files.push_back({station, stationFilePath(folder, station)});
-    if (files.empty())
-        throw UsageError{dir + QStringLiteral(": holds no station-NN.mdb or station-NN.csv")};
-    return files;
-}
-
 } // namespace
 
 int restoreCommand(const QStringList& arguments, Console& console)
@@ -110,7 +62,11 @@ int restoreCommand(const QStringList& arguments, Console& console)
     if (dir.isEmpty())
         throw UsageError{QStringLiteral("--dir D is needed")};
 
-    std::vector<StationFile> files = stationFiles(dir, parser);
+    const std::vector<StationFile> files =
+        stationFiles(dir, parser.isSet(QStringLiteral("stations"))
+                              ? std::optional(stationList(parser.value(QStringLiteral("stations")),
+                                                          QStringLiteral("--stations")))
+                              : std::nullopt);
     const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
     std::vector<StationWrite> writes;
     for (const StationFile& file : files) {
@@ -131,6 +87,7 @@ int restoreCommand(const QStringList& arguments, Console& console)
         stations, {"restored", "left with a mix of old and new values"}, console,
         [&](qsizetype i, const QString& station) -> StationStep {
             const StationWrite& write = writes[std::size_t(i)];
+            line.session().progress().setStationOf(int(i) + 1, int(stations.size()));
             const CommandOutcome outcome = write.write(line.session(), station);
             if (!outcome.done()) {
                 const StationResult failed =
@@ -152,7 +109,9 @@ int restoreCommand(const QStringList& arguments, Console& console)
                                     files[std::size_t(i)].path);
             if (parser.isSet(verify)) {
                 std::vector<ValueDifference> differences;
+                line.session().progress().setVerifying(true);
                 const CommandOutcome readBack = write.compare(line.session(), station, differences);
+                line.session().progress().setVerifying(false);
                 if (readBack.kind == CommandOutcome::Kind::Stopped) {
                     console.error(QStringLiteral("stopped: ") + done
                                   + QStringLiteral("; the read back got %1 of %2")

@@ -4,6 +4,7 @@
 
 #include "english/param_file_english.h"
 #include "params/transfer_plan.h"
+#include "store/param_file_rows.h"
 #include "store/param_file_writer.h"
 
 #include <optional>
@@ -39,12 +40,13 @@ QString readCount(const CommandOutcome& outcome, const QString& station)
         .arg(station);
 }
 
-QString writeStationFile(const QString& path, const ValueTable& values, const QString& station)
+SetFileWrite writeStationFile(const QString& path, const ValueTable& values, const QString& station)
 {
     const StopSignalsHeld held;
-    if (const std::optional<SaveFailure> failure = writeParamFile(path, values, station))
-        return english::saveFailureText(*failure);
-    return {};
+    const std::vector<jet::Row> rows = paramFileRows(values, station);
+    if (const std::optional<UnsavableValue> unsavable = unsavableValue(rows))
+        return {english::saveFailureText(*unsavable)};
+    return writeSetFile(path, rows, nullptr);
 }
 
 } // namespace tandrel::cli

@@ -6,6 +6,7 @@
 #include "line_session.h"
 
 #include "model/value_table.h"
+#include "param_set_file.h"
 
 #include <QString>
 
@@ -24,9 +25,11 @@ void reportFailedRead(Console& console, const CommandOutcome& outcome, const QSt
 // "120 of 195 parameters read from station 01": how far a read got.
 QString readCount(const CommandOutcome& outcome, const QString& station);
 
-// Writes the parameter file of `values` for `station` as the window's save does: a parameter
-// without a value has no row. Signals wait meanwhile (stop_signals.h), so that the file is either
-// complete or not there. Returns why it could not, or nothing.
-QString writeStationFile(const QString& path, const ValueTable& values, const QString& station);
+// Writes the parameter file of `values` for `station` as the window's save does, in the form of
+// its name (param_set_file.h): a parameter without a value has no row, and a file that holds the
+// same rows already is left untouched. Signals wait meanwhile (stop_signals.h), so that the file
+// is either complete or not there.
+SetFileWrite writeStationFile(const QString& path, const ValueTable& values,
+                              const QString& station);
 
 } // namespace tandrel::cli

@@ -25,7 +25,7 @@ bool StrictRun::stopRequested() const
 }
 
 std::optional<TransferFrontEnd::Request> StrictRun::requestGoingOut(const TransferItem& item,
-                                                                    TransferCount count)
+                                                                    TransferCount)
 {
     if (stopSignal() != 0) {
         outcome = {CommandOutcome::Kind::Stopped, {}};
@@ -37,7 +37,8 @@ std::optional<TransferFrontEnd::Request> StrictRun::requestGoingOut(const Transf
     }
     // The request's label is made only for a bar that is drawn.
     if (m_parts.progress.drawn())
-        m_parts.progress.show(count.done, count.total, requestWords(item), m_station);
+        m_parts.progress.show(m_direction == Direction::Write, parametersDone, parameters,
+                              requestWords(item), m_station);
     m_parts.watch.starting(item.awaited);
     return Request{m_station, item.text};
 }

@@ -41,9 +41,11 @@ public:
     {
     }
 
+    // The parameter requests of the plan, set before the run, and those carried out.
+    int parameters = 0;
+    int parametersDone = 0;
     // How the last request went when it ended the run.
     CommandOutcome outcome;
-    int parametersDone = 0;
     std::vector<LeftOutParameter> leftOut;
 
 private:

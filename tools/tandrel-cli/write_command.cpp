@@ -25,12 +25,13 @@ const char* const kHelp =
     "damaged (tandrel-file verify), when it holds a text that is no value (a value is four\n"
     "upper-case hexadecimal digits) or a row the write would not send. Each request must be\n"
     "acknowledged; a NAK, a reply that fails its checks or no reply ends the write there.\n"
-    "FILE is a parameter file (.mdb) or, named .csv, the csv text of tandrel-file export; a csv\n"
-    "line that cannot be used is named, and then nothing is sent. With a parameter description\n"
-    "(--parameters) every value is also checked against its limits before the first frame: one\n"
-    "outside them is named with the station, the parameter and the limits, and nothing is sent.\n"
-    "Each value listed is shown with its number, in the description's unit if there is one.\n"
-    "  --station NN        the station number, two digits\n"
+    "FILE is read in the form its name ends in: .mdb a parameter file, .csv or .json the text\n"
+    "of tandrel-file export; another name is refused, and a csv line that cannot be used is\n"
+    "named; nothing is then sent. With a parameter description (--parameters) every value is\n"
+    "also checked against its limits before the first frame: one outside them is named with the\n"
+    "station, the parameter and the limits, and nothing is sent. Each value listed is shown with\n"
+    "its number, in the description's unit if there is one.\n"
+    "  --station NN        the station number, 0 to 31 (1 or 01)\n"
     "  --verify            then read back every parameter written and list each that differs:\n"
     "                      number, link range, catalogue name, written, read\n"
     "  --dry-run           write nothing: read the parameters the file holds from the station and\n"
@@ -118,6 +119,7 @@ int writeCommand(const QStringList& arguments, Console& console)
         return kDone;
 
     std::vector<ValueDifference> differences;
+    line.session().progress().setVerifying(true);
     if (const CommandOutcome outcome = write.compare(line.session(), station, differences);
         !outcome.done()) {
         if (outcome.kind == CommandOutcome::Kind::Stopped) {

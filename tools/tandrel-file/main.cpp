@@ -3,7 +3,7 @@
 //   tandrel-file check FILE.mdb   whether the window can open the file and it is undamaged
 //   tandrel-file verify FILE.mdb  whether the file is a sound Jet 4.0 database, with every fault
 //   tandrel-file export FILE.mdb [-o OUT] [--format csv|json]   the file as text
-//   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text
+//   tandrel-file import FILE.csv -o FILE.mdb                    a file from that text (or .json)
 //   tandrel-file describe [-o FILE [--overwrite]]               the parameter description
 
 #include "binary_output.h"
@@ -41,8 +41,9 @@ constexpr char kUsageText[] =
     "                                     write the parameter file as text (UTF-8) to OUT or to\n"
     "                                     standard output; csv (the default) is what show prints\n"
     "       tandrel-file import FILE.csv -o FILE.mdb\n"
-    "                                     build a parameter file from that csv: the same rows in\n"
-    "                                     the same order\n"
+    "                                     build a parameter file from that csv (or json, named\n"
+    "                                     .json): the same rows in the same order; an OUT that\n"
+    "                                     holds them already is left untouched\n"
     "       tandrel-file describe [-o FILE [--overwrite]]\n"
     "                                     write the parameter description as csv, to be completed\n"
     "                                     from the drive's manual; an existing FILE is replaced\n"
@@ -117,7 +118,8 @@ int main(int argc, char* argv[])
         out << kUsageText;
         return kOk;
     }
-    if (args.size() == 1 && args[0] == QLatin1String("--version")) {
+    if (args.size() == 1
+        && (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-V"))) {
         out << "tandrel-file " << kProgramVersion << '\n';
         return kOk;
     }

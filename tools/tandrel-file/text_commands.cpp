@@ -5,15 +5,14 @@
 #include "exit_code.h"
 #include "param_file_csv.h"
 #include "param_file_json.h"
+#include "param_set_file.h"
 #include "text_output.h"
 
 #include "cli_model/shown_text.h"
 #include "english/param_file_english.h"
-#include "parameter_description/exported_csv.h"
+#include "store/file_replacement.h"
 #include "store/param_file_reader.h"
-#include "store/param_file_writer.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tandrel {
@@ -80,25 +79,33 @@ int importParamFile(const QStringList& arguments, QTextStream& err)
         return usageFault(err, QStringLiteral("import: -o FILE.mdb is needed"));
     if (std::optional<QString> missing = missingInput(options.input))
         return fail(err, *missing);
-    QFile input(options.input);
-    if (!input.open(QIODevice::ReadOnly))
-        return fail(
-            err, QStringLiteral("%1: cannot be read: %2").arg(options.input, input.errorString()));
-
     std::optional<ParameterDescription> description;
     if (!loadDescription(options.parameters, err, description))
         return kFailed;
-    const ExportedCsvRows csv =
-        rowsFromExportedCsv(input.readAll(), options.input, description ? &*description : nullptr);
+    const ParameterDescription* describing = description ? &*description : nullptr;
+    const SetFileRead read = readSetFile(options.input, describing);
     // A parameter file is what a write sends, so no value outside its limits goes into one.
-    const QStringList faults = csv.faults + csv.outsideLimits;
+    const QStringList faults =
+        (read.content ? QStringList() : QStringList{read.failure} + read.moreFailures)
+        + read.outsideLimits;
     for (const QString& fault : faults)
         fail(err, fault);
     if (!faults.isEmpty())
         return kFailed;
-    if (const std::optional<SaveFailure> failure = writeParamFileRows(options.output, csv.rows))
+    // A folder or a FIFO is named as such rather than for its name.
+    if (const std::optional<FileFailure> refusal = replacementRefusal(options.output))
         return fail(err, QStringLiteral("%1: cannot be written: %2")
-                             .arg(options.output, english::saveFailureText(*failure)));
+                             .arg(options.output, english::fileFailureText(*refusal)));
+    if (!setFileFormOf(options.output))
+        return usageFault(err, unknownFormText(options.output));
+    const SetFileWrite written =
+        writeSetFile(options.output, rowsInFieldOrder(read.content->table), describing);
+    if (!written.failure.isEmpty())
+        return fail(
+            err, QStringLiteral("%1: cannot be written: %2").arg(options.output, written.failure));
+    if (written.unchanged)
+        err << kProgram << printable(options.output)
+            << ": unchanged, it holds these rows already\n";
     return kOk;
 }
 

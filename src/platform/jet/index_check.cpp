@@ -174,9 +174,9 @@ private:
             fault(std::to_string(m_repeats - 1) + " more entries repeat the key before them");
         for (const auto& [reason, count] : notComputed)
             m_verification.keysNotComputed.append(QStringLiteral("%1.%2: %3 entries (%4)")
-                                                      .arg(m_table.name, m_index.name)
-                                                      .arg(count)
-                                                      .arg(QString::fromStdString(reason)));
+                                                      .arg(m_table.name, m_index.name,
+                                                           QString::number(count),
+                                                           QString::fromStdString(reason)));
     }
 
     const PageFile& m_file;

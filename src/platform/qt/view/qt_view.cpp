@@ -1,13 +1,11 @@
 #include "platform/qt/qt_view.h"
 
-#include "paced_controls.h"
 #include "platform/qt/receive_log_box.h"
 #include "platform/qt/window_layout.h"
-#include "repaint_pacer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,9 +28,24 @@ namespace tandrel {
 namespace {
 
 // A transfer changes the request box, the progress bar and the log after every exchange, up to
-// sixty times a second at the fastest line, and each repaint of them costs the better part of a
-// millisecond of CPU; while it runs, the window repaints at most ten times a second.
-constexpr std::chrono::milliseconds kTransferRepaintInterval{100};
+// sixty times a second at the fastest line; a text box lays out its text as it is given it and
+// each repaint costs the better part of a millisecond. Ten times a second is enough to watch.
+constexpr std::chrono::milliseconds kScreenTickInterval{100};
+
+// Input that may edit a text box or act on what it holds.
+bool isEditingInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop:
+    case QEvent::ContextMenu: return true;
+    default: return false;
+    }
+}
 
 using layout::ControlKind;
 using layout::ControlSpec;
@@ -177,9 +190,9 @@ QtView::QtView(QWidget* parent) : QWidget(parent)
     buildControls();
     connectEvents();
     applyTabOrder();
-    m_repaintPacer = new RepaintPacer(this, kTransferRepaintInterval);
-    m_log->insertBeforeRepaints(*m_repaintPacer);
-    m_pacedControls = new PacedControls(*m_repaintPacer);
+    m_waitingTexts.resize(m_lineEdits.size());
+    m_screenTicks.setInterval(kScreenTickInterval);
+    connect(&m_screenTicks, &QTimer::timeout, this, &QtView::writeWaitingScreen);
 }
 
 QtView::~QtView() = default;
@@ -274,20 +287,25 @@ QString QtView::text(TextBox box) const
 {
     if (box == TextBox::ReceiveLog)
         return m_log->text();
-    return m_pacedControls->text(*lineEdit(box));
+    const std::optional<QString>& waiting = m_waitingTexts[std::size_t(box)];
+    return waiting ? *waiting : lineEdit(box)->text();
 }
 
 void QtView::setText(TextBox box, const QString& text)
 {
     if (box == TextBox::ReceiveLog)
         m_log->setText(text);
+    else if (transferRunning())
+        m_waitingTexts[std::size_t(box)] = text;
     else
-        m_pacedControls->setText(*lineEdit(box), text);
+        lineEdit(box)->setText(text);
 }
 
 void QtView::appendLog(const QString& text)
 {
     m_log->append(text);
+    if (!transferRunning())
+        m_log->insertPending();
 }
 
 void QtView::clearLog()
@@ -375,7 +393,7 @@ void QtView::setChoiceToolTip(PortSetting setting, int index, const QString& tex
 
 void QtView::msgBox(const QString& text, MsgIcon icon, const QString& title)
 {
-    m_repaintPacer->bringUpToDate();
+    writeWaitingScreen();
     showMessageBox(text, icon, title);
 }
 
@@ -390,19 +408,56 @@ void QtView::showMessageBox(const QString& text, MsgIcon icon, const QString& ti
     box.exec();
 }
 
+// The progress bar shows for exactly as long as a transfer runs.
 void QtView::setProgressVisible(bool visible)
 {
-    // The progress bar shows for exactly as long as a transfer runs, and the controls that each
-    // request changes wait for the repaint meanwhile.
-    m_pacedControls->setPacing(visible);
     m_progress->setVisible(visible);
-    m_repaintPacer->setOn(visible);
+    if (visible == transferRunning())
+        return;
+    if (visible) {
+        m_screenTicks.start();
+        // Sees the operator's input before whichever widget it goes to.
+        qApp->installEventFilter(this);
+    } else {
+        m_screenTicks.stop();
+        qApp->removeEventFilter(this);
+        writeWaitingScreen();
+    }
 }
 
 void QtView::setProgress(int done, int total)
 {
     const int maximum = std::max(total, 1);
-    m_pacedControls->setProgress(*m_progress, std::clamp(done, 0, maximum), maximum);
+    const int value = std::clamp(done, 0, maximum);
+    if (transferRunning())
+        m_waitingProgress = Progress{value, maximum};
+    else
+        showProgress(value, maximum);
+}
+
+void QtView::showProgress(int value, int maximum)
+{
+    m_progress->setRange(0, maximum);
+    m_progress->setValue(value);
+}
+
+void QtView::writeWaitingScreen()
+{
+    for (std::size_t box = 0; box < m_waitingTexts.size(); ++box) {
+        if (std::optional<QString> text = std::exchange(m_waitingTexts[box], std::nullopt))
+            m_lineEdits[box]->setText(*text);
+    }
+    if (const std::optional<Progress> progress = std::exchange(m_waitingProgress, std::nullopt))
+        showProgress(progress->value, progress->maximum);
+    m_log->insertPending();
+}
+
+bool QtView::eventFilter(QObject* watched, QEvent* event)
+{
+    // What is typed or dropped lands in, and what is copied comes from, what the program gave.
+    if (isEditingInput(event->type()))
+        writeWaitingScreen();
+    return QWidget::eventFilter(watched, event);
 }
 
 void QtView::endProgram()
@@ -432,8 +487,6 @@ void QtView::closeEvent(QCloseEvent* event)
 
 void QtView::showEvent(QShowEvent* event)
 {
-    // The paint of a window coming into view does not wait for the repaint pacer.
-    m_repaintPacer->bringUpToDate();
     QWidget::showEvent(event);
     if (!m_shown) {
         m_shown = true;

@@ -1,14 +1,9 @@
 #include "platform/qt/receive_log_box.h"
 
-#include "editing_input.h"
 #include "platform/api/left_out_mark.h"
-#include "repaint_pacer.h"
 
-#include <QPlainTextDocumentLayout>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,44 +15,6 @@ namespace tandrel {
 
 namespace {
 
-// The plain text layout asks for a repaint of the whole view whenever a change adds a block
-// that is not the last one, which every line appended behind a line end does. A change at the
-// document's end can only alter the blocks from its start on, so only those that hold text are
-// repainted: a line appended below the view repaints nothing but the scroll bar.
-class AppendAwareLayout : public QPlainTextDocumentLayout {
-public:
-    AppendAwareLayout(QTextDocument* document, const QWidget* view)
-        : QPlainTextDocumentLayout(document), m_view(view)
-    {
-    }
-
-    void documentChanged(int from, int charsRemoved, int charsAdded) override
-    {
-        const bool atEnd =
-            charsRemoved == 0 && from + charsAdded == document()->characterCount() - 1;
-        if (!atEnd) {
-            QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
-            return;
-        }
-        {
-            const QSignalBlocker quiet(this);
-            QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
-        }
-        emit documentSizeChanged(documentSize());
-        // Finding a block's place lays it out; a hidden view is repainted whole when shown.
-        if (!m_view->isVisible())
-            return;
-        for (QTextBlock block = document()->findBlock(from); block.isValid();
-             block = block.next()) {
-            if (block.length() > 1)
-                emit updateBlock(block);
-        }
-    }
-
-private:
-    const QWidget* m_view;
-};
-
 bool isLineBreak(QChar character)
 {
     return character == u'\r' || character == u'\n';
@@ -67,13 +24,6 @@ bool isLineBreak(QChar character)
 
 ReceiveLogBox::ReceiveLogBox(QWidget* parent) : QPlainTextEdit(parent)
 {
-    // A document of our own for the layout above; it takes the font and paint device the box
-    // gives the document it makes itself.
-    auto* log = new QTextDocument(this);
-    log->setDocumentLayout(new AppendAwareLayout(log, viewport()));
-    log->documentLayout()->setPaintDevice(viewport());
-    log->setDefaultFont(font());
-    setDocument(log);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves on to the next control, as in every other text box of the window.
@@ -85,15 +35,6 @@ ReceiveLogBox::ReceiveLogBox(QWidget* parent) : QPlainTextEdit(parent)
     connect(document(), &QTextDocument::contentsChange, this, [this] {
         if (!m_programEdit)
             m_textStale = m_editedSinceAppend = true;
-    });
-}
-
-void ReceiveLogBox::insertBeforeRepaints(RepaintPacer& pacer)
-{
-    m_pacer = &pacer;
-    pacer.beforeRepaint([box = QPointer(this)] {
-        if (box)
-            box->insertPending();
     });
 }
 
@@ -146,10 +87,6 @@ void ReceiveLogBox::append(const QString& text)
     m_pending.chop(replacedPending);
     m_pendingReplaces += replaced - replacedPending;
     m_pending += shown;
-    if (m_pacer)
-        m_pacer->screenWorkWaiting();
-    else
-        insertPending();
 }
 
 void ReceiveLogBox::insertPending()
@@ -176,20 +113,6 @@ void ReceiveLogBox::insertPending()
         setTextCursor(caret);
         verticalScrollBar()->setValue(vertical);
     }
-}
-
-bool ReceiveLogBox::event(QEvent* event)
-{
-    if (isEditingInput(event->type()))
-        insertPending();
-    return QPlainTextEdit::event(event);
-}
-
-bool ReceiveLogBox::viewportEvent(QEvent* event)
-{
-    if (isEditingInput(event->type()))
-        insertPending();
-    return QPlainTextEdit::viewportEvent(event);
 }
 
 QString ReceiveLogBox::cutLongLines(QStringView text, qsizetype& replaced)

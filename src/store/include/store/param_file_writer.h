@@ -29,6 +29,10 @@ struct FileNotBuilt {
 // Why a save wrote nothing; each front end words it.
 using SaveFailure = std::variant<UnsavableValue, FileNotBuilt, FileFailure>;
 
+// The first row whose value the file cannot hold so that it opens again with the same value, of
+// rows such as paramFileRows() makes.
+std::optional<UnsavableValue> unsavableValue(const std::vector<jet::Row>& rows);
+
 // Writes the parameter file of `values` for `station` to `path`: the database is built whole in
 // memory and replaces the file only once it is complete (file_replacement.h), so a refused row, a
 // full disk or a crash leaves an existing file as it was and no partial file behind. Returns why

@@ -5,20 +5,14 @@
 
 namespace tandrel {
 
-class RepaintPacer;
-
 // The multi-line receive log. The program appends CR LF lines to it for as long as it runs, so
 // an append costs the same however long the log is: the text goes in at the document's end and
 // into a copy of the text as given, which is what text() returns with its line ends untouched.
 // The operator may still type into the box like into any text box.
 //
-// text() has every append at once; the document takes it in (insertion, layout, text shaping:
-// a tenth of a millisecond a line) only when the screen needs it, so that a transfer sends its
-// next request first. Appends gather into one insertion, made just before the window's next
-// repaint and at the latest when the repaint pacer would let that through, shown or not (but
-// not in the pass of the event loop that made the append); at once before the operator's
-// input reaches the box, so that what is typed lands behind the lines already logged; and on
-// insertPending().
+// text() has every append at once; the document takes them in (insertion, layout, text
+// shaping: a tenth of a millisecond a line) on insertPending(), in one insertion however many
+// appends gathered, so that its owner decides when the screen gets them.
 //
 // A line longer than kKeptCharacters keeps only its start, followed by a mark that says how many
 // characters were left out; the mark grows while further appends go on with the same line. The
@@ -35,16 +29,11 @@ public:
     QString text() const;
     // Replaces the whole text, like a text box: the caret goes to the start.
     void setText(const QString& text);
-    // Puts the text directly behind the current text; moves neither the caret nor the view.
+    // Puts the text directly behind the current text; the document shows it from the next
+    // insertPending(). Moves neither the caret nor the view.
     void append(const QString& text);
     // Brings the document up to date with the text.
     void insertPending();
-    // Inserts appended text in step with the pacer's repaints of the window.
-    void insertBeforeRepaints(RepaintPacer& pacer);
-
-protected:
-    bool event(QEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
 
 private:
     void syncText() const;
@@ -65,7 +54,6 @@ private:
     // document's end (a left-out mark the text has since grown).
     QString m_pending;
     qsizetype m_pendingReplaces = 0;
-    RepaintPacer* m_pacer = nullptr;
 };
 
 } // namespace tandrel
