@@ -549,7 +549,7 @@ private slots:
     }
 
     // What --keep-going does not pass over: a station that does not answer its first request is
-    // given up at once, and a reply that fails its checks still ends the read.
+    // given up at once. A damaged reply of the station asked costs its parameter alone.
     void keepGoingGivesUpWhatCannotBeTrusted()
     {
         SimulatedInverter bus({"--nak", "0:50"},
@@ -570,14 +570,18 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files),
                  QStringList({"station-01.mdb", "station-03.mdb"}));
 
-        SimulatedInverter garbled({"--corrupt-sum", "2:171"});
-        const QString file = m_dir.filePath(QStringLiteral("keep-going-garbled.mdb"));
-        const Run read = cli({"read", "--keep-going", "--port", garbled.devicePath(), "--station",
-                              "01", "-o", file});
-        QCOMPARE(read.exitCode, 3);
-        QVERIFY2(read.err.contains(QStringLiteral("the reply's sum check does not fit")),
-                 qPrintable(read.err));
-        QVERIFY(!QFileInfo::exists(file));
+        for (const QStringList& damage :
+             {QStringList{"--corrupt-sum", "2:171"}, QStringList{"--garble-every", "150"}}) {
+            SimulatedInverter damaged(damage);
+            const QString file = m_dir.filePath(QStringLiteral("keep-going-damaged.mdb"));
+            QFile::remove(file);
+            const Run read = cli({"read", "--keep-going", "--port", damaged.devicePath(),
+                                  "--station", "01", "-o", file});
+            QCOMPARE(read.exitCode, 1);
+            QVERIFY2(read.err.contains(QStringLiteral("with 1 of 195 parameters left out")),
+                     qPrintable(read.err));
+            QCOMPARE(valuesOfFile(file).size(), qsizetype(194));
+        }
     }
 
     // A signal while writes go out: the exchange in flight finishes, at most one more frame goes

@@ -112,9 +112,10 @@ const char* const kLineOptionsHelp =
     "  --quiet             no progress bar and no remarks; results and errors still show\n";
 
 const char* const kKeepGoingHelp =
-    "  --keep-going        leave out a parameter answered with a NAK or not at all, name it,\n"
-    "                      and write the others; a station whose first request gets no answer\n"
-    "                      is given up at once\n";
+    "  --keep-going        leave out a parameter answered with a NAK, a damaged reply (a wrong\n"
+    "                      sum check, a garbled line) or not at all, name it, and write the\n"
+    "                      others; a station whose first request gets no answer is given up\n"
+    "                      at once\n";
 
 const char* const kStopHelp =
     "SIGINT, SIGTERM or SIGHUP lets the exchange in flight finish, sends nothing more, closes the\n"

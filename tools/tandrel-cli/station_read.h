@@ -13,8 +13,8 @@
 namespace tandrel::cli {
 
 // Reads every parameter of `station` into `values` with the window's continuous read. With
-// `keepGoing` a parameter answered with a NAK or not at all is left out, and each one left out is
-// named on `console`; whatever else fails ends the read.
+// `keepGoing` a parameter answered with a NAK, a damaged reply or not at all is left out, and each
+// one left out is named on `console`; whatever else fails ends the read.
 CommandOutcome readStation(LineSession& session, const QString& station, ValueTable& values,
                            bool keepGoing, Console& console);
 

@@ -78,12 +78,17 @@ bool StrictRun::goOnAfter(const TransferItem& item, RequestOutcome result,
     case RequestOutcome::PortFailed:
     case RequestOutcome::Ending: outcome = portFailed(m_parts.link.portFailure()); break;
     }
-    // Nothing at all, or a NAK: what a drive variant says of a parameter it lacks. Lines that
-    // could not answer the request speak of a fault on the line instead.
+    // Nothing at all, or a NAK: what a drive variant says of a parameter it lacks; or a reply of
+    // the station asked that came damaged, which costs that parameter alone. Lines that could not
+    // answer the request speak of a fault on the line instead.
     const bool refused = reply && reply->judgement == ReplyJudgement::Answered
                          && reply->checked.verdict == ReplyVerdict::Refused
                          && !m_parts.watch.lineErrorCame();
-    const bool noValue = (result == RequestOutcome::NoReply && !outcome.setAside) || refused;
+    const bool damaged = reply
+                         && (reply->judgement == ReplyJudgement::WrongSum
+                             || reply->judgement == ReplyJudgement::Garbled);
+    const bool noValue =
+        (result == RequestOutcome::NoReply && !outcome.setAside) || refused || damaged;
     end(item, std::move(outcome));
     if (filed(item) && noValue && m_onFailure == OnFailure::LeaveOut) {
         leftOut.push_back({item.number, item.linkRange, outcome.message});
