@@ -1,5 +1,5 @@
 // sweep_bench: `tandrel-cli scan --stations 00-31` against the inverter simulator with one station
-// on the line (05), at the scan's default reply timeout of 200 ms: the sweep's time against the
+// on the line (05), at a reply timeout of 200 ms: the sweep's time against the
 // 31 timeouts of the silent stations. A silent station should cost one timeout and no more: the
 // next probe goes to another station, which a late reply cannot be taken for.
 // Usage: sweep_bench [RUNS]   (default 3)
@@ -34,7 +34,8 @@ double sweepOnce()
     wall.start();
     cli.start(QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli"),
               {QStringLiteral("scan"), QStringLiteral("--port"), bus.devicePath(),
-               QStringLiteral("--stations"), QStringLiteral("00-31")});
+               QStringLiteral("--stations"), QStringLiteral("00-31"),
+               QStringLiteral("--timeout-ms"), QStringLiteral("200")});
     constexpr int kLimitMs = 60000;
     const bool finished = cli.waitForFinished(kLimitMs);
     const double seconds = double(wall.nsecsElapsed()) / 1e9;

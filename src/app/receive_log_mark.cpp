@@ -30,6 +30,7 @@ QString storedNothingMark(const HandledReply& reply, bool reading)
     case ReplyJudgement::WrongSum: return QStringLiteral("（サム異常）");
     case ReplyJudgement::Garbled: return QStringLiteral("（応答異常）");
     case ReplyJudgement::Unawaited: return {};
+    case ReplyJudgement::Late: return QStringLiteral("（対象外: 遅れた応答）");
     case ReplyJudgement::Malformed: return QStringLiteral("（対象外: 形式不明）");
     case ReplyJudgement::OtherStation:
         return QStringLiteral("（対象外: 他局 %1）").arg(reply.checked.station);

@@ -20,14 +20,24 @@ const QString kReadComplete = QStringLiteral("読み出し完了");
 const QString kWriteComplete = QStringLiteral("書込完了");
 
 // The completion message; a second line counts the parameters whose reply says they were not
-// read (no data) or not written (no ACK), which the log names one by one.
-QString completionText(bool read, int failedRequests)
+// read (no data) or not written (no ACK), which the log names one by one. A write's garbled ACK
+// says neither: the inverter usually carried the write out.
+QString completionText(bool read, const TransferEnd& end)
 {
-    QString text = read ? kReadComplete : kWriteComplete;
-    if (failedRequests > 0)
-        text += (read ? QStringLiteral("\r\n%1 件のパラメータを読み出せませんでした。")
-                      : QStringLiteral("\r\n%1 件のパラメータを書き込めませんでした。"))
-                    .arg(failedRequests);
+    if (read)
+        return kReadComplete
+               + (end.parametersNotCarriedOut > 0
+                      ? QStringLiteral("\r\n%1 件のパラメータを読み出せませんでした。")
+                            .arg(end.parametersNotCarriedOut)
+                      : QString());
+    QString text = kWriteComplete;
+    const int notWritten = end.parametersNotCarriedOut - end.parametersAnsweredDamaged;
+    if (notWritten > 0)
+        text += QStringLiteral("\r\n%1 件のパラメータを書き込めませんでした。").arg(notWritten);
+    if (end.parametersAnsweredDamaged > 0)
+        text += QStringLiteral(
+                    "\r\n%1 件のパラメータは応答が乱れたため、書き込まれたかどうか分かりません。")
+                    .arg(end.parametersAnsweredDamaged);
     return text;
 }
 
@@ -246,7 +256,7 @@ void WindowTransfers::finish(const TransferPlan& plan, const TransferEnd& end)
                           .arg(m_unselectedRange)
                       + writtenSoFar);
     else if (complete)
-        m_view.msgBox(completionText(m_kind == Kind::Read, end.parametersNotCarriedOut));
+        m_view.msgBox(completionText(m_kind == Kind::Read, end));
     else if (end.lastOutcome == RequestOutcome::NoReply)
         m_view.msgBox(kNoReply + writtenSoFar);
     else

@@ -9,6 +9,7 @@ namespace {
 struct WrittenSoFar {
     int planned = 0; // parameter requests of the plan
     int written = 0; // acknowledged
+    int damaged = 0; // answered by a garbled line: the inverter usually carried them out
     // The parameter of the last request sent when no reply came to it: the inverter may have
     // carried it out all the same.
     std::optional<int> unconfirmed;
@@ -33,6 +34,7 @@ WrittenSoFar writtenSoFar(const TransferPlan& plan, const TransferEnd& end)
         }
     }
     so.written = sent - end.parametersNotCarriedOut;
+    so.damaged = end.parametersAnsweredDamaged;
     const bool unanswered = end.kind == TransferEnd::Kind::Ended
                             && (end.lastOutcome == RequestOutcome::NoReply
                                 || end.lastOutcome == RequestOutcome::PortFailed);
@@ -46,17 +48,23 @@ WrittenSoFar writtenSoFar(const TransferPlan& plan, const TransferEnd& end)
 QString writtenSoFarText(const TransferPlan& plan, const TransferEnd& end)
 {
     const WrittenSoFar so = writtenSoFar(plan, end);
-    if (so.written == 0 && !so.unconfirmed)
+    if (so.written == 0 && so.damaged == 0 && !so.unconfirmed)
         return QStringLiteral("インバータの値は変わっていません。");
-    if (so.written == 0)
-        return QStringLiteral("最初の値 (Pr.%1) が書き込まれた可能性があります。"
-                              "ほかの値は変わっていません。")
-            .arg(*so.unconfirmed);
-    QString text =
-        QStringLiteral("%1 件中 %2 件を書き込みました。").arg(so.planned).arg(so.written);
+    QString text;
+    if (so.written > 0)
+        text = QStringLiteral("%1 件中 %2 件を書き込みました。").arg(so.planned).arg(so.written);
+    if (so.damaged > 0)
+        text += (so.written > 0 ? QStringLiteral("ほかに ") : QString())
+                + QStringLiteral("%1 件は応答が乱れたため、書き込まれたかどうか分かりません。")
+                      .arg(so.damaged);
     if (so.unconfirmed)
-        text += QStringLiteral("Pr.%1 の値も書き込まれた可能性があります。").arg(*so.unconfirmed);
-    if (so.written + (so.unconfirmed ? 1 : 0) < so.planned)
+        text +=
+            (text.isEmpty() ? QStringLiteral("最初の値 (Pr.%1) が書き込まれた可能性があります。")
+                            : QStringLiteral("Pr.%1 の値も書き込まれた可能性があります。"))
+                .arg(*so.unconfirmed);
+    if (so.written == 0)
+        text += QStringLiteral("ほかの値は変わっていません。");
+    else if (so.written + so.damaged + (so.unconfirmed ? 1 : 0) < so.planned)
         text += QStringLiteral("インバータには新旧の値が混在しています。");
     return text;
 }

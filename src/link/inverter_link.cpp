@@ -1,5 +1,6 @@
 #include "link/inverter_link.h"
 
+#include "link/line_timing.h"
 #include "link/request_frame.h"
 
 #include <QEventLoop>
@@ -10,24 +11,6 @@
 #include <utility>
 
 namespace tandrel {
-
-namespace {
-
-// The time one character takes on a line of these settings: a start bit, the data bits, the
-// parity bit when there is one, and the stop bits, at the baud rate (rounded up).
-std::chrono::microseconds characterTime(const LineSettings& settings)
-{
-    const int parityBits = settings.parity == Parity::None ? 0 : 1;
-    // Counted in half bits, for one and a half stop bits.
-    const int stopHalfBits = settings.stopBits == StopBits::One          ? 2
-                             : settings.stopBits == StopBits::OneAndHalf ? 3
-                                                                         : 4;
-    const qint64 halfBits = 2 * (1 + settings.dataBits + parityBits) + stopHalfBits;
-    const qint64 baud = std::max(1, settings.baud);
-    return std::chrono::microseconds{(halfBits * 1'000'000 + 2 * baud - 1) / (2 * baud)};
-}
-
-} // namespace
 
 // The event loop of one waiting exchange. A handler that runs inside the wait may start another
 // exchange, whose wait then sits inside this one; they form a chain, innermost first. The link
@@ -378,13 +361,14 @@ void InverterLink::lineEnded()
     Wait* const awaiting = m_innermostWait && !m_innermostWait->settling && !m_replyHandled
                                ? m_innermostWait
                                : nullptr;
-    const QString& station = awaiting     ? awaiting->station
-                             : m_transfer ? m_transfer->station
-                                          : QString();
+    const QString& station = awaiting          ? awaiting->station
+                             : m_innermostWait ? m_innermostWait->station
+                             : m_transfer      ? m_transfer->station
+                                               : QString();
     const CheckedReply checked = checkReply(line, station);
     const ReplyJudgement judgement = awaiting
                                          ? judgeReply(checked, awaiting->station, awaiting->awaited)
-                                         : judgeUnawaited(checked);
+                                         : judgeUnawaited(checked, station);
     const bool ends = endsExchange(judgement);
     // A late reply that comes while the next exchange waits for the line to settle leaves the
     // wait as long as it was: another may follow it. Any other answers the frame it belongs to;
@@ -410,13 +394,19 @@ void InverterLink::lineEnded()
     wakeWaits();
 }
 
-// Within a transfer, after an answered exchange, a line of the transfer's station can only be a
-// second reply to its request.
-ReplyJudgement InverterLink::judgeUnawaited(const CheckedReply& reply) const
+// `station` is the one the exchange under way asks, or the transfer's. Within a transfer, after
+// an answered exchange, a line of the transfer's station can only be a second reply to its
+// request. A line of the station while the next exchange waits for the line to settle, or after
+// an exchange that was not answered, is a reply that came late.
+ReplyJudgement InverterLink::judgeUnawaited(const CheckedReply& reply, const QString& station) const
 {
-    if (m_transfer && m_lastAnswered && !reply.station.isEmpty()
-        && reply.station == m_transfer->station)
+    if (reply.station.isEmpty())
+        return ReplyJudgement::Unawaited;
+    if (m_transfer && m_lastAnswered && reply.station == m_transfer->station)
         return ReplyJudgement::Surplus;
+    const bool settling = m_innermostWait && m_innermostWait->settling;
+    if (reply.station == station && (settling || !m_lastAnswered))
+        return ReplyJudgement::Late;
     return ReplyJudgement::Unawaited;
 }
 

@@ -107,4 +107,37 @@ int requestCount(const TransferPlan& plan)
     }));
 }
 
+TransferPlan narrowedPlan(const TransferPlan& plan,
+                          const std::function<bool(const TransferItem&)>& keep,
+                          std::optional<std::int16_t> selected)
+{
+    TransferPlan narrowed;
+    std::optional<TransferItem> pendingSelection; // kept once a request needs it
+    for (const TransferItem& item : plan) {
+        switch (item.kind) {
+        case TransferItem::Kind::StopTest: narrowed.push_back(item); break;
+        case TransferItem::Kind::RangeSelection: pendingSelection = item; break;
+        case TransferItem::Kind::ParameterRequest:
+            if (!keep(item))
+                break;
+            if (pendingSelection && pendingSelection->linkRange != selected)
+                narrowed.push_back(*pendingSelection);
+            if (pendingSelection)
+                selected = pendingSelection->linkRange;
+            pendingSelection.reset();
+            narrowed.push_back(item);
+            break;
+        }
+    }
+    return narrowed;
+}
+
+std::optional<std::int16_t> lastSelection(const TransferPlan& plan)
+{
+    const auto last = std::find_if(plan.rbegin(), plan.rend(), [](const TransferItem& item) {
+        return item.kind == TransferItem::Kind::RangeSelection;
+    });
+    return last == plan.rend() ? std::nullopt : std::optional<std::int16_t>(last->linkRange);
+}
+
 } // namespace tandrel

@@ -26,6 +26,13 @@ TransferEnd::FirstParameter firstParameterOf(const Exchange& exchange)
                : TransferEnd::FirstParameter::Unanswered;
 }
 
+bool answeredDamaged(const Exchange& exchange)
+{
+    return exchange.reply
+           && (exchange.reply->judgement == ReplyJudgement::Garbled
+               || exchange.reply->judgement == ReplyJudgement::WrongSum);
+}
+
 // The requests of a plan sent one after another, with what the end reports counted as they go.
 class Run {
 public:
@@ -56,6 +63,28 @@ private:
             }
             m_link.setReplyTarget({item.number, item.linkRange});
             ++m_end.count.done;
+            Exchange exchange;
+            if (const std::optional<TransferEnd::Kind> ended = send(item, exchange))
+                return *ended;
+            if (item.kind == TransferItem::Kind::ParameterRequest) {
+                if (m_end.firstParameter == TransferEnd::FirstParameter::NotSent)
+                    m_end.firstParameter = firstParameterOf(exchange);
+                if (m_end.lastOutcome != RequestOutcome::CarriedOut) {
+                    ++m_end.parametersNotCarriedOut;
+                    m_end.parametersAnsweredDamaged += answeredDamaged(exchange) ? 1 : 0;
+                }
+            }
+            if (!m_frontEnd.goOnAfter(item, m_end.lastOutcome, exchange.reply))
+                return TransferEnd::Kind::Ended;
+        }
+        return TransferEnd::Kind::Complete;
+    }
+
+    // Sends `item` until it is carried out or the front end asks no more; `exchange` is the
+    // last one. Returns how the run ends when it ends here.
+    std::optional<TransferEnd::Kind> send(const TransferItem& item, Exchange& exchange)
+    {
+        for (;;) {
             const std::optional<TransferFrontEnd::Request> request =
                 m_frontEnd.requestGoingOut(item, m_end.count);
             if (!request)
@@ -64,21 +93,16 @@ private:
                 m_link.beginTransfer(request->station);
                 m_begun = true;
             }
-            const Exchange exchange =
-                m_link.exchange(request->station, request->text, item.awaited);
+            exchange = m_link.exchange(request->station, request->text, item.awaited);
             if (exchange.result == ExchangeResult::OutOfStep)
                 return TransferEnd::Kind::OutOfStep;
             m_end.lastOutcome = outcomeOf(exchange, m_frontEnd, item);
-            if (item.kind == TransferItem::Kind::ParameterRequest) {
-                if (m_end.firstParameter == TransferEnd::FirstParameter::NotSent)
-                    m_end.firstParameter = firstParameterOf(exchange);
-                if (m_end.lastOutcome != RequestOutcome::CarriedOut)
-                    ++m_end.parametersNotCarriedOut;
-            }
-            if (!m_frontEnd.goOnAfter(item, m_end.lastOutcome, exchange.reply))
-                return TransferEnd::Kind::Ended;
+            if (m_end.lastOutcome == RequestOutcome::CarriedOut
+                || m_end.lastOutcome == RequestOutcome::PortFailed
+                || m_end.lastOutcome == RequestOutcome::Ending
+                || !m_frontEnd.askAgain(item, m_end.lastOutcome, exchange.reply))
+                return std::nullopt;
         }
-        return TransferEnd::Kind::Complete;
     }
 
     const TransferPlan& m_plan;

@@ -71,7 +71,7 @@ private slots:
 
     // A garbled reply of the station asked answers the read as not read, and the true reply right
     // behind it is taken for late: the read goes on and counts it, the log marks the garbled line
-    // and shows the late one under Pr.-1, and Pr.5 gets its own value.
+    // and the late one, shown under Pr.-1, and Pr.5 gets its own value.
     void garbledReplyCostsOneParameter()
     {
         TransferRig rig;
@@ -85,7 +85,8 @@ private slots:
         rig.verifyCompleted("読み出し完了\r\n1 件のパラメータを読み出せませんでした。", 201);
         QVERIFY2(rig.view.text(TextBox::ReceiveLog)
                      .contains(QStringLiteral(
-                         "Pr.4 = 177030（応答異常）\r\nPr.-1 = 4100\r\nPr.5 = 4101\r\n")),
+                         "Pr.4 = 177030（応答異常）\r\nPr.-1 = 4100（対象外: 遅れた応答）\r\n"
+                         "Pr.5 = 4101\r\n")),
                  qPrintable(rig.view.text(TextBox::ReceiveLog).left(300)));
     }
 

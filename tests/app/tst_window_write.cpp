@@ -91,27 +91,41 @@ private slots:
         QTest::addColumn<int>("answers");    // then the inverter falls silent (-1: never)
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("garbled"); // writes carried out, their ACK garbled
         const QString noReply =
             QStringLiteral("応答がありません。\r\n局番と通信設定を確認してください。\r\n");
         const QString mixed = QStringLiteral("インバータには新旧の値が混在しています。");
         QTest::newRow("stopped between two blocks")
             << "FF02" << -1 << QStringList{"FF00", "E00001", "FF01", "910002", "FF02"}
-            << "書込を中止しました。\r\n3 件中 2 件を書き込みました。" + mixed;
+            << "書込を中止しました。\r\n3 件中 2 件を書き込みました。" + mixed << QStringList{};
         QTest::newRow("stopped before its first write")
             << "FF00" << -1 << QStringList{"FF00"}
-            << "書込を中止しました。\r\nインバータの値は変わっていません。";
+            << "書込を中止しました。\r\nインバータの値は変わっていません。" << QStringList{};
         QTest::newRow("no reply to the second write")
             << "" << 3 << QStringList{"FF00", "E00001", "FF01", "910002"}
             << noReply + "3 件中 1 件を書き込みました。Pr.117 の値も書き込まれた可能性があります。"
-                   + mixed;
+                   + mixed
+            << QStringList{};
         QTest::newRow("no reply to the first write")
             << "" << 1 << QStringList{"FF00", "E00001"}
             << noReply
                    + "最初の値 (Pr.96) "
-                     "が書き込まれた可能性があります。ほかの値は変わっていません。";
+                     "が書き込まれた可能性があります。ほかの値は変わっていません。"
+            << QStringList{};
         QTest::newRow("no reply to a selection")
             << "" << 2 << QStringList{"FF00", "E00001", "FF01"}
-            << noReply + "3 件中 1 件を書き込みました。" + mixed;
+            << noReply + "3 件中 1 件を書き込みました。" + mixed << QStringList{};
+        const QString unknown =
+            QStringLiteral("1 件は応答が乱れたため、書き込まれたかどうか分かりません。");
+        QTest::newRow("stopped after a garbled ACK")
+            << "FF02" << -1 << QStringList{"FF00", "E00001", "FF01", "910002", "FF02"}
+            << "書込を中止しました。\r\n3 件中 1 件を書き込みました。ほかに " + unknown + mixed
+            << QStringList{"910002"};
+        QTest::newRow("no reply after a garbled first ACK")
+            << "" << 3 << QStringList{"FF00", "E00001", "FF01", "910002"}
+            << noReply + unknown
+                   + "Pr.117 の値も書き込まれた可能性があります。ほかの値は変わっていません。"
+            << QStringList{"E00001"};
     }
     void earlyEndSaysHowFarTheWriteGot()
     {
@@ -119,9 +133,11 @@ private slots:
         QFETCH(int, answers);
         QFETCH(QStringList, requests);
         QFETCH(QString, message);
+        QFETCH(QStringList, garbled);
         TransferRig rig;
         fill(rig, {"96/0=0001", "117/1=0002", "160/2=0003"}, {});
         rig.inverter.answersLeft = answers;
+        rig.inverter.garbledWrites = garbled;
         rig.inverter.onRequest = [&](const QString& text) {
             if (text == stopAt)
                 QTimer::singleShot(0, [&] { rig.view.click(Button::StopTransfer); });
@@ -154,8 +170,9 @@ private slots:
                  qPrintable(rig.view.text(TextBox::ReceiveLog)));
     }
 
-    // A damaged ACK answers its write as not carried out: the write goes on, counts it and marks
-    // its line in the log; the next write's ACK is its own.
+    // A damaged ACK ends its write's exchange: the write goes on, counts it as not known to be
+    // written (the drive usually carried it out) and marks its line in the log; the next write's
+    // ACK is its own.
     void garbledAcknowledgementCostsOneParameter()
     {
         TransferRig rig;
@@ -166,7 +183,8 @@ private slots:
         QCOMPARE(rig.inverter.requests,
                  QStringList({"FF00", "871770", "880BB8"}) + kSelectionsOnly.mid(1));
         QCOMPARE(rig.messageTexts(),
-                 QStringList{"書込完了\r\n1 件のパラメータを書き込めませんでした。"});
+                 QStringList{"書込完了\r\n1 件のパラメータは応答が乱れたため、書き込まれたかどう"
+                             "か分かりません。"});
         const QString log = rig.view.text(TextBox::ReceiveLog);
         QVERIFY2(log.startsWith(QStringLiteral("Pr.-1 = \r\nPr.7 = ?（応答異常）\r\nPr.8 = \r\n")),
                  qPrintable(log));

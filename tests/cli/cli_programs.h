@@ -9,9 +9,11 @@
 #include "support/program_run.h"
 #include "support/simulated_inverter.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 namespace tandrel::testing {
@@ -60,6 +62,33 @@ inline void writeFile(const QString& path, const SimulatedInverter::Values& valu
     for (auto it = values.begin(); it != values.end(); ++it)
         table->set(it.key().second, it.key().first, it.value());
     writeParamFileRows(path, paramFileRows(*table, QStringLiteral("01")));
+}
+
+// The request frames the simulator received, as its log writes them ("<ENQ>0187...").
+inline QStringList requestsReceived(const SimulatedInverter& inverter)
+{
+    QFile log(inverter.frameLogPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList requests;
+    for (const QString& line : QString::fromLatin1(log.readAll()).split(QLatin1Char('\n')))
+        if (const qsizetype at = line.indexOf(QLatin1String(" <- ")); at >= 0)
+            requests << line.mid(at + 4);
+    return requests;
+}
+
+// A write of a parameter: its code is a read code (00 to 7F) plus 80; FF selects a link range.
+inline bool isParameterWrite(const QString& request)
+{
+    bool ok = false;
+    const int code = request.mid(7, 2).toInt(&ok, 16); // after "<ENQ>" and the station
+    return ok && code >= 0x80 && code < 0xFF;
+}
+
+inline qsizetype parameterWrites(const SimulatedInverter& inverter)
+{
+    const QStringList requests = requestsReceived(inverter);
+    return std::count_if(requests.begin(), requests.end(), isParameterWrite);
 }
 
 inline QString failure(const ProgramRun& run)

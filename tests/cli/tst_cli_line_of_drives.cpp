@@ -33,33 +33,6 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The request frames the simulator received, as its log writes them ("<ENQ>0187...").
-QStringList requestsReceived(const SimulatedInverter& inverter)
-{
-    QFile log(inverter.frameLogPath());
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    QStringList requests;
-    for (const QString& line : QString::fromLatin1(log.readAll()).split(QLatin1Char('\n')))
-        if (const qsizetype at = line.indexOf(QLatin1String(" <- ")); at >= 0)
-            requests << line.mid(at + 4);
-    return requests;
-}
-
-// A write of a parameter: its code is a read code (00 to 7F) plus 80; FF selects a link range.
-bool isParameterWrite(const QString& request)
-{
-    bool ok = false;
-    const int code = request.mid(7, 2).toInt(&ok, 16); // after "<ENQ>" and the station
-    return ok && code >= 0x80 && code < 0xFF;
-}
-
-qsizetype parameterWrites(const SimulatedInverter& inverter)
-{
-    const QStringList requests = requestsReceived(inverter);
-    return std::count_if(requests.begin(), requests.end(), isParameterWrite);
-}
-
 qsizetype requestsTo(const SimulatedInverter& inverter, const QString& station)
 {
     return requestsReceived(inverter).filter(QStringLiteral("<ENQ>") + station).size();
@@ -494,7 +467,8 @@ private slots:
     }
 
     // --keep-going leaves out a parameter answered with a NAK or not at all, names it, and writes
-    // the others as the window's save writes a table without that value: no row for it.
+    // the others as the window's save writes a table without that value: no row for it. Nothing
+    // is asked again, so that the missing reply stays missing.
     void keepGoingLeavesOutWhatGotNoValue_data()
     {
         QTest::addColumn<QStringList>("simulator");
@@ -527,8 +501,8 @@ private slots:
         const QString dir = caseFolder(QStringLiteral("keep-going-"));
         const QString file = dir + QStringLiteral("/station-01.mdb");
         SimulatedInverter inverter(simulator);
-        QStringList arguments{command,        "--keep-going", "--port", inverter.devicePath(),
-                              "--timeout-ms", "300"};
+        QStringList arguments{command,        "--keep-going", "--port",    inverter.devicePath(),
+                              "--timeout-ms", "300",          "--retries", "0"};
         if (command == QLatin1String("read"))
             arguments << "--station"
                       << "01"
@@ -576,7 +550,7 @@ private slots:
             const QString file = m_dir.filePath(QStringLiteral("keep-going-damaged.mdb"));
             QFile::remove(file);
             const Run read = cli({"read", "--keep-going", "--port", damaged.devicePath(),
-                                  "--station", "01", "-o", file});
+                                  "--station", "01", "-o", file, "--retries", "0"});
             QCOMPARE(read.exitCode, 1);
             QVERIFY2(read.err.contains(QStringLiteral("with 1 of 195 parameters left out")),
                      qPrintable(read.err));
@@ -749,7 +723,7 @@ private slots:
         SimulatedInverter inverter({"--reply-delay", "1500"});
         QProcess process;
         startCli(process, {"read", "--port", inverter.devicePath(), "--station", "01", "-o",
-                           dir + QStringLiteral("/read.mdb")});
+                           dir + QStringLiteral("/read.mdb"), "--timeout-ms", "2000"});
         QVERIFY(awaitRequests(inverter, 2, allRequests));
         const auto pid = static_cast<pid_t>(process.processId());
         QCOMPARE(::kill(pid, SIGINT), 0);

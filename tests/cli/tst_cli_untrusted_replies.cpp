@@ -89,14 +89,15 @@ private slots:
         QVERIFY(!run.err.contains(QStringLiteral("Pr.61")));
     }
 
-    // A first write that went unanswered may have been carried out all the same; one refused was
-    // not.
+    // A first write that went unanswered, also when asked again, may have been carried out all
+    // the same; one refused was not, and is not asked again.
     void whatAWriteWithNothingWrittenSaysOfTheDrive_data()
     {
         QTest::addColumn<QStringList>("simulator");
         QTest::addColumn<QString>("tail");
-        QTest::newRow("no answer")
-            << QStringList{"--silent-after", "1"} << "; the drive may hold the first value";
+        QTest::newRow("no answer") << QStringList{"--silent-after", "1"}
+                                   << "; the drive may hold the first value; 2 requests asked "
+                                      "again";
         QTest::newRow("refused") << QStringList{"--nak", "0:0"} << "; the drive keeps its values";
     }
     void whatAWriteWithNothingWrittenSaysOfTheDrive()
@@ -110,6 +111,30 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("0 of 195 parameters written to station 01") + tail
                                   + QLatin1Char('\n')),
                  qPrintable(run.err));
+    }
+
+    // A garbled ACK not asked again ends the write there; the drive usually carried that write
+    // out. Asked again (the 100th and the 200th answer), the write goes through.
+    void aGarbledAcknowledgementMayHaveBeenWritten()
+    {
+        SimulatedInverter inverter({"--garble-every", "100"});
+        const ProgramRun run = cli({"write", m_file, "--port", inverter.devicePath(), "--station",
+                                    "01", "--retries", "0"});
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(QStringLiteral("the reply is garbled")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral(
+                     "97 of 195 parameters written to station 01; the drive may also hold the "
+                     "value of 1 parameter whose reply came garbled; the drive now holds a mix "
+                     "of old and new values\n")),
+                 qPrintable(run.err));
+
+        SimulatedInverter again({"--garble-every", "100"});
+        const ProgramRun retried =
+            cli({"write", m_file, "--port", again.devicePath(), "--station", "01"});
+        QCOMPARE(retried.exitCode, 0);
+        QCOMPARE(retried.err,
+                 QStringLiteral("station 01: 195 parameters written; 2 requests asked again\n"));
+        QCOMPARE(again.finish(), otherValues(m_seeded));
     }
 
 private:

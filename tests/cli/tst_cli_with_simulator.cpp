@@ -127,7 +127,7 @@ private slots:
     // Each fault ends the read with a message naming the parameter, and the output file there
     // before is left as it was. A reply that names another station, or a line of none of the
     // protocol's forms, is set aside: the read goes on waiting and ends at the timeout, saying
-    // what came instead.
+    // what came instead. Nothing is asked again here (retries are tested on their own).
     void aFaultyReplyEndsTheReadAndWritesNoFile_data()
     {
         QTest::addColumn<QStringList>("simulator");
@@ -157,7 +157,7 @@ private slots:
         const QString before = rowsOf(path);
         SimulatedInverter inverter(simulator);
         const Run run = cli({"read", "--port", inverter.devicePath(), "--station", "01", "-o", path,
-                             "--timeout-ms", "300"});
+                             "--timeout-ms", "300", "--retries", "0"});
         QCOMPARE(run.exitCode, 3);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.err.contains(QStringLiteral("no file written")));

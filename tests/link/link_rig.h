@@ -45,6 +45,13 @@ struct RecordingObserver : LinkObserver {
             texts << reply.line;
         return texts;
     }
+    QList<ReplyJudgement> judgements() const
+    {
+        QList<ReplyJudgement> judged;
+        for (const HandledReply& reply : replies)
+            judged << reply.judgement;
+        return judged;
+    }
     // The parameters the handled lines were filed under, in order.
     QList<int> targets() const
     {

@@ -97,6 +97,8 @@ private slots:
         QTRY_COMPARE(rig.observer.replies.size(), 1);
         QCOMPARE(rig.observer.replies[0].target.parameter, ReplyTarget::kNowhere);
         QCOMPARE(rig.observer.replies[0].line, dataLine("1770"));
+        // With no exchange under way it cannot be told from the answer to a frame sent by hand.
+        QCOMPARE(rig.observer.replies[0].judgement, ReplyJudgement::Unawaited);
         // The target itself stays for the next exchange.
         QCOMPARE(rig.link.replyTarget().parameter, 4);
     }
@@ -152,6 +154,9 @@ private slots:
                  QList<int>({ReplyTarget::kNowhere, ReplyTarget::kNowhere, 5}));
         QCOMPARE(rig.observer.lines(),
                  QStringList({dataLine("1770"), dataLine("0123"), dataLine("000C")}));
+        QCOMPARE(rig.observer.judgements(),
+                 QList<ReplyJudgement>(
+                     {ReplyJudgement::Late, ReplyJudgement::Late, ReplyJudgement::Answered}));
         QCOMPARE(rig.observer.framesSent, rig.port.frames);
     }
 
@@ -342,7 +347,7 @@ private slots:
 
         QCOMPARE(rig.observer.targets(), QList<int>({5, ReplyTarget::kNowhere, 6}));
         QCOMPARE(rig.observer.replies[1].line, dataLine("1770"));
-        QCOMPARE(rig.observer.replies[1].judgement, ReplyJudgement::Unawaited);
+        QCOMPARE(rig.observer.replies[1].judgement, ReplyJudgement::Late);
         QCOMPARE(rig.observer.replies[2].reply.dataField, std::optional<QString>("0006"));
     }
 

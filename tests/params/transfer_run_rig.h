@@ -37,6 +37,10 @@ public:
         return outcome == RequestOutcome::CarriedOut || outcome == RequestOutcome::Refused;
     };
 
+    // Whether a request not carried out goes out again; never unless a test says so.
+    std::function<bool(const TransferItem&, RequestOutcome)> again =
+        [](const TransferItem&, RequestOutcome) { return false; };
+
     explicit RecordingFrontEnd(ValueTable& table) : values(table) {}
 
     // TransferFrontEnd
@@ -53,6 +57,11 @@ public:
         if (item.kind != TransferItem::Kind::ParameterRequest)
             return true;
         return direction == Direction::Read ? keepsDataField(reply) : reply.reply.acknowledged;
+    }
+    bool askAgain(const TransferItem& item, RequestOutcome outcome,
+                  const std::optional<HandledReply>&) override
+    {
+        return again(item, outcome);
     }
     bool goOnAfter(const TransferItem& item, RequestOutcome outcome,
                    const std::optional<HandledReply>& reply) override

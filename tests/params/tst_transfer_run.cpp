@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 using namespace tandrel;
 using namespace tandrel::testing;
 
@@ -296,6 +298,8 @@ private slots:
             QCOMPARE(end.parametersNotCarriedOut, 1);
         }
         QCOMPARE(rig.inverter.written.size(), 0);
+        // A NAK says the write was not carried out.
+        QCOMPARE(end.parametersAnsweredDamaged, 0);
     }
 
     // Whether the first write went unanswered, and so may have been carried out all the same: a
@@ -340,6 +344,33 @@ private slots:
         QCOMPARE(end.count.done, 7);
         QCOMPARE(rig.frontEnd.outcomes.size(), 6);
         QCOMPARE(rig.link.replyTarget().parameter, 5);
+    }
+
+    // A request the front end asks again goes out once more, counted as the same request, and
+    // the front end hears once how it went; a refusal it does not ask again goes on as before.
+    void aRequestAskedAgainGoesOutOnceMore()
+    {
+        TransferRunRig rig;
+        bool silent = true;
+        rig.inverter.onRequest = [&](const QString& request) {
+            rig.inverter.answersLeft = request == "05" && std::exchange(silent, false) ? 0 : -1;
+        };
+        QList<RequestOutcome> asked;
+        rig.frontEnd.again = [&](const TransferItem&, RequestOutcome outcome) {
+            asked << outcome;
+            return outcome == RequestOutcome::NoReply;
+        };
+        const TransferEnd end = rig.run(readPlan());
+
+        QCOMPARE(end.kind, TransferEnd::Kind::Complete);
+        QCOMPARE(asked, QList<RequestOutcome>{RequestOutcome::NoReply});
+        QCOMPARE(rig.inverter.requests.count(QStringLiteral("05")), 2);
+        QCOMPARE(rig.inverter.requests.size(), completeRead().size() + 1);
+        QCOMPARE(rig.frontEnd.outcomes.size(), completeRead().size());
+        QCOMPARE(rig.frontEnd.counts[6].done, rig.frontEnd.counts[7].done); // 05 twice
+        QCOMPARE(end.count.done, end.count.total);
+        QCOMPARE(end.parametersNotCarriedOut, 0);
+        QCOMPARE(rig.values->at(5, 0), FakeInverter::valueFor(0, 5));
     }
 
     // What the window's front end ends the run on. A silent inverter waits for one reply timeout.

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "exit_code.h"
 #include "output_places.h"
+#include "retry_rule.h"
 #include "station_loop.h"
 #include "station_read.h"
 #include "stop_signals.h"
@@ -109,9 +110,8 @@ int backupCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("F"),
                                     QStringLiteral("mdb"));
     if (!parseCommand(parser, arguments,
-                      option::line()
-                          << option::stations() << dirOption << format << overwrite << resume
-                          << option::keepGoing() << option::timeout(InverterLink::kReplyTimeout),
+                      option::line() << option::stations() << dirOption << format << overwrite
+                                     << resume << option::keepGoing() << option::timeout(),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
                                                      QLatin1String(kKeepGoingHelp),
                                                      QLatin1String(kStopHelp))))
@@ -184,7 +184,8 @@ int backupCommand(const QStringList& arguments, Console& console)
                                             : QStringLiteral("station %1 backed up into %2"))
                              .arg(station, path));
             return {StationResult::Done};
-        });
+        },
+        [&] { return askedAgainTail(line.session().askedAgain()); });
 }
 
 } // namespace tandrel::cli

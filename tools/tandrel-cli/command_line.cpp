@@ -4,6 +4,7 @@
 #include "port_words.h"
 #include "stop_signals.h"
 
+#include "link/line_timing.h"
 #include "platform/api/line_code_page.h"
 #include "platform/api/line_settings_notation.h"
 
@@ -102,14 +103,21 @@ const char* const kLineOptionsHelp =
     "  --parity P          N, E or O (default N)\n"
     "  --data-bits N       7 or 8 (default 7)\n"
     "  --stop-bits N       1 or 2 (default 1)\n"
-    "  --timeout-ms MS     how long to wait for each reply (default 2000, scan 200)\n"
+    "  --timeout-ms MS     how long to wait for each reply (default: the longest request and\n"
+    "                      reply at the line's speed plus 300 ms for the drive to answer, so\n"
+    "                      345 at 4800 baud 7N1 and 488 at 1200 baud 7N1)\n"
     "  --log FILE          append a line naming the command, the port and its low latency,\n"
     "                      then every frame sent and every line received, with timestamps; a\n"
     "                      write to it that fails stops the command after the request in\n"
     "                      flight, exit status 1; a FIFO is refused\n"
     "  --no-low-latency    do not ask the serial driver to pass on replies at once (Linux: a USB\n"
     "                      adapter otherwise holds each short reply back up to 16 ms)\n"
-    "  --quiet             no progress bar and no remarks; results and errors still show\n";
+    "  --quiet             no progress bar and no remarks; results and errors still show\n"
+    "  --retries N         ask again, after the line has been quiet for 1.5 times the timeout,\n"
+    "                      for a request whose reply was lost, late or damaged, up to N times\n"
+    "                      (default 2; 0 never): never one refused with a NAK, nor the first\n"
+    "                      request of a station that has not answered yet; a write whose\n"
+    "                      acknowledgement comes late counts as written\n";
 
 const char* const kKeepGoingHelp =
     "  --keep-going        leave out a parameter answered with a NAK, a damaged reply (a wrong\n"
@@ -140,10 +148,9 @@ QCommandLineOption stations(const QString& defaultList)
     return {QStringLiteral("stations"), QString(), QStringLiteral("LIST"), defaultList};
 }
 
-QCommandLineOption timeout(std::chrono::milliseconds defaultTimeout)
+QCommandLineOption timeout()
 {
-    return {QStringLiteral("timeout-ms"), QString(), QStringLiteral("MS"),
-            QString::number(defaultTimeout.count())};
+    return {QStringLiteral("timeout-ms"), QString(), QStringLiteral("MS")};
 }
 
 QCommandLineOption keepGoing()
@@ -160,6 +167,7 @@ QList<QCommandLineOption> line()
         {QStringLiteral("data-bits"), QString(), QStringLiteral("N"), QStringLiteral("7")},
         {QStringLiteral("stop-bits"), QString(), QStringLiteral("N"), QStringLiteral("1")},
         {QStringLiteral("log"), QString(), QStringLiteral("FILE")},
+        {QStringLiteral("retries"), QString(), QStringLiteral("N"), QStringLiteral("2")},
         QCommandLineOption(QStringLiteral("no-low-latency")),
         QCommandLineOption(QStringLiteral("quiet")),
     };
@@ -242,11 +250,15 @@ Line::Line(const QCommandLineParser& parser, const QString& device)
     if (!m_log.open(logPath))
         throw UsageError{m_log.failure()};
 
+    const LineSettings lineSettings = lineSettingsOf(parser);
+    const QString timeout = parser.value(QStringLiteral("timeout-ms"));
     const SessionSettings settings{
-        m_device, lineSettingsOf(parser),
-        std::chrono::milliseconds(
-            wholeNumber(parser.value(QStringLiteral("timeout-ms")), QStringLiteral("timeout-ms"))),
-        !parser.isSet(QStringLiteral("no-low-latency"))};
+        m_device, lineSettings,
+        timeout.isEmpty()
+            ? fittingReplyTimeout(lineSettings)
+            : std::chrono::milliseconds(wholeNumber(timeout, QStringLiteral("timeout-ms"))),
+        !parser.isSet(QStringLiteral("no-low-latency")),
+        wholeNumber(parser.value(QStringLiteral("retries")), QStringLiteral("retries"))};
     m_session = std::make_unique<LineSession>(settings, m_log, m_progress);
     if (!lineCodePageAvailable()) {
         m_failure = QStringLiteral("this build's Qt has no converter for code page 932 (ICU's "

@@ -28,7 +28,8 @@ namespace option {
 QCommandLineOption port();
 QCommandLineOption station();
 QCommandLineOption stations(const QString& defaultList = {});
-QCommandLineOption timeout(std::chrono::milliseconds defaultTimeout);
+// --timeout-ms MS; without it, a timeout that fits the line (link/line_timing.h).
+QCommandLineOption timeout();
 QCommandLineOption keepGoing();
 // --baud, --parity, --data-bits, --stop-bits with the window's defaults, --quiet and --log.
 QList<QCommandLineOption> line();

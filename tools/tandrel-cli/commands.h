@@ -16,5 +16,9 @@ int scanCommand(const QStringList& arguments, Console& console);
 int backupCommand(const QStringList& arguments, Console& console);
 int restoreCommand(const QStringList& arguments, Console& console);
 int portsCommand(const QStringList& arguments, Console& console);
+int getCommand(const QStringList& arguments, Console& console);
+int setCommand(const QStringList& arguments, Console& console);
+int sendCommand(const QStringList& arguments, Console& console);
+int pollCommand(const QStringList& arguments, Console& console);
 
 } // namespace tandrel::cli

@@ -122,8 +122,8 @@ int diffCommand(const QStringList& arguments, Console& console)
     const QCommandLineOption dirOption(QStringLiteral("dir"), QString(), QStringLiteral("D"));
     if (!parseCommand(
             parser, arguments,
-            option::line() << dirOption << option::stations()
-                           << option::timeout(InverterLink::kReplyTimeout) << option::parameters(),
+            option::line() << dirOption << option::stations() << option::timeout()
+                           << option::parameters(),
             QString::fromLatin1(kHelp).arg(
                 QLatin1String(kLineOptionsHelp)
                     .mid(QLatin1String(kLineOptionsHelp).indexOf(QLatin1String("  --baud"))),

@@ -34,6 +34,7 @@ QString verdictFault(const CheckedReply& reply, ReplyVerdict expected, const QSt
 void ExchangeWatch::starting(AwaitedReply awaited)
 {
     m_lineError.reset();
+    m_lateAcknowledgement = false;
     m_awaited = awaited;
     m_firstSetAside.clear();
     m_setAside = 0;
@@ -42,11 +43,21 @@ void ExchangeWatch::starting(AwaitedReply awaited)
 void ExchangeWatch::lineHandled(const HandledReply& reply)
 {
     m_log.lineIn(reply.line);
+    if (reply.judgement == ReplyJudgement::Late
+        && reply.checked.verdict == ReplyVerdict::Acknowledged) {
+        m_log.note(QStringLiteral("a late acknowledgement"));
+        m_lateAcknowledgement = true;
+    }
     if (endsExchange(reply.judgement) || reply.judgement == ReplyJudgement::Unawaited)
         return;
     // It ends the transfer as out of step, which says so.
     if (reply.judgement == ReplyJudgement::Surplus) {
         m_log.note(QStringLiteral("a second reply to one request"));
+        return;
+    }
+    // An earlier request's answer: nothing this exchange needs to hear of.
+    if (reply.judgement == ReplyJudgement::Late) {
+        m_log.note(QStringLiteral("set aside: a late reply to an earlier request"));
         return;
     }
     const QString fault = replyFault(

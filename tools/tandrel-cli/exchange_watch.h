@@ -31,6 +31,9 @@ public:
     void lineError(LineEvent error);
 
     bool lineErrorCame() const { return m_lineError.has_value(); }
+    // An acknowledgement of the station asked came late (link/reply_judgement.h), during the
+    // quiet wait before its request went again: the drive has carried the write out.
+    bool lateAcknowledgementCame() const { return m_lateAcknowledgement; }
     // Of an exchange that ended with a reply: a line error during it fails the station, whatever
     // the reply; otherwise Done, and the reply is the caller's to judge.
     CommandOutcome replied() const;
@@ -44,6 +47,7 @@ private:
     QString m_firstSetAside;
     int m_setAside = 0;
     std::optional<LineEvent> m_lineError;
+    bool m_lateAcknowledgement = false;
 };
 
 // What was wrong with a reply that ended an exchange, or nothing when it is the one expected.

@@ -16,10 +16,7 @@
 
 namespace tandrel::cli {
 
-namespace {
-
-// The protocol's control characters by name, so that a frame reads like its description.
-QString logged(const QString& text)
+QString frameText(const QString& text)
 {
     static constexpr std::array<const char*, 0x20> kNames = {
         "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
@@ -36,8 +33,6 @@ QString logged(const QString& text)
     }
     return printable(shown);
 }
-
-} // namespace
 
 bool FrameLog::open(const QString& path)
 {
@@ -86,9 +81,9 @@ void FrameLog::line(const QString& direction, const QString& text)
     if (!m_file.isOpen() || !m_failure.isEmpty())
         return;
     const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-    const QByteArray bytes =
-        (stamp + QLatin1Char(' ') + direction + QLatin1Char(' ') + logged(text) + QLatin1Char('\n'))
-            .toUtf8();
+    const QByteArray bytes = (stamp + QLatin1Char(' ') + direction + QLatin1Char(' ')
+                              + frameText(text) + QLatin1Char('\n'))
+                                 .toUtf8();
     // Written through at once, so that the log tells how far a run got even if it is killed.
     errno = 0;
     if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {

@@ -9,6 +9,10 @@
 
 namespace tandrel::cli {
 
+// The text of a frame or a line with the protocol's control characters by name (<STX>, <CR>),
+// so that it reads like its description, and every other character that cannot be seen escaped.
+QString frameText(const QString& text);
+
 class FrameLog {
 public:
     // No path: nothing is logged. False from open() when the file cannot be written or is a

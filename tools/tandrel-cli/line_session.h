@@ -18,6 +18,7 @@
 #include "params/transfer_plan.h"
 #include "platform/qt/serial_comm_port.h"
 
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -29,6 +30,7 @@ struct SessionSettings {
     LineSettings line;
     std::chrono::milliseconds replyTimeout;
     bool lowLatency = true; // ask the driver for it on open
+    int retries = 0;        // how often a request whose reply was lost or damaged is asked again
 };
 
 class LineSession : private LinkObserver {
@@ -39,14 +41,15 @@ public:
     QString open();
     // True when the failure of open() lies in the line settings given, not in the device.
     bool settingsRefused() const { return m_settingsRefused; }
+    std::chrono::milliseconds replyTimeout() const { return m_settings.replyTimeout; }
     // True while the open port has the low latency it asked for.
     bool lowLatency() const { return m_port.lowLatency(); }
     // The progress line of the runs, for the command to say where it is.
     ProgressBar& progress() { return m_progress; }
 
     using Direction = StrictRun::Direction;
-    // What a parameter read does after a NAK or no reply: end the transfer, or leave the
-    // parameter out and go on. Whatever else fails still ends it.
+    // What a parameter read does after a NAK or no reply, and a parameter write after a NAK: end
+    // the transfer, or leave the parameter out and go on. Whatever else fails still ends it.
     using OnFailure = StrictRun::OnFailure;
     // The requests of the plan in order, as a transfer run. A read files each data reply's field
     // under its parameter in `values`; a write expects an acknowledgement of each request. The
@@ -58,9 +61,13 @@ public:
                        ValueTable& values, OnFailure onFailure = OnFailure::End);
 
     // One request whose reply is only checked, not filed; `reply` holds the checked reply. A stop
-    // asked for by a signal sends nothing.
+    // asked for by a signal sends nothing. Asked again as a run's request is. `replyLine`, when
+    // given, gets the line of the reply.
     CommandOutcome ask(const QString& station, const QString& request, AwaitedReply awaited,
-                       CheckedReply& reply);
+                       CheckedReply& reply, QString* replyLine = nullptr);
+
+    // The requests asked again since the session began (retry_rule.h).
+    int askedAgain() const { return m_askedAgain; }
 
 private:
     void frameSent(const QString& frame) override;
@@ -75,6 +82,8 @@ private:
     ExchangeWatch m_watch;
     InverterLink m_link;
     bool m_settingsRefused = false;
+    QSet<QString> m_heard; // the stations that have answered
+    int m_askedAgain = 0;
 };
 
 // "two replies came for one request: is a second drive set to station 01?"

@@ -34,6 +34,12 @@ constexpr char kHelp[] =
     "  restore --port DEV --dir D [--stations LIST] [--verify]\n"
     "                                                  each station file of D back to its\n"
     "                                                  station\n"
+    "  get     --port DEV --stations LIST PARAM...     named parameters of each station\n"
+    "  set     --port DEV --stations LIST PARAM=VALUE... [--verify | --dry-run]\n"
+    "                                                  named parameters into each station\n"
+    "  send    --port DEV --station NN REQUEST         one request typed by hand, and its reply\n"
+    "  poll    --port DEV --station NN REQUEST... [--interval S] [--count N]\n"
+    "                                                  requests again and again, a row a round\n"
     "  ports                                           the serial ports of this computer\n"
     "A parameter file's form is told by its name: .mdb, .csv or .json (the text of tandrel-file\n"
     "export). A station is 0 to 31, written 1 or 01. A --port that names an existing file (a\n"
@@ -49,7 +55,7 @@ constexpr char kHelp[] =
 
 using Command = int (*)(const QStringList&, Console&);
 
-constexpr std::array<std::pair<const char*, Command>, 7> kCommands = {{
+constexpr std::array<std::pair<const char*, Command>, 11> kCommands = {{
     {"read", readCommand},
     {"write", writeCommand},
     {"diff", diffCommand},
@@ -57,6 +63,10 @@ constexpr std::array<std::pair<const char*, Command>, 7> kCommands = {{
     {"backup", backupCommand},
     {"restore", restoreCommand},
     {"ports", portsCommand},
+    {"get", getCommand},
+    {"set", setCommand},
+    {"send", sendCommand},
+    {"poll", pollCommand},
 }};
 
 } // namespace

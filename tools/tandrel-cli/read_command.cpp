@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "exit_code.h"
 #include "output_places.h"
+#include "retry_rule.h"
 #include "station_read.h"
 #include "stop_signals.h"
 
@@ -46,7 +47,7 @@ int readCommand(const QStringList& arguments, Console& console)
         QLatin1String(kLineOptionsHelp), QLatin1String(kKeepGoingHelp), QLatin1String(kStopHelp));
     if (!parseCommand(parser, arguments,
                       option::line() << option::station() << output << option::keepGoing()
-                                     << option::timeout(InverterLink::kReplyTimeout),
+                                     << option::timeout(),
                       help))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
@@ -85,12 +86,14 @@ int readCommand(const QStringList& arguments, Console& console)
     if (!outcome.leftOut.empty()) {
         console.error(QStringLiteral("station %1 read into %2 with %3 of %4 parameters left out")
                           .arg(station, path, QString::number(outcome.leftOut.size()),
-                               QString::number(outcome.parameters)));
+                               QString::number(outcome.parameters))
+                      + askedAgainTail(line.session().askedAgain()));
         return kDifferent;
     }
     console.info((written.unchanged ? QStringLiteral("station %1 unchanged in %2")
                                     : QStringLiteral("station %1 read into %2"))
-                     .arg(station, path));
+                     .arg(station, path)
+                 + askedAgainTail(line.session().askedAgain()));
     return kDone;
 }
 

@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "commands.h"
 #include "exit_code.h"
+#include "retry_rule.h"
 #include "stop_signals.h"
 
 #include "cli_model/shown_text.h"
@@ -12,22 +13,21 @@ namespace tandrel::cli {
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli scan --port DEV [--stations 00-31] [--timeout-ms 200] [options]\n"
+    "usage: tandrel-cli scan --port DEV [--stations 00-31] [options]\n"
     "Asks each station for the value of instruction code 00, a read, which changes nothing on\n"
     "the inverter, and prints the number of each station that answers, one a line. A data reply\n"
     "or a NAK both count as an answer: a station in another link range may know no code 00.\n"
     "A reply that names another station is set aside, and reported if no answer follows.\n"
     "  --stations LIST     e.g. 00-31 (the default) or 01,02,05 or 01-04,07\n"
     "%1"
-    "The reply timeout defaults to 200 ms here: a station on the line answers within a few\n"
-    "character times plus its waiting time.\n"
+    "A station that does not answer costs one reply timeout; when none answers and lines were\n"
+    "set aside, a slow drive or line may need a longer --timeout-ms.\n"
     "Exit status: 0 stations found, 1 none answered or a reply failed its checks, 2 wrong usage,\n"
     "3 the port failed, 128 + N stopped by signal N (130 for SIGINT).\n";
 
 // Reading: a request with no data. Code 00 is the first parameter of link range 0, the range an
 // inverter starts in.
 const QString kProbe = QStringLiteral("00");
-constexpr std::chrono::milliseconds kScanTimeout{200};
 
 } // namespace
 
@@ -35,8 +35,8 @@ int scanCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
     if (!parseCommand(parser, arguments,
-                      option::line() << option::stations(QStringLiteral("00-31"))
-                                     << option::timeout(kScanTimeout),
+                      option::line()
+                          << option::stations(QStringLiteral("00-31")) << option::timeout(),
                       QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
@@ -52,6 +52,7 @@ int scanCommand(const QStringList& arguments, Console& console)
     }
     int found = 0;
     bool garbled = false;
+    bool setAside = false; // lines came that answered no request: replies too late, perhaps
     for (const QString& station : stations) {
         CheckedReply reply;
         const CommandOutcome outcome =
@@ -75,15 +76,21 @@ int scanCommand(const QStringList& arguments, Console& console)
         if (!outcome.done() && !outcome.setAside)
             continue; // silent: no station of that number
         garbled = true;
+        setAside = setAside || outcome.setAside;
         console.error(QStringLiteral("station %1: %2")
                           .arg(station, outcome.done()
                                             ? QStringLiteral("the reply's sum check does not fit")
                                             : outcome.message));
     }
+    if (found == 0 && setAside)
+        console.error(QStringLiteral("no station answered within %1 ms, but lines were set aside: "
+                                     "replies that come late need a longer --timeout-ms")
+                          .arg(line.session().replyTimeout().count()));
     console.info(QStringLiteral("%1 of %2 %3")
                      .arg(found)
                      .arg(counted(stations.size(), "station", "stations"),
-                          found == 1 ? QStringLiteral("answers") : QStringLiteral("answer")));
+                          found == 1 ? QStringLiteral("answers") : QStringLiteral("answer"))
+                 + askedAgainTail(line.session().askedAgain()));
     return found > 0 && !garbled ? kDone : kDifferent;
 }
 

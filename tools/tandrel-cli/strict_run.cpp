@@ -1,6 +1,7 @@
 #include "strict_run.h"
 
 #include "cli_model/parameter_label.h"
+#include "retry_rule.h"
 #include "stop_signals.h"
 
 #include "model/value_rules.h"
@@ -45,6 +46,7 @@ std::optional<TransferFrontEnd::Request> StrictRun::requestGoingOut(const Transf
 
 bool StrictRun::carriedOut(const TransferItem& item, const HandledReply& reply)
 {
+    stationHeard = true;
     outcome = m_parts.watch.replied();
     if (!outcome.done())
         return false;
@@ -58,9 +60,34 @@ bool StrictRun::carriedOut(const TransferItem& item, const HandledReply& reply)
     return outcome.done();
 }
 
+bool StrictRun::acknowledgedLate(const TransferItem& item)
+{
+    m_lateAcknowledgement = m_lateAcknowledgement || m_parts.watch.lateAcknowledgementCame();
+    return m_lateAcknowledgement && item.kind == TransferItem::Kind::ParameterRequest
+           && m_direction == Direction::Write;
+}
+
+bool StrictRun::askAgain(const TransferItem& item, RequestOutcome result,
+                         const std::optional<HandledReply>& reply)
+{
+    if (acknowledgedLate(item) || m_attempts >= m_retries || stopSignal() != 0
+        || !worthAskingAgain({result, reply, m_parts.watch.lineErrorCame(), stationHeard}))
+        return false;
+    const QString why =
+        result == RequestOutcome::NoReply ? m_parts.watch.noReply().message : outcome.message;
+    ++m_attempts;
+    ++askedAgain;
+    m_parts.log.note(askedAgainNote(m_attempts, m_retries, why));
+    return true;
+}
+
 bool StrictRun::goOnAfter(const TransferItem& item, RequestOutcome result,
                           const std::optional<HandledReply>& reply)
 {
+    m_attempts = 0;
+    if (result != RequestOutcome::CarriedOut && acknowledgedLate(item))
+        result = RequestOutcome::CarriedOut;
+    m_lateAcknowledgement = false;
     if (std::optional<CommandOutcome> failed =
             logFailure(m_parts.log, "stopped after this request")) {
         end(item, std::move(*failed));
@@ -74,7 +101,11 @@ bool StrictRun::goOnAfter(const TransferItem& item, RequestOutcome result,
             m_values.set(item.number, item.linkRange, reply->checked.data);
         return true;
     case RequestOutcome::Refused: break; // judged by carriedOut()
-    case RequestOutcome::NoReply: outcome = m_parts.watch.noReply(); break;
+    case RequestOutcome::NoReply:
+        outcome = m_parts.watch.noReply();
+        endedUnanswered =
+            m_direction == Direction::Write && item.kind == TransferItem::Kind::ParameterRequest;
+        break;
     case RequestOutcome::PortFailed:
     case RequestOutcome::Ending: outcome = portFailed(m_parts.link.portFailure()); break;
     }
@@ -89,8 +120,12 @@ bool StrictRun::goOnAfter(const TransferItem& item, RequestOutcome result,
                              || reply->judgement == ReplyJudgement::Garbled);
     const bool noValue =
         (result == RequestOutcome::NoReply && !outcome.setAside) || refused || damaged;
+    // A write is passed over only when the drive refused it: one that got no reply may have been
+    // carried out.
+    const bool passedOver =
+        item.kind == TransferItem::Kind::ParameterRequest && (filed(item) ? noValue : refused);
     end(item, std::move(outcome));
-    if (filed(item) && noValue && m_onFailure == OnFailure::LeaveOut) {
+    if (passedOver && m_onFailure == OnFailure::LeaveOut) {
         leftOut.push_back({item.number, item.linkRange, outcome.message});
         return true;
     }

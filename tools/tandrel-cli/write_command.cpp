@@ -3,22 +3,26 @@
 
 #include "command_line.h"
 #include "commands.h"
-#include "difference_line.h"
 #include "exit_code.h"
 #include "parameters_option.h"
+#include "retry_rule.h"
 #include "station_read.h"
+#include "station_update.h"
 #include "station_write.h"
 #include "stop_signals.h"
 
 #include "cli_model/shown_text.h"
 #include "link/inverter_link.h"
 
+#include <optional>
+
 namespace tandrel::cli {
 
 namespace {
 
 const char* const kHelp =
-    "usage: tandrel-cli write FILE --port DEV --station NN [--verify | --dry-run] [options]\n"
+    "usage: tandrel-cli write FILE --port DEV --station NN [--verify | --dry-run]\n"
+    "       [--changed-only] [--keep-going] [options]\n"
     "Writes every value of the parameter file to station NN with the window's continuous write:\n"
     "the same requests in the same order, the file's values only. The file is checked whole\n"
     "before the first frame, and refused with nothing sent when the engine's check finds it\n"
@@ -32,36 +36,36 @@ const char* const kHelp =
     "station, the parameter and the limits, and nothing is sent. Each value listed is shown with\n"
     "its number, in the description's unit if there is one.\n"
     "  --station NN        the station number, 0 to 31 (1 or 01)\n"
-    "  --verify            then read back every parameter written and list each that differs:\n"
-    "                      number, link range, catalogue name, written, read\n"
-    "  --dry-run           write nothing: read the parameters the file holds from the station and\n"
-    "                      list each that the write would change as `diff` lists it, A the\n"
-    "                      station, B the file\n"
     "%1"
     "%2"
     "%3"
+    "%4"
     "A write that ends early, by a failure or a signal, says how many parameters it wrote.\n"
     "Exit status: 0 written (and read back equal), or with --dry-run nothing would change;\n"
-    "1 read back different, or with --dry-run something would change; 2 wrong usage or a file\n"
-    "that cannot be used; 3 the port or the line failed; 128 + N stopped by signal N (130 for\n"
-    "SIGINT).\n";
+    "1 read back different, parameters refused (--keep-going), or with --dry-run something\n"
+    "would change; 2 wrong usage or a file that cannot be used; 3 the port or the line failed;\n"
+    "128 + N stopped by signal N (130 for SIGINT).\n";
+
+// The read before the write, which found nothing out.
+int failedComparison(const CommandOutcome& outcome, const QString& station, Console& console)
+{
+    if (outcome.kind == CommandOutcome::Kind::Stopped) {
+        console.error(
+            QStringLiteral("stopped: %1; nothing written").arg(readCount(outcome, station)));
+        return stoppedExitCode();
+    }
+    console.error(outcome.message);
+    return failureExit(outcome);
+}
 
 int dryRun(const StationWrite& write, LineSession& session, const QString& station,
            const QString& file, const ParameterDescription* description, Console& console)
 {
     std::vector<ValueDifference> differences;
     if (const CommandOutcome outcome = write.compare(session, station, differences);
-        !outcome.done()) {
-        if (outcome.kind == CommandOutcome::Kind::Stopped) {
-            console.error(
-                QStringLiteral("stopped: %1; nothing written").arg(readCount(outcome, station)));
-            return stoppedExitCode();
-        }
-        console.error(outcome.message);
-        return kLineFailure;
-    }
-    for (const ValueDifference& d : differences)
-        console.result(differenceLine({d.number, d.linkRange, d.right, d.left}, description));
+        !outcome.done())
+        return failedComparison(outcome, station, console);
+    listChanges(console, station, differences, false, description);
     console.info(QStringLiteral("station %1: %2 of %3 parameters would change (A station %1, B %4);"
                                 " nothing written")
                      .arg(station, QString::number(differences.size()),
@@ -74,75 +78,103 @@ int dryRun(const StationWrite& write, LineSession& session, const QString& stati
 int writeCommand(const QStringList& arguments, Console& console)
 {
     QCommandLineParser parser;
-    const QCommandLineOption verify(QStringLiteral("verify"));
-    const QCommandLineOption dryRunOption(QStringLiteral("dry-run"));
     if (!parseCommand(parser, arguments,
-                      option::line()
-                          << option::station() << verify << dryRunOption
-                          << option::timeout(InverterLink::kReplyTimeout) << option::parameters(),
-                      QString::fromLatin1(kHelp).arg(QLatin1String(kLineOptionsHelp),
-                                                     QLatin1String(kParametersHelp),
-                                                     QLatin1String(kStopHelp))))
+                      option::line() << option::station() << updateOptionList() << option::timeout()
+                                     << option::parameters(),
+                      QString::fromLatin1(kHelp).arg(
+                          updateOptionsHelp("the file"), QLatin1String(kLineOptionsHelp),
+                          QLatin1String(kParametersHelp), QLatin1String(kStopHelp))))
         return kDone;
     console.setQuiet(parser.isSet(QStringLiteral("quiet")));
     if (parser.positionalArguments().size() != 1)
         throw UsageError{QStringLiteral("write takes one parameter file")};
-    if (parser.isSet(verify) && parser.isSet(dryRunOption))
-        throw UsageError{QStringLiteral("--verify and --dry-run exclude each other")};
+    const UpdateOptions options = updateOptionsOf(parser);
     const QString station =
         stationNumber(parser.value(option::station().names().first()), QStringLiteral("--station"));
     const QString file = parser.positionalArguments().first();
     const std::unique_ptr<ParameterDescription> description = chosenDescription(parser);
-    const StationWrite write(file, description.get());
+    const StationWrite fileWrite(file, description.get());
     if (description)
-        write.checkLimits(*description, station);
+        fileWrite.checkLimits(*description, station);
 
     Line line(parser, parser.value(QStringLiteral("port")));
     if (!line.failure().isEmpty()) {
         console.error(line.failure());
         return kLineFailure;
     }
-    if (parser.isSet(dryRunOption))
-        return dryRun(write, line.session(), station, file, description.get(), console);
-    if (const CommandOutcome outcome = write.write(line.session(), station); !outcome.done()) {
+    if (options.dryRun)
+        return dryRun(fileWrite, line.session(), station, file, description.get(), console);
+    std::optional<StationWrite> changed;
+    if (options.changedOnly) {
+        std::vector<ValueDifference> differences;
+        if (const CommandOutcome read = fileWrite.compare(line.session(), station, differences);
+            !read.done())
+            return failedComparison(read, station, console);
+        console.info(QStringLiteral("station %1: %2 of %3 parameters differ")
+                         .arg(station, QString::number(differences.size()),
+                              QString::number(fileWrite.parameters())));
+        if (differences.empty())
+            return kDone;
+        changed = fileWrite.narrowedTo(differences);
+    }
+    const StationWrite& write = changed ? *changed : fileWrite;
+    const CommandOutcome outcome = write.write(line.session(), station, options.onFailure);
+    if (!outcome.done()) {
         if (outcome.kind == CommandOutcome::Kind::Stopped) {
-            console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station));
+            console.error(QStringLiteral("stopped: ") + writtenCount(outcome, station)
+                          + askedAgainTail(line.session().askedAgain()));
             return stoppedExitCode();
         }
         console.error(outcome.message);
-        console.error(writtenCount(outcome, station));
+        console.error(writtenCount(outcome, station) + askedAgainTail(line.session().askedAgain()));
         return failureExit(outcome);
     }
-    console.info(QStringLiteral("station %1: %2 written")
-                     .arg(station, counted(write.parameters(), "parameter", "parameters")));
-    if (!parser.isSet(verify))
+    reportRefused(console, outcome);
+    const QString written = writtenWords(outcome, station);
+    if (!options.verify) {
+        const QString summary = written + askedAgainTail(line.session().askedAgain());
+        if (!outcome.leftOut.empty()) {
+            console.error(summary);
+            return kDifferent;
+        }
+        console.info(summary);
         return kDone;
+    }
+    console.info(written);
 
     std::vector<ValueDifference> differences;
     line.session().progress().setVerifying(true);
-    if (const CommandOutcome outcome = write.compare(line.session(), station, differences);
-        !outcome.done()) {
-        if (outcome.kind == CommandOutcome::Kind::Stopped) {
+    if (const CommandOutcome readBack =
+            write.compare(line.session(), station, differences, outcome.leftOut, true);
+        !readBack.done()) {
+        if (readBack.kind == CommandOutcome::Kind::Stopped) {
             console.error(QStringLiteral("stopped: every parameter written to station %1; the read "
                                          "back got %2 of %3")
                               .arg(station)
-                              .arg(outcome.parametersDone)
-                              .arg(outcome.parameters));
+                              .arg(readBack.parametersDone)
+                              .arg(readBack.parameters));
             return stoppedExitCode();
         }
-        console.error(outcome.message);
-        return failureExit(outcome);
+        console.error(readBack.message);
+        return failureExit(readBack);
     }
     for (const ValueDifference& d : differences)
         console.result(readBackDifference(d, description.get()));
     if (!differences.empty()) {
         console.error(
             QStringLiteral("station %1: %2 read back different")
-                .arg(station, counted(qsizetype(differences.size()), "parameter", "parameters")));
+                .arg(station, counted(qsizetype(differences.size()), "parameter", "parameters"))
+            + askedAgainTail(line.session().askedAgain()));
         return kDifferent;
     }
-    console.info(
-        QStringLiteral("station %1: every parameter written reads back equal").arg(station));
+    const QString equal =
+        QStringLiteral("station %1: every parameter written reads back equal").arg(station)
+        + askedAgainTail(line.session().askedAgain());
+    if (!outcome.leftOut.empty()) {
+        console.error(equal);
+        return kDifferent;
+    }
+    console.info(equal);
     return kDone;
 }
 

@@ -63,7 +63,8 @@ struct HandledReply {
     qsizetype leftOut = 0;
     ReplyJudgement judgement = ReplyJudgement::Unawaited;
     // The line checked against the station the exchange asked (when none awaited it, against the
-    // transfer's station, or any other); its noise is the characters before the reply.
+    // station of the exchange under way or the transfer's, or any other); its noise is the
+    // characters before the reply.
     CheckedReply checked;
     // The data the reply carries, read from its start character on; acknowledged only for an ACK
     // of the protocol's form.
@@ -182,7 +183,7 @@ private:
     void gather(const QString& characters);
     void gather(QStringView characters);
     void lineEnded();
-    ReplyJudgement judgeUnawaited(const CheckedReply& reply) const;
+    ReplyJudgement judgeUnawaited(const CheckedReply& reply, const QString& station) const;
     void exchangeEnded(Wait& wait, ReplyJudgement judgement);
     void markOutOfStep();
     void frameLeftPort();

@@ -30,6 +30,9 @@ enum class ReplyJudgement {
     WrongSum,  // a data reply whose sum check fails
     Garbled,   // a line that starts as a reply of the station asked but is none of the forms
     Unawaited, // no exchange awaited a reply: shown, filed nowhere
+    // A reply of the station asked that came after its exchange had ended unanswered, or while
+    // the next exchange waited for the line to settle: shown, filed nowhere.
+    Late,
     // Set aside: shown, filed nowhere, and the exchange goes on waiting.
     Malformed,    // none of the protocol's forms
     OtherStation, // a reply that names another station than the one asked

@@ -59,10 +59,14 @@ struct TransferEnd {
     RequestOutcome lastOutcome = RequestOutcome::CarriedOut; // of the last request sent
     TransferCount count;
     int parametersNotCarriedOut = 0; // parameter requests that went otherwise than CarriedOut
+    // Of those, the ones whose exchange a damaged reply ended (a garbled line, a wrong sum): the
+    // station answered, but what it did is not known.
+    int parametersAnsweredDamaged = 0;
     FirstParameter firstParameter = FirstParameter::NotSent;
 };
 
-// A parameter that a read going on past failures left without a value.
+// A parameter that a read going on past failures left without a value, or that a write going on
+// past refusals left as the drive holds it.
 struct LeftOutParameter {
     int number;
     int linkRange;
@@ -87,8 +91,12 @@ struct CommandOutcome {
     // or acknowledged) before it ended; and whether the first of them was answered.
     int parameters = 0;
     int parametersDone = 0;
+    int parametersAnsweredDamaged = 0; // as TransferEnd counts them
     TransferEnd::FirstParameter firstParameter = TransferEnd::FirstParameter::NotSent;
-    // Of a read going on past failures: the parameters it left out, in the plan's order.
+    // Of a write: it ended at a parameter that got no reply, which the drive may have carried out.
+    bool endedUnanswered = false;
+    // Of a read or write going on past failures: the parameters it left out, in the plan's
+    // order.
     std::vector<LeftOutParameter> leftOut = {};
 
     bool done() const { return kind == Kind::Done; }

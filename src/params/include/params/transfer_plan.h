@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // What one transfer will do, worked out before its first request: the requests in order, with the
@@ -46,5 +48,15 @@ TransferPlan writePlan(const ValueTable& values, const QuickFields& quickFields)
 TransferPlan quickWritePlan(const QuickFields& quickFields);
 
 int requestCount(const TransferPlan& plan);
+
+// The plan with only the parameter requests that `keep` keeps, and only the range selections they
+// need: a selection with no request behind it goes, and so does the first one when it selects
+// `selected`, the range the drive has selected already.
+TransferPlan narrowedPlan(const TransferPlan& plan,
+                          const std::function<bool(const TransferItem&)>& keep,
+                          std::optional<std::int16_t> selected = std::nullopt);
+
+// The link range the plan's last selection selects, or nothing when it selects none.
+std::optional<std::int16_t> lastSelection(const TransferPlan& plan);
 
 } // namespace tandrel

@@ -37,16 +37,25 @@ public:
     // `reply` ended the exchange of `item` (see reply_judgement.h: an answer, or a line from the
     // station asked that answers nothing): whether it carries the request out.
     virtual bool carriedOut(const TransferItem& item, const HandledReply& reply) = 0;
+    // `item` went as `outcome`, not carried out: whether it goes out once more, through
+    // requestGoingOut() again, before goOnAfter() hears of it. A front end that never asks again
+    // keeps this.
+    virtual bool askAgain(const TransferItem& /*item*/, RequestOutcome /*outcome*/,
+                          const std::optional<HandledReply>& /*reply*/)
+    {
+        return false;
+    }
     // Whether the run goes on after `item` went as `outcome`; `reply` is the line that ended its
     // exchange, nothing when none came.
     virtual bool goOnAfter(const TransferItem& item, RequestOutcome outcome,
                            const std::optional<HandledReply>& reply) = 0;
 };
 
-// Sends the plan's requests one after another, each addressed to the parameter its reply belongs
-// to ({item.number, item.linkRange}; a range selection's reply is filed nowhere), until the plan
-// is done, a stop test finds a stop requested, the front end keeps a request back or ends the
-// run, or the link finds the line out of step. The reply target stays as the last request set it.
+// Sends the plan's requests one after another, each as often as the front end asks again, each
+// addressed to the parameter its reply belongs to ({item.number, item.linkRange}; a range
+// selection's reply is filed nowhere), until the plan is done, a stop test finds a stop requested,
+// the front end keeps a request back or ends the run, or the link finds the line out of step. The
+// reply target stays as the last request set it.
 //
 // The requests are one transfer of the link's (InverterLink::beginTransfer), begun as the first
 // one goes out to the station it names. Once a run that sent anything has ended, the link keeps
