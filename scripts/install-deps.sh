@@ -4,8 +4,8 @@
 #                                   Qt 6 and its Japanese texts, a Japanese font, bash completion
 #   scripts/install-deps.sh         also testing and packaging: mdbtools, Xvfb, help2man,
 #                                   desktop-file-utils, dpkg-dev, man, clang-format, clang with
-#                                   its sanitizer and libFuzzer runtimes, Ninja, and the npm test
-#                                   tools
+#                                   its sanitizer and libFuzzer runtimes, Ninja, the MinGW-w64
+#                                   cross compiler and Wine, and the npm test tools
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +16,8 @@ full=true
 if $full; then
     packages+=(mdbtools xvfb xauth help2man desktop-file-utils dpkg-dev man-db
                clang-format clang libclang-rt-dev ninja-build)
+    # The Windows compile check and the Wine tests (scripts/windows-check.sh, wine-tests.sh).
+    packages+=(g++-mingw-w64-x86-64-posix jq wine wine64)
     command -v node >/dev/null 2>&1 || packages+=(nodejs)
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

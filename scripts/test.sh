@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting of the C++ sources, builds Tandrel and runs every test twice: in the
 # normal build and in the Debug build with AddressSanitizer and UndefinedBehaviorSanitizer; then
-# runs each fuzz target of the Jet engine briefly. Here warnings are errors.
+# runs each fuzz target of the Jet engine briefly; last the Windows compile check and the Windows
+# branches' tests under Wine. Here warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -47,3 +48,8 @@ for target in jet_reader_fuzz jet_verify_fuzz; do
     fi
     grep '^Done' "$log"
 done
+
+# Windows: every file of a Windows build compiles for it, and the branches free of Qt pass their
+# tests under Wine.
+scripts/windows-check.sh
+scripts/wine-tests.sh build

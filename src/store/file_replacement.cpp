@@ -11,13 +11,17 @@
 #include <csignal>
 #include <cstring>
 
+// The steps of a replacement are POSIX here; Windows has its own (file_replacement_windows.cpp).
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tandrel {
 
+#ifndef Q_OS_WIN
 namespace {
 
 // Why the file `file` cannot be replaced; `existing` receives its status when it exists. A
@@ -207,6 +211,7 @@ private:
 };
 
 } // namespace
+#endif
 
 FileFailure fileFailureOf(int error)
 {
@@ -221,6 +226,7 @@ FileFailure fileFailureOf(int error)
     }
 }
 
+#ifndef Q_OS_WIN
 std::optional<FileFailure> replacementRefusal(const QString& target)
 {
     std::optional<struct stat> existing;
@@ -239,5 +245,6 @@ std::optional<FileFailure> replaceFile(const QString& target, std::span<const st
         return fileFailureOf(errno);
     return std::nullopt;
 }
+#endif
 
 } // namespace tandrel

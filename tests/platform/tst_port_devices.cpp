@@ -118,10 +118,16 @@ private slots:
         // clang-format off
         QTest::newRow("environment first") << 1 << "/dev/pts/7" << there << "/dev/pts/7";
         QTest::newRow("saved device") << 1 << "" << there << there;
-        QTest::newRow("saved device gone: the list") << 1 << "" << gone << "/dev/ttyUSB1";
         QTest::newRow("first of the list") << 1 << "" << "" << "/dev/ttyUSB1";
         QTest::newRow("second of the list") << 2 << "" << "" << "/dev/ttyS0";
+#ifdef Q_OS_WIN
+        // A port name is no file, so a saved one is never missing; the number names the port.
+        QTest::newRow("saved device gone: kept") << 1 << "" << gone << gone;
+        QTest::newRow("beyond the list") << 3 << "" << "" << "COM3";
+#else
+        QTest::newRow("saved device gone: the list") << 1 << "" << gone << "/dev/ttyUSB1";
         QTest::newRow("beyond the list") << 3 << "" << "" << "/dev/ttyS2";
+#endif
         // clang-format on
     }
     void comNIsChosenInItsOrder()

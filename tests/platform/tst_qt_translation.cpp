@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -17,7 +18,7 @@ private slots:
     // Without the file nothing is installed and the texts stay as they were.
     void aMissingFileChangesNothing()
     {
-        QVERIFY(!installJapaneseQtTexts(QStringLiteral("/nonexistent/translations")));
+        QVERIFY(!installJapaneseQtTexts({QStringLiteral("/nonexistent/translations")}));
         QMessageBox box;
         QCOMPARE(box.addButton(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
     }
@@ -28,7 +29,8 @@ private slots:
         if (!QFileInfo::exists(folder + QStringLiteral("/qtbase_ja.qm")))
             QSKIP("qtbase_ja.qm is not installed (Debian: qt6-translations-l10n)");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QVERIFY(installJapaneseQtTexts());
+        // The first folder that has them: none beside the test program, Qt's own.
+        QVERIFY(installJapaneseQtTexts({QStringLiteral("/nonexistent/translations"), folder}));
         QMessageBox box;
         QCOMPARE(box.addButton(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
         QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"),

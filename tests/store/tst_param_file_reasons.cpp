@@ -128,7 +128,9 @@ private slots:
         QTest::newRow("EROFS") << EROFS << FileFault::ReadOnlyFileSystem;
         QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << FileFault::NameTooLong;
         QTest::newRow("EIO") << EIO << FileFault::SystemError;
+#ifdef EDQUOT // POSIX's, not Windows'
         QTest::newRow("EDQUOT") << EDQUOT << FileFault::SystemError;
+#endif
     }
     void systemErrorsStandForTheirFaults()
     {

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tandrel::cli {
 
@@ -37,6 +39,15 @@ bool FrameLog::open(const QString& path)
     if (path.isEmpty())
         return true;
     m_path = path;
+#ifdef Q_OS_WIN
+    // Windows has no FIFOs among its files. Not in text mode, so that a line ends with LF there
+    // too.
+    m_file.setFileName(path);
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return true;
+    m_failure = QStringLiteral("cannot write the log %1: %2").arg(path, m_file.errorString());
+    return false;
+#else
     // Opened without waiting, since a FIFO without a reader would hold the command before its
     // first frame. A FIFO is refused also with a reader, who could hold every frame back.
     const QByteArray name = QFile::encodeName(path);
@@ -62,6 +73,7 @@ bool FrameLog::open(const QString& path)
                                     : QString::fromLocal8Bit(std::strerror(error));
     m_failure = QStringLiteral("cannot write the log %1: %2").arg(path, reason);
     return false;
+#endif
 }
 
 void FrameLog::line(const QString& direction, const QString& text)

@@ -1,5 +1,7 @@
 #include "progress_bar.h"
 
+#include "error_terminal.h"
+
 #include "cli_model/shown_text.h"
 
 #include <QByteArray>
@@ -7,9 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace tandrel::cli {
 
@@ -22,9 +21,8 @@ constexpr int kAssumedColumns = 80;
 // resized window is followed.
 int terminalWidth()
 {
-    winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
+    if (const int columns = error_terminal::columns(); columns > 0)
+        return columns;
     bool ok = false;
     const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
     return ok && columns > 0 ? columns : kAssumedColumns;
@@ -90,7 +88,11 @@ QString progressLine(const ProgressState& state, int columns)
 
 } // namespace
 
-ProgressBar::ProgressBar(bool quiet) : m_enabled(!quiet && ::isatty(STDERR_FILENO)) {}
+ProgressBar::ProgressBar(bool quiet)
+    : m_enabled(!quiet && error_terminal::isTerminal()),
+      m_escapes(m_enabled && error_terminal::takeEscapes())
+{
+}
 
 void ProgressBar::setStationOf(int index, int count)
 {
@@ -114,10 +116,13 @@ void ProgressBar::show(bool writing, int done, int total, const QString& what,
                               total,
                               timeLeft(m_run.elapsed(), done, total, m_stations - m_stationIndex),
                               what};
-    // "\033[K" clears what a longer earlier line left to the right.
-    const QByteArray line =
-        ('\r' + progressLine(state, terminalWidth()) + QStringLiteral("\033[K")).toUtf8();
-    std::fputs(line.constData(), stderr);
+    const int columns = terminalWidth();
+    const QString text = progressLine(state, columns);
+    // What a longer earlier line left to the right is cleared: by "\033[K", or on a terminal
+    // without escapes by spaces to the line's end.
+    const QString rest = m_escapes ? QStringLiteral("\033[K")
+                                   : QString(columns - 1 - terminalColumns(text), QLatin1Char(' '));
+    std::fputs(('\r' + text + rest).toUtf8().constData(), stderr);
     std::fflush(stderr);
     m_shown = true;
 }
@@ -126,7 +131,9 @@ void ProgressBar::clear()
 {
     if (!m_shown)
         return;
-    std::fputs("\r\033[K", stderr);
+    const QString blank = m_escapes ? QStringLiteral("\033[K")
+                                    : QString(terminalWidth() - 1, QLatin1Char(' ')) + '\r';
+    std::fputs(('\r' + blank).toUtf8().constData(), stderr);
     std::fflush(stderr);
     m_shown = false;
 }

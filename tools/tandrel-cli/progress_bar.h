@@ -5,7 +5,8 @@
 // says what the command does (reading, writing, verifying), at which station of how many, how
 // many parameters of the station's set are done (the count a stop reports), and, once it can be
 // estimated, the time the command has left. The line is cut to the terminal's width, so that it
-// never wraps onto a second line.
+// never wraps onto a second line; a terminal without ANSI escapes (an older Windows console) gets
+// the same line, its end cleared with spaces.
 
 #include <QElapsedTimer>
 #include <QString>
@@ -35,6 +36,7 @@ public:
 
 private:
     bool m_enabled;
+    bool m_escapes; // the terminal takes "\033[K"
     bool m_shown = false;
     bool m_verifying = false;
     int m_stationIndex = 1;

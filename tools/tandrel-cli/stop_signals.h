@@ -4,9 +4,12 @@
 // handler only notes the signal, and the transfers look at it between their exchanges, so that
 // the exchange in flight finishes, no further frame goes out, and the command says how far it got
 // before it ends with 128 + the signal's number. A second ends the program at once, by that
-// signal.
+// signal. On Windows the console's events stand for the signals (stop_signals_windows.cpp):
+// Ctrl+C for SIGINT, Ctrl+Break for SIGBREAK, the console closed or the session ended for SIGTERM.
 
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 namespace tandrel::cli {
 
@@ -29,8 +32,10 @@ public:
     StopSignalsHeld(const StopSignalsHeld&) = delete;
     StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
 
+#ifndef _WIN32
 private:
     sigset_t m_before;
+#endif
 };
 
 } // namespace tandrel::cli

@@ -1,6 +1,7 @@
 #include "platform/api/line_code_page.h"
 
 #include "line_code_page_fixes.h"
+#include "system_code_page_932.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -57,8 +58,32 @@ template <typename Converter> void renewAfterError(std::optional<Converter>& icu
         openConverter(icu);
 }
 
-char16_t icuCharacter(std::optional<QStringDecoder>& icu, QByteArrayView code)
+// Whether ICU has code page 932. A Qt for Windows may be built without ICU; there each code goes
+// through the system's own conversion instead.
+bool icuHasCodePage932()
 {
+    static const bool has =
+        QStringEncoder(kIcuCodePage932).isValid() && QStringDecoder(kIcuCodePage932).isValid();
+    return has;
+}
+
+// The converter that builds a table: ICU's where it has code page 932, else none (the system's).
+std::optional<QStringDecoder> tableConverter()
+{
+    std::optional<QStringDecoder> icu;
+    if (icuHasCodePage932())
+        openConverter(icu);
+    return icu;
+}
+
+// The character of one code, through ICU when it is open, else through the system.
+char16_t characterOf(std::optional<QStringDecoder>& icu, QByteArrayView code)
+{
+    if (!icu) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(code.data());
+        return system_code_page_932::characterOf({bytes, std::size_t(code.size())})
+            .value_or(kNoCharacter);
+    }
     const QString text = icu->decode(code);
     const bool decoded = !icu->hasError() && text.size() == 1;
     renewAfterError(icu);
@@ -68,12 +93,11 @@ char16_t icuCharacter(std::optional<QStringDecoder>& icu, QByteArrayView code)
 SingleByteTable buildSingleByteTable()
 {
     SingleByteTable table{};
-    std::optional<QStringDecoder> icu;
-    openConverter(icu);
+    std::optional<QStringDecoder> icu = tableConverter();
     for (int byte = 0x80; byte < 0x100; ++byte) {
         const auto code = static_cast<unsigned char>(byte);
         if (!isLeadByte(code))
-            table[code] = icuCharacter(icu, QByteArrayView(&code, 1));
+            table[code] = characterOf(icu, QByteArrayView(&code, 1));
     }
     for (const CodeFix& fix : kSingleByteCodes)
         table[fix.code] = fix.character;
@@ -83,8 +107,7 @@ SingleByteTable buildSingleByteTable()
 PairTable buildPairTable()
 {
     PairTable table(0x10000, kNoCharacter);
-    std::optional<QStringDecoder> icu;
-    openConverter(icu);
+    std::optional<QStringDecoder> icu = tableConverter();
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (!isLeadByte(static_cast<unsigned char>(lead)))
             continue;
@@ -93,7 +116,7 @@ PairTable buildPairTable()
                                                     static_cast<unsigned char>(trail)};
             if (isTrailByte(code[1]))
                 table[std::size_t(lead << 8 | trail)] =
-                    icuCharacter(icu, QByteArrayView(code.data(), 2));
+                    characterOf(icu, QByteArrayView(code.data(), 2));
         }
     }
     return table;
@@ -132,19 +155,41 @@ void appendCode(QByteArray& bytes, unsigned short code)
     bytes += char(code & 0xFF);
 }
 
+// The code of one character (a surrogate pair is one), through ICU where it has code page 932,
+// else through the system; opened at the first character that needs it, as a frame is ASCII and
+// opening a converter allocates.
+void appendCodeOf(QByteArray& bytes, std::optional<QStringEncoder>& icu, QStringView character)
+{
+    if (!icuHasCodePage932()) {
+        // The code page has no character outside the BMP, and a surrogate alone is none.
+        const std::optional<unsigned short> code =
+            character.size() == 1 && !character[0].isSurrogate()
+                ? system_code_page_932::codeOf(character[0].unicode())
+                : std::nullopt;
+        if (code)
+            appendCode(bytes, *code);
+        else
+            bytes += kNoCode;
+        return;
+    }
+    if (!icu)
+        openConverter(icu);
+    const QByteArray code = icu->encode(character);
+    bytes += icu->hasError() ? QByteArray(1, kNoCode) : code; // rather than ICU's FC FC
+    renewAfterError(icu);
+}
+
 } // namespace
 
 bool lineCodePageAvailable()
 {
-    return QStringEncoder(kIcuCodePage932).isValid() && QStringDecoder(kIcuCodePage932).isValid();
+    return icuHasCodePage932() || system_code_page_932::available();
 }
 
 QByteArray toLineBytes(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    // Opened at the first character that needs it: a frame is ASCII, and opening a converter
-    // allocates.
     std::optional<QStringEncoder> icu;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t character = text[i].unicode();
@@ -160,11 +205,7 @@ QByteArray toLineBytes(QStringView text)
         const qsizetype length =
             text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
                                                                                              : 1;
-        if (!icu)
-            openConverter(icu);
-        const QByteArray code = icu->encode(text.sliced(i, length));
-        bytes += icu->hasError() ? QByteArray(1, kNoCode) : code; // rather than ICU's FC FC
-        renewAfterError(icu);
+        appendCodeOf(bytes, icu, text.sliced(i, length));
         i += length - 1;
     }
     return bytes;

@@ -181,9 +181,12 @@ void SerialCommPort::setPortOpen(bool open)
     // A freshly opened port holds no characters from before.
     m_serial.clear(QSerialPort::AllDirections);
     m_decoder.reset();
-    m_errorCounts = readLineErrorCounts(int(m_serial.handle()));
+    m_errorCounts = readLineErrorCounts(m_serial.handle());
+#ifndef Q_OS_WIN
+    // A flag of the driver behind a file descriptor (Linux's); a Windows port has none.
     if (m_lowLatencyWanted)
-        m_lowLatency.request(int(m_serial.handle()));
+        m_lowLatency.request(m_serial.handle());
+#endif
 }
 
 // The driver's flags are the device's, not the descriptor's: they are put back before it closes.
@@ -292,7 +295,7 @@ void SerialCommPort::checkLineErrors()
 {
     if (!m_errorCounts)
         return;
-    const std::optional<LineErrorCounts> now = readLineErrorCounts(int(m_serial.handle()));
+    const std::optional<LineErrorCounts> now = readLineErrorCounts(m_serial.handle());
     if (!now)
         return;
     for (const LineEvent event : newLineErrors(*m_errorCounts, *now))

@@ -7,11 +7,11 @@
 
 namespace tandrel {
 
-std::optional<LineErrorCounts> readLineErrorCounts([[maybe_unused]] int descriptor)
+std::optional<LineErrorCounts> readLineErrorCounts([[maybe_unused]] PortHandle port)
 {
 #ifdef Q_OS_LINUX
     serial_icounter_struct counts{};
-    if (descriptor < 0 || ::ioctl(descriptor, TIOCGICOUNT, &counts) != 0)
+    if (port < 0 || ::ioctl(port, TIOCGICOUNT, &counts) != 0)
         return std::nullopt;
     return LineErrorCounts{counts.frame, counts.parity, counts.overrun, counts.brk,
                            counts.buf_overrun};

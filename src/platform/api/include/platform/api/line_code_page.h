@@ -16,9 +16,10 @@ constexpr bool isLeadByte(unsigned char byte)
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-// Whether this build's Qt has the converter the code page is made from (ICU's "windows-31j").
-// Without it every character outside ASCII would go out as "?", so a front end that finds it
-// missing says so at start-up and sends nothing.
+// Whether the code page can be made: from ICU's "windows-31j" where this build's Qt has it, else
+// from the system's own code page 932 (Windows has it). Without either every character outside
+// ASCII would go out as "?", so a front end that finds it missing says so at start-up and sends
+// nothing.
 bool lineCodePageAvailable();
 
 // The text as it goes on the line. A character that code page 932 has no code for goes out as
