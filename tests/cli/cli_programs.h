@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -62,6 +63,21 @@ inline void writeFile(const QString& path, const SimulatedInverter::Values& valu
     for (auto it = values.begin(); it != values.end(); ++it)
         table->set(it.key().second, it.key().first, it.value());
     writeParamFileRows(path, paramFileRows(*table, QStringLiteral("01")));
+}
+
+inline const char* const kNoSimulator =
+    "the inverter simulator did not start (is tools/inverter-sim built?)";
+
+// What the tests that write to drives start from: the values the simulator starts with, and
+// `file` in `dir` holding another value for each of them. Nothing when either cannot be had.
+inline SimulatedInverter::Values seededWithFileToWrite(const QTemporaryDir& dir, QString& file)
+{
+    const SimulatedInverter::Values seeded =
+        dir.isValid() ? seededValues() : SimulatedInverter::Values();
+    file = dir.filePath(QStringLiteral("to-write.mdb"));
+    if (!seeded.isEmpty())
+        writeFile(file, otherValues(seeded));
+    return seeded;
 }
 
 // The request frames the simulator received, as its log writes them ("<ENQ>0187...").

@@ -88,8 +88,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_seeded = seededValues();
-        QVERIFY2(!m_seeded.isEmpty(),
-                 "the inverter simulator did not start (is tools/inverter-sim built?)");
+        QVERIFY2(!m_seeded.isEmpty(), kNoSimulator);
     }
 
     // A text that is no value (value_rules.h) is refused before the first frame, naming its row,

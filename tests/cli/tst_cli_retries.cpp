@@ -40,12 +40,8 @@ class CliRetriesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_seeded = seededValues();
-        QVERIFY2(!m_seeded.isEmpty(),
-                 "the inverter simulator did not start (is tools/inverter-sim built?)");
-        m_file = m_dir.filePath(QStringLiteral("to-write.mdb"));
-        writeFile(m_file, otherValues(m_seeded));
+        m_seeded = seededWithFileToWrite(m_dir, m_file);
+        QVERIFY2(!m_seeded.isEmpty(), kNoSimulator);
     }
 
     // The write of Pr.28 (the line's 30th answer) is acknowledged after its wait gave up. Asked

@@ -26,12 +26,8 @@ class CliTargetedChangesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_seeded = seededValues();
-        QVERIFY2(!m_seeded.isEmpty(),
-                 "the inverter simulator did not start (is tools/inverter-sim built?)");
-        m_file = m_dir.filePath(QStringLiteral("to-write.mdb"));
-        writeFile(m_file, otherValues(m_seeded));
+        m_seeded = seededWithFileToWrite(m_dir, m_file);
+        QVERIFY2(!m_seeded.isEmpty(), kNoSimulator);
     }
 
     // A drive variant that lacks Pr.50 refuses it with a NAK: with --keep-going it is named and

@@ -25,12 +25,8 @@ class CliUntrustedRepliesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_seeded = seededValues();
-        QVERIFY2(!m_seeded.isEmpty(),
-                 "the inverter simulator did not start (is tools/inverter-sim built?)");
-        m_file = m_dir.filePath(QStringLiteral("to-write.mdb"));
-        writeFile(m_file, otherValues(m_seeded));
+        m_seeded = seededWithFileToWrite(m_dir, m_file);
+        QVERIFY2(!m_seeded.isEmpty(), kNoSimulator);
     }
 
     // Whichever drive answered first, nothing read can be kept: the file there before stays as it

@@ -49,7 +49,7 @@ private slots:
     void initTestCase()
     {
         m_seeded = seededValues();
-        QVERIFY2(!m_seeded.isEmpty(), "the inverter simulator did not start");
+        QVERIFY2(!m_seeded.isEmpty(), kNoSimulator);
     }
 
     // Within the limits the write goes ahead, and the dry run and the read back show the

@@ -31,8 +31,7 @@ private slots:
     void initTestCase()
     {
         m_seeded = seededValues();
-        QVERIFY2(!m_seeded.isEmpty(),
-                 "the inverter simulator did not start (is tools/inverter-sim built?)");
+        QVERIFY2(!m_seeded.isEmpty(), kNoSimulator);
         QVERIFY(QFileInfo::exists(QStringLiteral(TANDREL_BUILD_DIR "/tandrel-cli")));
     }
 
