@@ -1,9 +1,8 @@
-// tandrel-cli changing a few parameters on a line of drives: get and set of named parameters (their
-// numbers in the described unit) with
-// only the frames they need, a write of only what differs, a dry run of a restore, and a parameter
-// a drive refuses left as it was with --keep-going while the others are written; one request
-// typed by hand, once or at an interval. The program runs
-// against the inverter simulator; its frame log tells what went out on the line.
+// tandrel-cli changing a few parameters on a line of drives: get and set of named parameters
+// (their numbers in the described unit) with only the frames they need, a write of only what
+// differs, a dry run of a restore, and a parameter a drive refuses left as it was with
+// --keep-going while the others are written; one request typed by hand, once or at an interval.
+// The program runs against the inverter simulator; its frame log tells what went out on the line.
 
 #include "cli_programs.h"
 
