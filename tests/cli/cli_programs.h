@@ -107,6 +107,23 @@ inline qsizetype parameterWrites(const SimulatedInverter& inverter)
     return std::count_if(requests.begin(), requests.end(), isParameterWrite);
 }
 
+// The built-in parameter description (tandrel-file describe) with the parameter `name` limited
+// to `minimum` to `maximum` in its unit, written to `path`.
+inline QString writeLimitedDescription(const QString& path, const QString& name,
+                                       const QString& minimum, const QString& maximum)
+{
+    QStringList lines =
+        runBuiltProgram(QStringLiteral("tandrel-file"), {QStringLiteral("describe")})
+            .out.split(u'\n');
+    for (QString& line : lines)
+        if (line.contains(u',' + name + u',') && line.endsWith(QLatin1String(",,,,,")))
+            line = line.chopped(4) + u',' + minimum + u',' + maximum + QLatin1String(",,");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines.join(u'\n').toUtf8()) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 inline QString failure(const ProgramRun& run)
 {
     return QStringLiteral("exit %1, stdout: %2 stderr: %3").arg(run.exitCode).arg(run.out, run.err);

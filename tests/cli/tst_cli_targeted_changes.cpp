@@ -1,8 +1,8 @@
-// tandrel-cli changing a few parameters on a line of drives: get and set of named parameters with
-// only the frames they need, a write of only what differs, a dry run of a restore, and a parameter
-// a drive refuses left as it was with --keep-going while the others are written; one request
-// typed by hand, once or at an interval. The program runs
-// against the inverter simulator; its frame log tells what went out on the line.
+// tandrel-cli changing a few parameters on a line of drives: get and set of named parameters
+// (their numbers in the described unit) with only the frames they need, a write of only what
+// differs, a dry run of a restore, and a parameter a drive refuses left as it was with
+// --keep-going while the others are written; one request typed by hand, once or at an interval.
+// The program runs against the inverter simulator; its frame log tells what went out on the line.
 
 #include "cli_programs.h"
 
@@ -28,6 +28,9 @@ private slots:
     {
         m_seeded = seededWithFileToWrite(m_dir, m_file);
         QVERIFY2(!m_seeded.isEmpty(), kNoSimulator);
+        m_description = writeLimitedDescription(m_dir.filePath(QStringLiteral("parameters.csv")),
+                                                QStringLiteral("3速設定(高速)"),
+                                                QStringLiteral("0"), QStringLiteral("120.00"));
     }
 
     // A drive variant that lacks Pr.50 refuses it with a NAK: with --keep-going it is named and
@@ -98,15 +101,19 @@ private slots:
                                     "922", "--format", "csv"});
         QCOMPARE(csv.exitCode, 0);
         QCOMPARE(csv.out, QStringLiteral("station,parameter,link range,name,hex,number\n"
-                                         "01,7,0,\"加速時間\",01F4,500\n"
-                                         "01,922,9,\"内蔵周波数設定ﾎﾞﾘｭｰﾑﾊﾞｲｱｽ\",0000,0\n"
-                                         "02,7,0,\"加速時間\",0123,291\n"
-                                         "02,922,9,\"内蔵周波数設定ﾎﾞﾘｭｰﾑﾊﾞｲｱｽ\",0000,0\n"));
+                                         "01,7,0,\"加速時間\",01F4,0500\n"
+                                         "01,922,9,\"内蔵周波数設定ﾎﾞﾘｭｰﾑﾊﾞｲｱｽ\",0000,0000\n"
+                                         "02,7,0,\"加速時間\",0123,0291\n"
+                                         "02,922,9,\"内蔵周波数設定ﾎﾞﾘｭｰﾑﾊﾞｲｱｽ\",0000,0000\n"));
         QCOMPARE(requestsReceived(bus).size(), 8);
 
         const ProgramRun text =
             cli({"get", "--port", bus.devicePath(), "--stations", "02", "7", "--quiet"});
-        QCOMPARE(text.out, QStringLiteral("02\tPr.7 (link range 0, 加速時間)\t0123\t291\n"));
+        QCOMPARE(text.out, QStringLiteral("02\tPr.7 (link range 0, 加速時間)\t0123\t0291\n"));
+        const ProgramRun described = cli({"get", "--port", bus.devicePath(), "--stations", "02",
+                                          "7", "--quiet", "--parameters", m_description});
+        QCOMPARE(described.out,
+                 QStringLiteral("02\tPr.7 (link range 0, 加速時間)\t0123\t2.91 s\n"));
         const ProgramRun json =
             cli({"get", "--port", bus.devicePath(), "--stations", "01", "922", "--format", "json"});
         const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
@@ -139,6 +146,40 @@ private slots:
             QCOMPARE(values, expected);
     }
 
+    // A value that is no four hexadecimal digits is a number: in the described unit, in steps
+    // where the description gives no scale, as the receive log shows it without a description.
+    void setTakesANumberForAValue_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("linkRange");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("sent");
+        const QStringList described{"--parameters", "%p"};
+        QTest::newRow("scaled") << (QStringList{"4=60.00"} + described) << 0 << 4 << "1770";
+        QTest::newRow("scaled, with its unit")
+            << (QStringList{"4=60 Hz"} + described) << 0 << 4 << "1770";
+        QTest::newRow("hex, described") << (QStringList{"4=0060"} + described) << 0 << 4 << "0060";
+        QTest::newRow("described without a scale")
+            << (QStringList{"922=12"} + described) << 9 << 922 << "000C";
+        QTest::newRow("no description") << QStringList{"7=500"} << 0 << 7 << "01F4";
+        QTest::newRow("no description, negative") << QStringList{"7=-1"} << 0 << 7 << "FFFF";
+    }
+    void setTakesANumberForAValue()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, linkRange);
+        QFETCH(int, number);
+        QFETCH(QString, sent);
+        arguments.replaceInStrings(QStringLiteral("%p"), m_description);
+        SimulatedInverter inverter({});
+        const ProgramRun run = cli(
+            QStringList{"set", "--port", inverter.devicePath(), "--stations", "01"} << arguments);
+        QCOMPARE(run.exitCode, 0);
+        SimulatedInverter::Values expected = m_seeded;
+        expected[{linkRange, number}] = sent;
+        QCOMPARE(inverter.finish(), expected);
+    }
+
     // Bad input is refused before the line is opened: exit 2, nothing sent.
     void badInputSendsNothing_data()
     {
@@ -147,9 +188,19 @@ private slots:
         QTest::newRow("no catalogue row")
             << QStringList{"set", "--stations", "01", "50=0012"}
             << "tandrel-cli: \"50\" is no parameter number of the catalogue (e.g. 7 or 922)\n";
-        QTest::newRow("no value") << QStringList{"set", "--stations", "01", "7=12"}
-                                  << "tandrel-cli: Pr.7: \"12\" is no value: four upper-case "
-                                     "hexadecimal digits, e.g. 01F4\n";
+        QTest::newRow("no value") << QStringList{"set", "--stations", "01", "7=1.5"}
+                                  << "tandrel-cli: Pr.7: \"1.5\" is no value: four upper-case "
+                                     "hexadecimal digits, e.g. 01F4, or a number (\"1.5\" is not "
+                                     "a whole number)\n";
+        QTest::newRow("between steps")
+            << QStringList{"set", "--stations", "01", "4=60.005", "--parameters", "%p"}
+            << "tandrel-cli: Pr.4: \"60.005\" is no value: four upper-case hexadecimal digits, "
+               "e.g. 01F4, or a number (60.005 is not a whole number of steps of 0.01 Hz)\n";
+        QTest::newRow("outside the limits")
+            << QStringList{"set", "--stations", "01-02", "7=0001", "4=120.01", "--parameters", "%p"}
+            << "tandrel-cli: station 01-02, Pr.4 (link range 0, 3速設定(高速)): 2EE1 (120.01 Hz) "
+               "is "
+               "outside its limits, 0.00 Hz to 120.00 Hz; nothing sent\n";
         QTest::newRow("lower case") << QStringList{"set", "--stations", "01", "7=01f4"}
                                     << "tandrel-cli: Pr.7: \"01f4\" is no value";
         QTest::newRow("no equals sign") << QStringList{"set", "--stations", "01", "7"}
@@ -172,7 +223,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         for (QString& argument : arguments)
-            argument.replace(QLatin1String("%d"), m_dir.path());
+            argument.replace(QLatin1String("%d"), m_dir.path())
+                .replace(QLatin1String("%p"), m_description);
         SimulatedInverter inverter({});
         const ProgramRun run = cli(arguments << "--port" << inverter.devicePath());
         QCOMPARE(run.exitCode, 2);
@@ -288,6 +340,7 @@ private:
     QTemporaryDir m_dir;
     SimulatedInverter::Values m_seeded;
     QString m_file;
+    QString m_description; // Pr.4 limited to 0 to 120.00 Hz
 };
 
 QTEST_MAIN(CliTargetedChangesTest)

@@ -19,13 +19,8 @@ using Run = ProgramRun;
 // The built-in description with Pr.7 (加速時間) limited to 0 to 10.00 s.
 QString writeDescription(const QString& path)
 {
-    QString csv = runBuiltProgram(QStringLiteral("tandrel-file"), {QStringLiteral("describe")}).out;
-    csv.replace(QStringLiteral(",加速時間,s,0.01,,,,,"),
-                QStringLiteral(",加速時間,s,0.01,,0,10.00,,"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv.toUtf8()) < 0)
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return writeLimitedDescription(path, QStringLiteral("加速時間"), QStringLiteral("0"),
+                                   QStringLiteral("10.00"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "model/param_catalogue.h"
 #include "model/value_rules.h"
+#include "parameter_description/value_number.h"
 
 #include <algorithm>
 
@@ -45,7 +46,8 @@ std::vector<NamedParameter> parametersToGet(const QStringList& arguments)
     return parameters;
 }
 
-std::vector<NamedParameter> parametersToSet(const QStringList& arguments)
+std::vector<NamedParameter> parametersToSet(const QStringList& arguments,
+                                            const ParameterDescription* description)
 {
     requireSome(arguments, "PARAM=VALUE, e.g. 7=01F4");
     std::vector<NamedParameter> parameters;
@@ -54,11 +56,18 @@ std::vector<NamedParameter> parametersToSet(const QStringList& arguments)
         if (equals < 0)
             throw UsageError{QStringLiteral("\"%1\" is no PARAM=VALUE, e.g. 7=01F4").arg(argument)};
         NamedParameter parameter = cataloguedParameter(argument.left(equals), parameters);
-        parameter.value = argument.mid(equals + 1);
-        if (valueFault(parameter.value))
-            throw UsageError{QStringLiteral("Pr.%1: \"%2\" is no value: four upper-case "
-                                            "hexadecimal digits, e.g. 01F4")
-                                 .arg(QString::number(parameter.number), parameter.value)};
+        const QString value = argument.mid(equals + 1);
+        if (valueFault(value)) {
+            const NumberValue read =
+                valueOfNumber(description, parameter.number, parameter.linkRange, value);
+            if (!read.fault.isEmpty())
+                throw UsageError{QStringLiteral("Pr.%1: \"%2\" is no value: four upper-case "
+                                                "hexadecimal digits, e.g. 01F4, or a number (%3)")
+                                     .arg(QString::number(parameter.number), value, read.fault)};
+            parameter.value = read.value;
+        } else {
+            parameter.value = value;
+        }
         parameters.push_back(parameter);
     }
     return parameters;
@@ -70,11 +79,6 @@ std::unique_ptr<ValueTable> cellsOf(const std::vector<NamedParameter>& parameter
     for (const NamedParameter& parameter : parameters)
         cells->set(parameter.number, parameter.linkRange, parameter.value);
     return cells;
-}
-
-QString valueNumber(const QString& value)
-{
-    return QString::number(value.toUInt(nullptr, 16));
 }
 
 } // namespace tandrel::cli

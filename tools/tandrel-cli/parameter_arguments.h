@@ -4,6 +4,7 @@
 // ("7", "922"), whose link range the catalogue gives, and for `set` a value after "=".
 
 #include "model/value_table.h"
+#include "parameter_description/parameter_description.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,14 +24,14 @@ struct NamedParameter {
 // for, or one named twice.
 std::vector<NamedParameter> parametersToGet(const QStringList& arguments);
 
-// "7=01F4 922=0001" as parameters with values, each once. Throws UsageError also for a value that
-// is not four upper-case hexadecimal digits (value_rules.h).
-std::vector<NamedParameter> parametersToSet(const QStringList& arguments);
+// "7=01F4 922=0001" as parameters with values, each once. A value that is not four upper-case
+// hexadecimal digits (value_rules.h) is read as a number, as valueOfNumber() reads it with
+// `description` or without one ("4=60.00" in steps of 0.01 Hz is 1770). Throws UsageError also
+// for a value that is neither.
+std::vector<NamedParameter> parametersToSet(const QStringList& arguments,
+                                            const ParameterDescription* description);
 
 // The cells of `parameters`, each holding its value (empty for `get`).
 std::unique_ptr<ValueTable> cellsOf(const std::vector<NamedParameter>& parameters);
-
-// The value as a number beside its hex: "01F4" -> "500".
-QString valueNumber(const QString& value);
 
 } // namespace tandrel::cli
